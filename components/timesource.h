@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace zlv {
+
+// Where the local date and time come from; tests put a fixed clock here.
+class TimeSource
+{
+public:
+    virtual ~TimeSource() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemTimeSource final : public TimeSource
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace zlv

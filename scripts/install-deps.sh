@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need,
+# only those not installed yet.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
+  libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
+  # free fonts standing in for the faces the windows name
+  fonts-comic-neue fonts-liberation2 fonts-dejavu-core
+)
+if [ "${1:-}" = "--test" ]; then
+  packages+=(
+    xvfb xauth x11-utils faketime trayer
+    clang libclang-rt-dev libbenchmark-dev
+    desktop-file-utils appstream
+  )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

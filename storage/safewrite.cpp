@@ -1,0 +1,37 @@
+#include "storage/safewrite.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason)
+{
+    const QFileInfo target(path);
+    if (target.exists()) {
+        if (!target.isFile()) {
+            *reason = u"это не обычный файл"_s;
+            return false;
+        }
+        if (!target.isWritable()) {
+            *reason = u"файл защищён от записи"_s;
+            return false;
+        }
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *reason = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zlv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zlv {
+
+// Replaces the file at path with bytes: written to a new file beside it and
+// renamed over it, so a full disk or a crash leaves either the old or the new
+// contents. A symbolic link stays a link (its target is replaced) and the file
+// keeps its permissions. A read-only file or a target that is not a regular
+// file is refused before anything is written. On failure returns false and
+// puts the system's reason into reason.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason);
+
+} // namespace zlv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storage/lesson.h"
+
+#include <QString>
+
+namespace zlv::schedulefile {
+
+// Reads the 222 values of a schedule file. A line ends at LF or CR LF, byte 26
+// ends the file, values past the end are empty and lines after the 222nd are
+// never read. Throws UserError when the file cannot be opened or read.
+ScheduleValues read(const QString &path);
+
+// Replaces the file with the 222 values, each followed by CR LF. The new
+// contents are written beside the file and renamed over it, so the previous
+// file stays whole if anything fails. Throws UserError on failure.
+void write(const QString &path, const ScheduleValues &values);
+
+// Creates the file with zero bytes, or empties it.
+void createEmpty(const QString &path);
+
+// The bytes of one value as written to the file: code page 1251, with line
+// breaks and byte 26 replaced so that the value stays one line.
+QByteArray encodeValue(const QString &value);
+
+} // namespace zlv::schedulefile

@@ -1,0 +1,190 @@
+#include "storage/settingsfile.h"
+
+#include "storage/codepage.h"
+#include "storage/fileerror.h"
+#include "storage/safewrite.h"
+
+#include <QFile>
+
+#include <limits>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QStringView trimmedBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Where the key and the section that a read or write asks for stand in the file.
+// Offsets are in characters of the decoded text, which are its bytes one for one.
+struct Lookup
+{
+    bool sectionFound = false;
+    qsizetype sectionEnd = 0;    // just past the last non-blank line of the section
+    bool sectionEndHasEol = true;
+    bool keyFound = false;
+    qsizetype keyLineStart = 0;
+    qsizetype keyLineEnd = 0;    // before the line end
+    QStringView value;
+};
+
+Lookup find(QStringView text, QStringView section, QStringView key)
+{
+    Lookup found;
+    enum class Where { Before, Inside, After } where = Where::Before;
+    qsizetype pos = 0;
+    while (pos < text.size() && where != Where::After) {
+        qsizetype eol = text.indexOf(u'\n', pos);
+        const bool hasEol = eol >= 0;
+        if (!hasEol)
+            eol = text.size();
+        qsizetype contentEnd = eol;
+        if (hasEol && contentEnd > pos && text[contentEnd - 1] == u'\r')
+            --contentEnd;
+        const QStringView line = text.mid(pos, contentEnd - pos);
+        const qsizetype next = hasEol ? eol + 1 : eol;
+        const QStringView trimmed = trimmedBlanks(line);
+
+        if (trimmed.startsWith(u'[')) {
+            if (where == Where::Inside) {
+                where = Where::After; // only the first section of that name counts
+            } else {
+                const qsizetype close = trimmed.indexOf(u']');
+                const QStringView name = trimmedBlanks(close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1));
+                if (sameName(name, section)) {
+                    where = Where::Inside;
+                    found.sectionFound = true;
+                    found.sectionEnd = next;
+                    found.sectionEndHasEol = hasEol;
+                }
+            }
+        } else if (where == Where::Inside && !trimmed.isEmpty()) {
+            found.sectionEnd = next;
+            found.sectionEndHasEol = hasEol;
+            const qsizetype eq = line.indexOf(u'=');
+            if (!found.keyFound && eq >= 0 && sameName(trimmedBlanks(line.left(eq)), key)) {
+                found.keyFound = true;
+                found.keyLineStart = pos;
+                found.keyLineEnd = contentEnd;
+                found.value = line.mid(eq + 1);
+            }
+        }
+        pos = next;
+    }
+    return found;
+}
+
+std::optional<QByteArray> readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+QString SettingsFile::ReadString(const QString &section, const QString &key,
+                                 const QString &defaultValue) const
+{
+    const std::optional<QByteArray> bytes = readAll(m_path);
+    if (!bytes)
+        return defaultValue;
+    const QString text = cp1251::decode(*bytes);
+    const Lookup found = find(text, section, key);
+    if (!found.keyFound)
+        return defaultValue;
+
+    QStringView value = trimmedBlanks(found.value);
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.left(MaxValueLength).toString();
+}
+
+bool parseProfileInteger(QString text, int *value)
+{
+    if (text.size() > 2 && (text.startsWith(u"0x"_s) || text.startsWith(u"0X"_s)))
+        text.replace(0, 2, u"$"_s);
+    if (text.isEmpty())
+        return false;
+
+    bool ok = false;
+    if (text.front() == u'$') {
+        // Hexadecimal is taken as 32 bits, so $FFFFFFFF is -1.
+        const QStringView digits = QStringView(text).mid(1);
+        if (digits.isEmpty() || digits.front() == u'+' || digits.front() == u'-')
+            return false;
+        const qulonglong n = digits.toULongLong(&ok, 16);
+        if (!ok || n > std::numeric_limits<quint32>::max())
+            return false;
+        *value = static_cast<int>(static_cast<quint32>(n));
+        return true;
+    }
+    for (qsizetype i = (text.front() == u'+' || text.front() == u'-') ? 1 : 0; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok)
+        return false;
+    *value = n;
+    return true;
+}
+
+int SettingsFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    int value = 0;
+    return parseProfileInteger(ReadString(section, key, QString()), &value) ? value : defaultValue;
+}
+
+void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value) const
+{
+    const auto fail = [this] { return UserError(u"Unable to write to "_s + m_path); };
+
+    QByteArray bytes;
+    if (QFile::exists(m_path)) {
+        std::optional<QByteArray> existing = readAll(m_path);
+        if (!existing)
+            throw fail();
+        bytes = std::move(*existing);
+    }
+    const QString text = cp1251::decode(bytes);
+    const Lookup found = find(text, section, key);
+    const QByteArray keyLine = cp1251::encode(QString(key + u'=' + value));
+
+    if (found.keyFound) {
+        bytes.replace(found.keyLineStart, found.keyLineEnd - found.keyLineStart, keyLine);
+    } else if (found.sectionFound) {
+        QByteArray insert = found.sectionEndHasEol ? QByteArray() : QByteArray("\r\n");
+        insert += keyLine + "\r\n";
+        bytes.insert(found.sectionEnd, insert);
+    } else {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += "\r\n";
+        bytes += '[' + cp1251::encode(section) + "]\r\n" + keyLine + "\r\n";
+    }
+
+    QString reason;
+    if (!writeFileAtomically(m_path, bytes, &reason))
+        throw fail();
+}
+
+void SettingsFile::WriteInteger(const QString &section, const QString &key, int value) const
+{
+    WriteString(section, key, QString::number(value));
+}
+
+} // namespace zlv

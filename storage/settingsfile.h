@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace zlv {
+
+// An INI file read and edited in place. Section and key names match without
+// regard to case; every byte that a write does not edit stays as it was.
+// Nothing is cached: each call opens the file and lets go of it.
+class SettingsFile
+{
+public:
+    explicit SettingsFile(QString path) : m_path(std::move(path)) {}
+
+    const QString &path() const { return m_path; }
+
+    // The value without surrounding blanks and one pair of enclosing quotes,
+    // cut to 2047 characters; the default when the section or key is missing.
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // A decimal number with an optional sign, or "$" or "0x" followed by hex
+    // digits; anything else, or a number beyond 32 bits, gives the default.
+    int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+
+    // Throw UserError("Unable to write to <path>") when the file cannot be written.
+    void WriteString(const QString &section, const QString &key, const QString &value) const;
+    void WriteInteger(const QString &section, const QString &key, int value) const;
+
+    static constexpr int MaxValueLength = 2047;
+
+private:
+    QString m_path;
+};
+
+// The conversion of ReadInteger, exposed for its own tests.
+bool parseProfileInteger(QString text, int *value);
+
+} // namespace zlv

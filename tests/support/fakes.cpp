@@ -1,0 +1,67 @@
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace zlv::test {
+
+QString ScriptedDialogs::openFileName(QWidget *, const FileDialogRequest &request)
+{
+    openRequests.append(request);
+    if (openAnswers.isEmpty()) {
+        ++unexpected;
+        return QString();
+    }
+    return openAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const FileDialogRequest &request)
+{
+    saveRequests.append(request);
+    if (saveAnswers.isEmpty()) {
+        ++unexpected;
+        return QString();
+    }
+    return saveAnswers.dequeue();
+}
+
+void ScriptedDialogs::showError(QWidget *, const QString &caption, const QString &text)
+{
+    errorCaptions.append(caption);
+    errors.append(text);
+}
+
+Sandbox::Sandbox() : m_previousCurrent(QDir::currentPath())
+{
+    QVERIFY(m_dir.isValid());
+    settings.setPath(settingsPath());
+    QDir::setCurrent(m_dir.path());
+}
+
+Sandbox::~Sandbox() { QDir::setCurrent(m_previousCurrent); }
+
+QByteArray Sandbox::read(const QString &name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void Sandbox::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray numberedScheduleFile()
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 222; ++i)
+        bytes += "v" + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+} // namespace zlv::test

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "components/timesource.h"
+#include "storage/settingslocation.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/services.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace zlv::test {
+
+class FixedTimeSource final : public TimeSource
+{
+public:
+    explicit FixedTimeSource(QDateTime at = QDateTime(QDate(2024, 1, 3), QTime(9, 5, 7)))
+        : m_now(std::move(at))
+    {
+    }
+    QDateTime now() const override { return m_now; }
+    void set(const QDateTime &at) { m_now = at; }
+
+private:
+    QDateTime m_now;
+};
+
+class FixedSettingsLocation final : public SettingsLocation
+{
+public:
+    explicit FixedSettingsLocation(QString path) : m_path(std::move(path)) {}
+    QString settingsFilePath() const override { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+
+private:
+    QString m_path;
+};
+
+// Answers dialogs from queues; an unexpected dialog counts as cancelled and
+// is recorded so that the test can fail on it.
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    QQueue<QString> openAnswers;
+    QQueue<QString> saveAnswers;
+    QList<FileDialogRequest> openRequests;
+    QList<FileDialogRequest> saveRequests;
+    QStringList errors;        // texts of the error boxes shown
+    QStringList errorCaptions;
+    int unexpected = 0;
+
+    QString openFileName(QWidget *, const FileDialogRequest &request) override;
+    QString saveFileName(QWidget *, const FileDialogRequest &request) override;
+    void showError(QWidget *, const QString &caption, const QString &text) override;
+};
+
+// A temporary folder standing in for the program's folder and the current
+// folder, with fake services pointing into it.
+class Sandbox
+{
+public:
+    Sandbox();
+    ~Sandbox();
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString settingsPath() const { return path(QStringLiteral("zlv1.ini")); }
+    QByteArray read(const QString &name) const;
+    void write(const QString &name, const QByteArray &bytes) const;
+
+    FixedTimeSource time;
+    FixedSettingsLocation settings{QString()};
+    ScriptedDialogs dialogs;
+    Services services() { return {&time, &settings, &dialogs}; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+};
+
+// 222 CR LF lines "v1" .. "v222": every value tells its line.
+QByteArray numberedScheduleFile();
+
+} // namespace zlv::test

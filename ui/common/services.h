@@ -1,0 +1,18 @@
+#pragma once
+
+namespace zlv {
+
+class Dialogs;
+class SettingsLocation;
+class TimeSource;
+
+// The outside world as the windows see it: the real one in the program,
+// scripted stand-ins in the tests. The objects outlive every window.
+struct Services
+{
+    const TimeSource *time = nullptr;
+    const SettingsLocation *settings = nullptr;
+    Dialogs *dialogs = nullptr;
+};
+
+} // namespace zlv
