@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace zlv {
+
+// A flat push button whose caption may span lines; CR LF in the caption
+// breaks the line as a single line end does.
+class FlatButton final : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit FlatButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace zlv
