@@ -1,0 +1,356 @@
+#include "ui/editor/editorwindow.h"
+
+#include "storage/schedulefile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/errorbox.h"
+#include "ui/editor/editornames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+constexpr QPoint kWindowPosition {92, 26};
+constexpr QSize kWindowOuterSize {697, 508};
+// The outer size includes the borders and the title bar of a usual frame.
+constexpr QSize kFrameAllowance {8, 34};
+constexpr int kDefaultFontPixels = 11;
+constexpr int kLessonLabelFontPixels = 19;
+constexpr int kStartTimeCaptionFontPixels = 19;
+constexpr int kStartTimeLabelFontPixels = 16;
+
+constexpr QRect kWeekPagesPlace {8, 0, 673, 305};
+constexpr QRect kDayPagesPlace {0, 4, 657, 261};
+
+// The columns of a lesson row, placed at the row's top.
+constexpr int kFirstRowTop = 32;
+constexpr int kRowStep = 32;
+constexpr QRect kLessonLabelColumn {40, 0, 17, 24};
+constexpr QRect kSubjectColumn {56, 0, 121, 21};
+constexpr QRect kKindColumn {184, 0, 73, 21};
+constexpr QRect kRoomColumn {264, 0, 49, 21};
+constexpr QRect kEveryWeekColumn {320, 0, 113, 17};
+
+constexpr QPoint kStartTimeCaptionAt {48, 392};
+constexpr int kStartTimeLabelLeft = 232;
+constexpr QRect kFirstStartTimePlace {256, 328, 57, 21};
+constexpr int kStartTimeStep = 24;
+
+constexpr std::array<QStringView, ParityCount> kWeekCaptions {u"числитель", u"Знаменатель"};
+
+constexpr std::array<QStringView, DayCount> kDayCaptions {
+    u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота"};
+
+constexpr std::array<QStringView, 4> kKinds {u"-", u"лекция", u"упр", u"лаба"};
+constexpr QStringView kPlaceholder = u"-";
+constexpr QStringView kStartTimePlaceholder = u"---";
+constexpr QStringView kEveryWeekCaption = u"Каждую неделю";
+
+struct ButtonRow
+{
+    int number;
+    QStringView caption;
+    QRect place;
+    void (TForm2::*handler)();
+};
+constexpr std::array<ButtonRow, 3> kButtons {{
+    {1, u"Сохранить", {104, 320, 75, 25}, &TForm2::Button1Click},
+    {2, u"Загрузить", {16, 320, 75, 25}, &TForm2::Button2Click},
+    {3, u"Закрыть", {392, 376, 75, 25}, &TForm2::Button3Click},
+}};
+
+constexpr QStringView kFilter = u"Расписание|*.zlv";
+constexpr QStringView kOpenTitle = u"Откройся!!!";
+constexpr QStringView kSaveTitle = u"Сохранись!!!";
+
+QRect inRow(const QRect &column, int lesson)
+{
+    return column.translated(0, kFirstRowTop + kRowStep * (lesson - 1));
+}
+
+QFont withPixelSize(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Texts have no length limit of their own; the line edit's default of 32767
+// characters would cut long lines of a loaded file.
+void liftLengthLimit(QLineEdit *edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
+QLineEdit *makeEdit(QWidget *parent, int number, const QRect &place, QStringView text)
+{
+    auto *edit = new QLineEdit(text.toString(), parent);
+    edit->setObjectName(editor::controlName(u"Edit", number));
+    edit->setGeometry(place);
+    liftLengthLimit(edit);
+    return edit;
+}
+
+QComboBox *makeKindCombo(QWidget *parent, int number, const QRect &place)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(editor::controlName(u"ComboBox", number));
+    combo->setEditable(true);
+    // A typed or loaded kind stays a text of its own; the list never grows.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (QStringView kind : kKinds)
+        combo->addItem(kind.toString());
+    combo->setCurrentIndex(0);
+    liftLengthLimit(combo->lineEdit());
+    combo->setGeometry(place);
+    return combo;
+}
+
+QLabel *makeLabel(QWidget *parent, int number, QStringView text, const QFont &font)
+{
+    auto *label = new QLabel(text.toString(), parent);
+    label->setObjectName(editor::controlName(u"Label", number));
+    label->setFont(font);
+    return label;
+}
+
+void chainFocus(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace
+
+TForm2::TForm2(const Services &services, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_services(services)
+{
+    setObjectName(u"Form2"_s);
+    setWindowTitle(u"Редактор"_s);
+    // Closing the editor hides it; it must never end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(withPixelSize(QFont(u"MS Sans Serif"_s), kDefaultFontPixels));
+    move(kWindowPosition);
+    resize(kWindowOuterSize - kFrameAllowance);
+
+    buildWeekPages();
+    buildStartTimes();
+    buildButtons();
+    setUpFocusOrder();
+}
+
+void TForm2::buildWeekPages()
+{
+    m_weekPages = new QTabWidget(this);
+    m_weekPages->setObjectName(u"PageControl2"_s);
+    m_weekPages->setGeometry(kWeekPagesPlace);
+    for (int parity = 1; parity <= ParityCount; ++parity) {
+        auto *weekPage = new QWidget;
+        weekPage->setObjectName(editor::controlName(u"TabSheet", editor::weekPageNumber(parity)));
+        m_weekPages->addTab(weekPage, kWeekCaptions[parity - 1].toString());
+
+        auto *dayPages = new QTabWidget(weekPage);
+        dayPages->setObjectName(editor::controlName(u"PageControl", editor::dayPageControlNumber(parity)));
+        dayPages->setGeometry(kDayPagesPlace);
+        for (int day = 1; day <= DayCount; ++day)
+            dayPages->addTab(buildDayPage(parity, day), kDayCaptions[day - 1].toString());
+        m_dayPages[parity - 1] = dayPages;
+    }
+}
+
+QWidget *TForm2::buildDayPage(int parity, int day)
+{
+    auto *page = new QWidget;
+    page->setObjectName(editor::controlName(u"TabSheet", editor::dayPageNumber(parity, day)));
+    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+        QLabel *label = makeLabel(page, editor::lessonLabelNumber(parity, day, lesson),
+            QString::number(lesson), withPixelSize(font(), kLessonLabelFontPixels));
+        label->setGeometry(inRow(kLessonLabelColumn, lesson));
+
+        LessonRow &r = row(parity, day, lesson);
+        r.Subject = makeEdit(page, editor::subjectEditNumber(parity, day, lesson),
+            inRow(kSubjectColumn, lesson), kPlaceholder);
+        r.Kind
+            = makeKindCombo(page, editor::kindComboNumber(parity, day, lesson), inRow(kKindColumn, lesson));
+        r.Room = makeEdit(
+            page, editor::roomEditNumber(parity, day, lesson), inRow(kRoomColumn, lesson), kPlaceholder);
+        if (parity != 1)
+            continue;
+        const int number = editor::everyWeekBoxNumber(day, lesson);
+        r.EveryWeek = new QCheckBox(kEveryWeekCaption.toString(), page);
+        r.EveryWeek->setObjectName(editor::controlName(u"CheckBox", number));
+        r.EveryWeek->setGeometry(inRow(kEveryWeekColumn, lesson));
+        // Only the user's toggle copies a row, never a state set by code.
+        connect(r.EveryWeek, &QCheckBox::clicked, this, [this, number] { CheckBoxClick(number); });
+    }
+    return page;
+}
+
+void TForm2::buildStartTimes()
+{
+    QLabel *caption = makeLabel(this, editor::StartTimeCaptionLabel, u"Время начала",
+        withPixelSize(font(), kStartTimeCaptionFontPixels));
+    caption->move(kStartTimeCaptionAt);
+    caption->adjustSize();
+    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+        const QRect place = kFirstStartTimePlace.translated(0, kStartTimeStep * (lesson - 1));
+        QLabel *label = makeLabel(this, editor::startTimeLabelNumber(lesson), QString::number(lesson),
+            withPixelSize(font(), kStartTimeLabelFontPixels));
+        label->move(kStartTimeLabelLeft, place.top());
+        label->adjustSize();
+        m_startTimes[lesson - 1]
+            = makeEdit(this, editor::startTimeEditNumber(lesson), place, kStartTimePlaceholder);
+    }
+}
+
+void TForm2::buildButtons()
+{
+    for (const ButtonRow &b : kButtons) {
+        auto *button = new QPushButton(b.caption.toString(), this);
+        button->setObjectName(editor::controlName(u"Button", b.number));
+        button->setGeometry(b.place);
+        connect(button, &QPushButton::clicked, this, b.handler);
+        m_buttons[b.number - 1] = button;
+    }
+}
+
+// The window: the page controls with the day pages' fields, "Сохранить",
+// "Загрузить", the start times, "Закрыть". Fields on pages behind the front
+// one are hidden, so Tab passes them by.
+void TForm2::setUpFocusOrder()
+{
+    QList<QWidget *> order {m_weekPages};
+    for (int parity = 1; parity <= ParityCount; ++parity) {
+        order << m_dayPages[parity - 1];
+        for (int day = 1; day <= DayCount; ++day)
+            order << dayFocusOrder(parity, day);
+    }
+    order << m_buttons[0] << m_buttons[1];
+    for (QLineEdit *edit : m_startTimes)
+        order << edit;
+    order << m_buttons[2];
+    chainFocus(order);
+}
+
+// Monday runs by columns; the other days snake through the rows, odd rows
+// left to right and even rows right to left.
+QList<QWidget *> TForm2::dayFocusOrder(int parity, int day) const
+{
+    QList<QWidget *> order;
+    if (day == 1) {
+        for (int lesson = 1; lesson <= LessonCount; ++lesson)
+            order << row(parity, day, lesson).Subject;
+        for (int lesson : editor::MondayColumnRows)
+            order << row(parity, day, lesson).Room;
+        for (int lesson : editor::MondayColumnRows)
+            order << row(parity, day, lesson).Kind;
+        for (int lesson = 1; lesson <= LessonCount; ++lesson)
+            if (QCheckBox *box = row(parity, day, lesson).EveryWeek)
+                order << box;
+        return order;
+    }
+    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+        const LessonRow &r = row(parity, day, lesson);
+        QList<QWidget *> cells {r.Subject, r.Kind, r.Room};
+        if (r.EveryWeek)
+            cells << r.EveryWeek;
+        if (lesson % 2 == 0)
+            std::reverse(cells.begin(), cells.end());
+        order << cells;
+    }
+    return order;
+}
+
+ScheduleValues TForm2::fieldTexts() const
+{
+    ScheduleValues values;
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d)
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonRow &r = row(p, d, l);
+                values[lessonValueIndex(p, d, l, Field::Subject)] = r.Subject->text();
+                values[lessonValueIndex(p, d, l, Field::Kind)] = r.Kind->currentText();
+                values[lessonValueIndex(p, d, l, Field::Room)] = r.Room->text();
+            }
+    for (int l = 1; l <= LessonCount; ++l)
+        values[startTimeValueIndex(l)] = m_startTimes[l - 1]->text();
+    return values;
+}
+
+void TForm2::setFieldTexts(const ScheduleValues &values)
+{
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d)
+            for (int l = 1; l <= LessonCount; ++l) {
+                LessonRow &r = row(p, d, l);
+                r.Subject->setText(values[lessonValueIndex(p, d, l, Field::Subject)]);
+                // The kind goes in as the combo's text; its list position is left alone.
+                r.Kind->setEditText(values[lessonValueIndex(p, d, l, Field::Kind)]);
+                r.Room->setText(values[lessonValueIndex(p, d, l, Field::Room)]);
+            }
+    for (int l = 1; l <= LessonCount; ++l)
+        m_startTimes[l - 1]->setText(values[startTimeValueIndex(l)]);
+}
+
+void TForm2::Button1Click()
+{
+    runHandler(m_services, this, [&] {
+        const QString path
+            = m_services.dialogs->saveFileName(this, {kSaveTitle.toString(), kFilter.toString(), m_savePath});
+        if (path.isEmpty())
+            return;
+        m_savePath = QFileInfo(path).absoluteFilePath();
+        schedulefile::write(path, fieldTexts());
+    });
+}
+
+void TForm2::Button2Click()
+{
+    runHandler(m_services, this, [&] {
+        const QString path
+            = m_services.dialogs->openFileName(this, {kOpenTitle.toString(), kFilter.toString(), m_openPath});
+        if (path.isEmpty())
+            return;
+        m_openPath = QFileInfo(path).absoluteFilePath();
+        // The whole file is read before any field changes, so a file that
+        // cannot be opened or read leaves every field as it was.
+        setFieldTexts(schedulefile::read(path));
+    });
+}
+
+void TForm2::Button3Click()
+{
+    runHandler(m_services, this, [&] { close(); });
+}
+
+void TForm2::CheckBoxClick(int number)
+{
+    runHandler(m_services, this, [&] {
+        const int day = (number - 1) / LessonCount + 1;
+        const int lesson = (number - 1) % LessonCount + 1;
+        const LessonRow &from = row(1, day, lesson);
+        LessonRow &to = row(2, day, lesson);
+        if (from.EveryWeek->isChecked()) {
+            to.Subject->setText(from.Subject->text());
+            // The list position is copied, not the text; -1 leaves no selection and no text.
+            to.Kind->setCurrentIndex(from.Kind->currentIndex());
+            to.Room->setText(from.Room->text());
+        } else {
+            to.Subject->setText(kPlaceholder.toString());
+            to.Kind->setCurrentIndex(0);
+            to.Room->setText(kPlaceholder.toString());
+        }
+    });
+}
+
+} // namespace zlv

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "storage/lesson.h"
+#include "ui/common/services.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace zlv {
+
+// The schedule editor: both weeks of the timetable and the six start times
+// as entry fields, loaded from and saved to a schedule file of the user's
+// choice. Created hidden; closing it only hides it, so the fields keep their
+// texts for the whole run.
+class TForm2 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(const Services &services, QWidget *parent = nullptr);
+
+    // Save: writes the 222 field texts to a file of the user's choice.
+    void Button1Click();
+    // Load: fills the 222 fields from a file of the user's choice.
+    void Button2Click();
+    // Close: hides the window.
+    void Button3Click();
+    // The user ticked or cleared every-week box number 1..36: the numerator
+    // row is copied into the denominator row, or that row is reset.
+    void CheckBoxClick(int number);
+
+private:
+    struct LessonRow
+    {
+        QLineEdit *Subject = nullptr;
+        QComboBox *Kind = nullptr;
+        QLineEdit *Room = nullptr;
+        QCheckBox *EveryWeek = nullptr; // numerator rows only
+    };
+
+    void buildWeekPages();
+    QWidget *buildDayPage(int parity, int day);
+    void buildStartTimes();
+    void buildButtons();
+    void setUpFocusOrder();
+    QList<QWidget *> dayFocusOrder(int parity, int day) const;
+
+    LessonRow &row(int parity, int day, int lesson) { return m_rows[parity - 1][day - 1][lesson - 1]; }
+    const LessonRow &row(int parity, int day, int lesson) const
+    {
+        return m_rows[parity - 1][day - 1][lesson - 1];
+    }
+    ScheduleValues fieldTexts() const;
+    void setFieldTexts(const ScheduleValues &values);
+
+    Services m_services;
+    QString m_openPath = QStringLiteral("zlv.zlv");
+    QString m_savePath = QStringLiteral("Zlv.zlv");
+
+    QTabWidget *m_weekPages = nullptr;
+    std::array<QTabWidget *, ParityCount> m_dayPages {};
+    std::array<std::array<std::array<LessonRow, LessonCount>, DayCount>, ParityCount> m_rows {};
+    std::array<QLineEdit *, LessonCount> m_startTimes {};
+    std::array<QPushButton *, 3> m_buttons {}; // Button1 .. Button3
+};
+
+} // namespace zlv
