@@ -9,16 +9,19 @@ namespace {
 constexpr qreal kRadius = 100.0;
 constexpr qreal kMinuteHand = 0.9 * kRadius;
 constexpr qreal kHourHand = 0.65 * kRadius;
-const QColor kHandColor{0, 0, 128}; // navy
+const QColor kHandColor {0, 0, 128}; // navy
 
 } // namespace
 
-AnalogClock::AnalogClock(QWidget *parent) : QWidget(parent) {}
+AnalogClock::AnalogClock(QWidget *parent)
+    : QWidget(parent)
+{ }
 
 void AnalogClock::setTime(const QTime &time)
 {
     // Only hours and minutes are drawn, so only they make a new picture.
-    if (m_time.isValid() && time.isValid() && m_time.hour() == time.hour() && m_time.minute() == time.minute())
+    if (m_time.isValid() && time.isValid() && m_time.hour() == time.hour()
+        && m_time.minute() == time.minute())
         return;
     m_time = time;
     update();

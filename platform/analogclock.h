@@ -26,7 +26,7 @@ protected:
 
 private:
     QTime m_time;
-    QColor m_faceColor{192, 220, 192};
+    QColor m_faceColor {192, 220, 192};
 };
 
 } // namespace zlv

@@ -7,7 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
-FlatButton::FlatButton(QWidget *parent) : QPushButton(parent)
+FlatButton::FlatButton(QWidget *parent)
+    : QPushButton(parent)
 {
     setFlat(true);
 }

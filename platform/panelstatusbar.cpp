@@ -5,7 +5,8 @@
 namespace zlv {
 
 PanelStatusBar::PanelStatusBar(const QList<Panel> &panels, QWidget *parent)
-    : QWidget(parent), m_layout(panels)
+    : QWidget(parent)
+    , m_layout(panels)
 {
     for (const Panel &spec : panels) {
         auto *label = new QLabel(this);
@@ -16,9 +17,15 @@ PanelStatusBar::PanelStatusBar(const QList<Panel> &panels, QWidget *parent)
     }
 }
 
-QString PanelStatusBar::panelText(int index) const { return m_panels.at(index)->text(); }
+QString PanelStatusBar::panelText(int index) const
+{
+    return m_panels.at(index)->text();
+}
 
-void PanelStatusBar::setPanelText(int index, const QString &text) { m_panels.at(index)->setText(text); }
+void PanelStatusBar::setPanelText(int index, const QString &text)
+{
+    m_panels.at(index)->setText(text);
+}
 
 void PanelStatusBar::resizeEvent(QResizeEvent *)
 {

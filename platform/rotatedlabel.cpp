@@ -5,7 +5,8 @@
 
 namespace zlv {
 
-RotatedLabel::RotatedLabel(QWidget *parent) : QWidget(parent)
+RotatedLabel::RotatedLabel(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }

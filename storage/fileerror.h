@@ -11,9 +11,9 @@ class UserError : public std::runtime_error
 {
 public:
     explicit UserError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
     QString message() const { return m_message; }
 
 private:

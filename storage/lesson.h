@@ -15,11 +15,11 @@ struct TPara
 };
 
 constexpr int ParityCount = 2; // 1 numerator, 2 denominator
-constexpr int DayCount = 6;    // Monday .. Saturday
+constexpr int DayCount = 6; // Monday .. Saturday
 constexpr int LessonCount = 6;
-constexpr int FieldCount = 3;  // Subject, Kind, Room
+constexpr int FieldCount = 3; // Subject, Kind, Room
 constexpr int LessonValueCount = ParityCount * DayCount * LessonCount * FieldCount; // 216
-constexpr int ScheduleValueCount = LessonValueCount + LessonCount;                 // 222
+constexpr int ScheduleValueCount = LessonValueCount + LessonCount; // 222
 
 enum class Field { Subject = 1, Kind = 2, Room = 3 };
 
@@ -33,16 +33,16 @@ constexpr int lessonValueIndex(int parity, int day, int lesson, Field field)
 }
 
 // Zero-based index of the start time of a lesson (1..6) in file order.
-constexpr int startTimeValueIndex(int lesson) { return LessonValueCount + lesson - 1; }
+constexpr int startTimeValueIndex(int lesson)
+{
+    return LessonValueCount + lesson - 1;
+}
 
 // Lessons by [parity 1..2][day 1..6][lesson 1..6]; stored zero-based.
 class Timetable
 {
 public:
-    TPara &at(int parity, int day, int lesson)
-    {
-        return m_lessons[parity - 1][day - 1][lesson - 1];
-    }
+    TPara &at(int parity, int day, int lesson) { return m_lessons[parity - 1][day - 1][lesson - 1]; }
     const TPara &at(int parity, int day, int lesson) const
     {
         return m_lessons[parity - 1][day - 1][lesson - 1];
@@ -55,12 +55,12 @@ public:
             for (int d = 1; d <= DayCount; ++d)
                 for (int l = 1; l <= LessonCount; ++l)
                     at(p, d, l) = {values[lessonValueIndex(p, d, l, Field::Subject)],
-                                   values[lessonValueIndex(p, d, l, Field::Kind)],
-                                   values[lessonValueIndex(p, d, l, Field::Room)]};
+                        values[lessonValueIndex(p, d, l, Field::Kind)],
+                        values[lessonValueIndex(p, d, l, Field::Room)]};
     }
 
 private:
-    std::array<std::array<std::array<TPara, LessonCount>, DayCount>, ParityCount> m_lessons{};
+    std::array<std::array<std::array<TPara, LessonCount>, DayCount>, ParityCount> m_lessons {};
 };
 
 } // namespace zlv

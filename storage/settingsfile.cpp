@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -14,7 +15,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
 
 QStringView trimmedBlanks(QStringView s)
 {
@@ -26,18 +35,21 @@ QStringView trimmedBlanks(QStringView s)
     return s.mid(b, e - b);
 }
 
-bool sameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Where the key and the section that a read or write asks for stand in the file.
 // Offsets are in characters of the decoded text, which are its bytes one for one.
 struct Lookup
 {
     bool sectionFound = false;
-    qsizetype sectionEnd = 0;    // just past the last non-blank line of the section
+    qsizetype sectionEnd = 0; // just past the last non-blank line of the section
     bool sectionEndHasEol = true;
     bool keyFound = false;
     qsizetype keyLineStart = 0;
-    qsizetype keyLineEnd = 0;    // before the line end
+    qsizetype keyLineEnd = 0; // before the line end
     QStringView value;
 };
 
@@ -63,7 +75,8 @@ Lookup find(QStringView text, QStringView section, QStringView key)
                 where = Where::After; // only the first section of that name counts
             } else {
                 const qsizetype close = trimmed.indexOf(u']');
-                const QStringView name = trimmedBlanks(close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1));
+                const QStringView name
+                    = trimmedBlanks(close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1));
                 if (sameName(name, section)) {
                     where = Where::Inside;
                     found.sectionFound = true;
@@ -97,8 +110,8 @@ std::optional<QByteArray> readAll(const QString &path)
 
 } // namespace
 
-QString SettingsFile::ReadString(const QString &section, const QString &key,
-                                 const QString &defaultValue) const
+QString SettingsFile::ReadString(
+    const QString &section, const QString &key, const QString &defaultValue) const
 {
     const std::optional<QByteArray> bytes = readAll(m_path);
     if (!bytes)
@@ -125,8 +138,10 @@ bool parseProfileInteger(QString text, int *value)
     bool ok = false;
     if (text.front() == u'$') {
         // Hexadecimal is taken as 32 bits, so $FFFFFFFF is -1.
+        // Hex digits only: the conversion alone would also take a sign, blanks,
+        // a second "0x", or stop quietly at a NUL.
         const QStringView digits = QStringView(text).mid(1);
-        if (digits.isEmpty() || digits.front() == u'+' || digits.front() == u'-')
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isHexDigit))
             return false;
         const qulonglong n = digits.toULongLong(&ok, 16);
         if (!ok || n > std::numeric_limits<quint32>::max())

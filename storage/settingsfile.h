@@ -10,7 +10,9 @@ namespace zlv {
 class SettingsFile
 {
 public:
-    explicit SettingsFile(QString path) : m_path(std::move(path)) {}
+    explicit SettingsFile(QString path)
+        : m_path(std::move(path))
+    { }
 
     const QString &path() const { return m_path; }
 

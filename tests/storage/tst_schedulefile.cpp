@@ -37,15 +37,17 @@ void ScheduleFileTest::read_data()
     QTest::addColumn<QStringList>("expected"); // first values; the rest must be empty
 
     QTest::newRow("zero bytes") << QByteArray() << QStringList();
-    QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QStringList{u"a"_s, u"b"_s, u"c"_s};
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc\r\n") << QStringList{u"a"_s, u"b"_s, u"c"_s};
-    QTest::newRow("last line without line end") << QByteArray("a\r\nb") << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("blanks kept") << QByteArray("  x  \r\n\t\r\n") << QStringList{u"  x  "_s, u"\t"_s};
-    QTest::newRow("lone CR is text") << QByteArray("a\rb\r\n") << QStringList{u"a\rb"_s};
-    QTest::newRow("empty lines") << QByteArray("\r\n\r\nz\r\n") << QStringList{QString(), QString(), u"z"_s};
-    QTest::newRow("Ctrl+Z ends the file") << QByteArray("a\r\nb\x1A" "c\r\nd\r\n") << QStringList{u"a"_s, u"b"_s};
-    QTest::newRow("Cyrillic") << QByteArray("\xEB\xE5\xEA\xF6\xE8\xFF\r\n") << QStringList{u"лекция"_s};
-    QTest::newRow("300 characters") << QByteArray(300, 'x') + "\r\n" << QStringList{QString(300, u'x')};
+    QTest::newRow("LF only") << QByteArray("a\nb\nc\n") << QStringList {u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc\r\n") << QStringList {u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("last line without line end") << QByteArray("a\r\nb") << QStringList {u"a"_s, u"b"_s};
+    QTest::newRow("blanks kept") << QByteArray("  x  \r\n\t\r\n") << QStringList {u"  x  "_s, u"\t"_s};
+    QTest::newRow("lone CR is text") << QByteArray("a\rb\r\n") << QStringList {u"a\rb"_s};
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\nz\r\n") << QStringList {QString(), QString(), u"z"_s};
+    QTest::newRow("Ctrl+Z ends the file") << QByteArray("a\r\nb\x1A"
+                                                        "c\r\nd\r\n")
+                                          << QStringList {u"a"_s, u"b"_s};
+    QTest::newRow("Cyrillic") << QByteArray("\xEB\xE5\xEA\xF6\xE8\xFF\r\n") << QStringList {u"лекция"_s};
+    QTest::newRow("300 characters") << QByteArray(300, 'x') + "\r\n" << QStringList {QString(300, u'x')};
 }
 
 void ScheduleFileTest::read()

@@ -10,8 +10,7 @@ using namespace zlv;
 
 namespace {
 // Bytes of a literal that may hold NUL.
-template<qsizetype N>
-QByteArray bytes(const char (&literal)[N])
+template<qsizetype N> QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }
@@ -52,7 +51,8 @@ void SettingsFileTest::readString_data()
     QTest::newRow("other section") << QByteArray("[other]\r\nFname=k\r\n") << u"zlv.zlv"_s;
     QTest::newRow("before any section") << QByteArray("Fname=l\r\n[options]\r\n") << u"zlv.zlv"_s;
     QTest::newRow("first of duplicate keys") << QByteArray("[options]\r\nFname=m\r\nFname=n\r\n") << u"m"_s;
-    QTest::newRow("first of duplicate sections") << QByteArray("[options]\r\npar=1\r\n[options]\r\nFname=o\r\n") << u"zlv.zlv"_s;
+    QTest::newRow("first of duplicate sections")
+        << QByteArray("[options]\r\npar=1\r\n[options]\r\nFname=o\r\n") << u"zlv.zlv"_s;
     QTest::newRow("equals sign in value") << QByteArray("[options]\r\nFname=a=b\r\n") << u"a=b"_s;
     QTest::newRow("Cyrillic") << QByteArray("[options]\r\nFname=\xF0\xE0\xF1\xEF.zlv\r\n") << u"расп.zlv"_s;
     QTest::newRow("cut to 2047") << QByteArray("[options]\r\nFname=") + QByteArray(3000, 'q') + "\r\n"
@@ -116,15 +116,13 @@ void SettingsFileTest::writeString_data()
     QTest::newRow("new file") << QByteArray() << u"options"_s << u"par"_s << u"6"_s
                               << QByteArray("[options]\r\npar=6\r\n");
     QTest::newRow("replace in place, other lines kept")
-        << QByteArray("; note\r\n[Options]\r\n  PAR = 3 \r\n\r\nfname=x\r\n")
-        << u"options"_s << u"par"_s << u"4"_s
-        << QByteArray("; note\r\n[Options]\r\npar=4\r\n\r\nfname=x\r\n");
-    QTest::newRow("replace keeps LF line end") << QByteArray("[options]\npar=abc\nx=1\n")
-                                               << u"options"_s << u"par"_s << u"6"_s
-                                               << QByteArray("[options]\npar=6\nx=1\n");
+        << QByteArray("; note\r\n[Options]\r\n  PAR = 3 \r\n\r\nfname=x\r\n") << u"options"_s << u"par"_s
+        << u"4"_s << QByteArray("; note\r\n[Options]\r\npar=4\r\n\r\nfname=x\r\n");
+    QTest::newRow("replace keeps LF line end") << QByteArray("[options]\npar=abc\nx=1\n") << u"options"_s
+                                               << u"par"_s << u"6"_s << QByteArray("[options]\npar=6\nx=1\n");
     QTest::newRow("new key at end of its section, before blank lines")
-        << QByteArray("[options]\r\npar=6\r\n\r\n[zam]\r\ndata-1=x\r\n")
-        << u"options"_s << u"fname"_s << u"/home/u/a.zlv"_s
+        << QByteArray("[options]\r\npar=6\r\n\r\n[zam]\r\ndata-1=x\r\n") << u"options"_s << u"fname"_s
+        << u"/home/u/a.zlv"_s
         << QByteArray("[options]\r\npar=6\r\nfname=/home/u/a.zlv\r\n\r\n[zam]\r\ndata-1=x\r\n");
     QTest::newRow("new key in last section without line end")
         << QByteArray("[options]\r\npar=6") << u"options"_s << u"fname"_s << u"f"_s
@@ -142,8 +140,8 @@ void SettingsFileTest::writeString_data()
         << QByteArray("[options]\r\n") << u"options"_s << u"fname"_s << u"Я"_s
         << QByteArray("[options]\r\nfname=\xDF\r\n");
     QTest::newRow("garbage bytes kept")
-        << bytes("\x00\xFF\x98garbage\r\n[options]\r\npar=1\r\n") << u"options"_s << u"par"_s
-        << u"2"_s << bytes("\x00\xFF\x98garbage\r\n[options]\r\npar=2\r\n");
+        << bytes("\x00\xFF\x98garbage\r\n[options]\r\npar=1\r\n") << u"options"_s << u"par"_s << u"2"_s
+        << bytes("\x00\xFF\x98garbage\r\n[options]\r\npar=2\r\n");
 }
 
 void SettingsFileTest::writeString()

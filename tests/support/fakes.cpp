@@ -32,14 +32,18 @@ void ScriptedDialogs::showError(QWidget *, const QString &caption, const QString
     errors.append(text);
 }
 
-Sandbox::Sandbox() : m_previousCurrent(QDir::currentPath())
+Sandbox::Sandbox()
+    : m_previousCurrent(QDir::currentPath())
 {
     QVERIFY(m_dir.isValid());
     settings.setPath(settingsPath());
     QDir::setCurrent(m_dir.path());
 }
 
-Sandbox::~Sandbox() { QDir::setCurrent(m_previousCurrent); }
+Sandbox::~Sandbox()
+{
+    QDir::setCurrent(m_previousCurrent);
+}
 
 QByteArray Sandbox::read(const QString &name) const
 {

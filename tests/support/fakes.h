@@ -19,8 +19,7 @@ class FixedTimeSource final : public TimeSource
 public:
     explicit FixedTimeSource(QDateTime at = QDateTime(QDate(2024, 1, 3), QTime(9, 5, 7)))
         : m_now(std::move(at))
-    {
-    }
+    { }
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &at) { m_now = at; }
 
@@ -31,7 +30,9 @@ private:
 class FixedSettingsLocation final : public SettingsLocation
 {
 public:
-    explicit FixedSettingsLocation(QString path) : m_path(std::move(path)) {}
+    explicit FixedSettingsLocation(QString path)
+        : m_path(std::move(path))
+    { }
     QString settingsFilePath() const override { return m_path; }
     void setPath(const QString &path) { m_path = path; }
 
@@ -48,7 +49,7 @@ public:
     QQueue<QString> saveAnswers;
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
-    QStringList errors;        // texts of the error boxes shown
+    QStringList errors; // texts of the error boxes shown
     QStringList errorCaptions;
     int unexpected = 0;
 
@@ -71,7 +72,7 @@ public:
     void write(const QString &name, const QByteArray &bytes) const;
 
     FixedTimeSource time;
-    FixedSettingsLocation settings{QString()};
+    FixedSettingsLocation settings {QString()};
     ScriptedDialogs dialogs;
     Services services() { return {&time, &settings, &dialogs}; }
 

@@ -6,7 +6,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
-QString applicationTitle() { return u"ZELOVARIKA"_s; }
+QString applicationTitle()
+{
+    return u"ZELOVARIKA"_s;
+}
 
 void showStandardError(const Services &services, QWidget *parent, const QString &text)
 {

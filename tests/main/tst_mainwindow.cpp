@@ -1,0 +1,466 @@
+#include "platform/panelstatusbar.h"
+#include "support/fakes.h"
+#include "ui/main/mainwindow.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+// The subject of a lesson in test::numberedScheduleFile(): "v" and its line.
+QString subjectLine(int parity, int day, int lesson)
+{
+    return u"v"_s + QString::number(108 * (parity - 1) + 18 * (day - 1) + 3 * (lesson - 1) + 1);
+}
+
+struct Fixture
+{
+    test::Sandbox box;
+    std::unique_ptr<TForm1> window;
+
+    explicit Fixture(const QDate &date = QDate(2024, 1, 10), bool withSchedule = true)
+    {
+        box.time.set(QDateTime(date, QTime(10, 0, 0)));
+        if (withSchedule)
+            box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+    }
+    TForm1 &start()
+    {
+        window = std::make_unique<TForm1>(box.services());
+        return *window;
+    }
+    template<typename T = QWidget> T *child(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QString text(const QString &label) const { return child<QLabel>(label)->text(); }
+    QString status(int panel) const { return child<PanelStatusBar>(u"StBar1"_s)->panelText(panel); }
+    void click(const QString &button) const
+    {
+        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
+    }
+    bool dayOffShown() const
+    {
+        auto *panel = child<QFrame>(u"Panel32"_s);
+        return !panel->isHidden() && panel->height() == 281;
+    }
+    bool rowShown(int panel) const { return !child(u"Panel"_s + QString::number(panel))->isHidden(); }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStart_createsBothFiles();
+    void start_showsTodayWithStartTimesAndStatusBar();
+    void reload_readsSettingsAgain_andReshowsTheDay();
+    void reload_ofMissingFile_keepsEverything();
+    void dayButtons_showTheirDay_andEnlarge();
+    void scenarios_data();
+    void scenarios();
+    void lessonsPerDay_one_isKeptForTheNextStart();
+    void storedLessonsPerDay_data();
+    void storedLessonsPerDay();
+    void lessonsPerDay_refusedWrite_keepsLayout();
+    void unwritableSettings_stopsStartUp();
+    void unreadableSchedule_isReportedAndNotEmptied();
+    void defaultFile_takesEffectAtReload();
+    void titleLetters_followThePointer();
+    void timer_showsTimeAndMovesTheClockAtMinuteTurn();
+    void commands_showOtherWindows_andExit();
+};
+
+void MainWindowTest::firstStart_createsBothFiles()
+{
+    Fixture f(QDate(2024, 1, 3), false);
+    f.start();
+
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(
+        f.box.dialogs.errors[0], u"Файл расписания zlv.zlv не найден!\r\nБудет создан пустой файл zlv.zlv"_s);
+    QVERIFY(QFileInfo::exists(f.box.path(u"zlv.zlv"_s)));
+    QCOMPARE(QFileInfo(f.box.path(u"zlv.zlv"_s)).size(), 0);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
+    QVERIFY(f.child<QAction>(u"N61"_s)->isChecked());
+    for (const char16_t *label : {u"Label9", u"Label13", u"Label17", u"Label29", u"Label34"})
+        QCOMPARE(f.text(QString::fromUtf16(label)), QString());
+}
+
+void MainWindowTest::start_showsTodayWithStartTimesAndStatusBar()
+{
+    Fixture f(QDate(2024, 1, 10)); // a Wednesday of a numerator week
+    f.start();
+
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+    QCOMPARE(f.status(1), u"текущий файл: zlv.zlv"_s);
+    QVERIFY(!f.status(0).isEmpty());
+    QCOMPARE(f.text(u"Label21"_s), u"10 января 2024 г., Среда"_s);
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+    QCOMPARE(f.text(u"Label8"_s), subjectLine(1, 3, 6));
+    QCOMPARE(f.text(u"Label28"_s), u"v"_s + QString::number(18 * 2 + 3 * 5 + 3));
+    QCOMPARE(f.text(u"Label29"_s), u"v217"_s);
+    QCOMPARE(f.text(u"Label34"_s), u"v222"_s);
+    QCOMPARE(f.window->state().ViewCode, 4);
+    QCOMPARE(f.window->state().TodayMode, false);
+    QCOMPARE(f.window->windowTitle(), u"ZELOVARIKA v 2.1"_s);
+    QCOMPARE(f.window->centralWidget()->size(), QSize(777, 506));
+    QVERIFY(!f.child<QAction>(u"N7"_s)->isVisible());
+}
+
+void MainWindowTest::reload_readsSettingsAgain_andReshowsTheDay()
+{
+    Fixture f;
+    f.start();
+    f.box.write(u"other.zlv"_s, "\xCC\xE0\xF2\xE0\xED\r\n");
+    f.box.write(u"zlv1.ini"_s, "[options]\r\nFname=other.zlv\r\npar=6\r\n");
+
+    f.click(u"fsBitBtn1"_s);
+    QCOMPARE(f.status(1), u"other.zlv"_s);
+    QCOMPARE(f.window->state().ScheduleFileName, u"other.zlv"_s);
+    QCOMPARE(f.text(u"Label29"_s), QString());
+    // Wednesday is shown again, now from the new file (which names only Monday).
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+    QCOMPARE(f.text(u"Label9"_s), QString());
+    f.click(u"Button1"_s);
+    QCOMPARE(f.text(u"Label9"_s), u"Матан"_s);
+}
+
+void MainWindowTest::reload_ofMissingFile_keepsEverything()
+{
+    Fixture f;
+    f.start();
+    f.box.write(u"zlv1.ini"_s, "[options]\r\nFname=gone.zlv\r\n");
+
+    f.click(u"fsBitBtn1"_s);
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY(f.box.dialogs.errors[0].contains(u"gone.zlv"_s));
+    QVERIFY(f.box.dialogs.errors[0].endsWith(u'.'));
+    QCOMPARE(f.box.dialogs.errorCaptions[0], u"ZELOVARIKA"_s);
+    QCOMPARE(f.window->state().ScheduleFileName, u"gone.zlv"_s);
+    QCOMPARE(f.status(1), u"текущий файл: zlv.zlv"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+    QVERIFY(!QFileInfo::exists(f.box.path(u"gone.zlv"_s)));
+}
+
+void MainWindowTest::dayButtons_showTheirDay_andEnlarge()
+{
+    Fixture f;
+    f.start();
+
+    f.click(u"Button2"_s); // "СБ"
+    QCOMPARE(f.window->state().ViewCode, 2);
+    QCOMPARE(f.text(u"Label36"_s), u"Субботу"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 6, 1));
+    QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(9, 331, 85, 67));
+    QCOMPARE(f.child(u"Button4"_s)->geometry(), QRect(14, 144, 75, 57));
+
+    f.click(u"Button3"_s); // "ВТ"
+    QCOMPARE(f.window->state().ViewCode, 3);
+    QCOMPARE(f.text(u"Label12"_s), subjectLine(1, 2, 4));
+    QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(14, 336, 75, 57));
+
+    f.click(u"RadioButton2"_s);
+    QCOMPARE(f.window->state().Parity, 2);
+    QCOMPARE(f.text(u"Label12"_s), subjectLine(2, 2, 4));
+    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s); // still the word Today worked out
+    QCOMPARE(f.child(u"Button3"_s)->geometry(), QRect(9, 75, 85, 67));
+}
+
+// Short runs of clicks on the real window with a fixed date; each row names
+// the date, the clicks, and what is shown at the end.
+void MainWindowTest::scenarios_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("dayOff");
+    QTest::addColumn<QString>("header"); // Label35
+    QTest::addColumn<QString>("dayName"); // Label36
+    QTest::addColumn<QString>("word"); // Label46
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("viewCode");
+    QTest::addColumn<QString>("subject"); // Label9, when a day is shown
+
+    const QString look = u"Вы лицезреете расписание на"_s;
+    const QString rest = u"Выходной!!!"_s;
+    // 6 and 7 September 2008 end a numerator week; 8 September begins a denominator week.
+    QTest::newRow("start on a Sunday")
+        << QDate(2008, 9, 7) << QStringList() << true << u"Вы можете отдыхать - сегодня"_s << rest
+        << QString() << 1 << 8 << QString();
+    QTest::newRow("Sunday, then a day button keeps the week's parity")
+        << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s, u"Button3"_s} << false << look << u"Вторник"_s
+        << u"числитель"_s << 1 << 3 << subjectLine(1, 2, 1);
+    QTest::newRow("Sunday, Tomorrow shows Monday of the other parity")
+        << QDate(2008, 9, 7) << QStringList {u"Button7"_s} << false << look << u"Понедельник"_s
+        << u"знаменатель"_s << 2 << 1 << subjectLine(2, 1, 1);
+    QTest::newRow("radio during Today's day off shows it again")
+        << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s} << true << u"Вы можете отдыхать - сегодня"_s
+        << rest << QString() << 1 << 8 << QString();
+    QTest::newRow("Tomorrow on a Saturday")
+        << QDate(2008, 9, 6) << QStringList {u"Button7"_s} << true << u"Вы можете отдыхать - завтра"_s << rest
+        << u"числитель"_s << 1 << 2 << QString();
+    QTest::newRow("radio during Tomorrow's day off reshows the last day")
+        << QDate(2008, 9, 6) << QStringList {u"Button7"_s, u"RadioButton2"_s} << false << look << u"Субботу"_s
+        << u"числитель"_s << 2 << 2 << subjectLine(2, 6, 1);
+    QTest::newRow("reload during Tomorrow's day off reshows the last day")
+        << QDate(2008, 9, 6) << QStringList {u"Button7"_s, u"fsBitBtn1"_s} << false << look << u"Субботу"_s
+        << u"числитель"_s << 1 << 2 << subjectLine(1, 6, 1);
+    QTest::newRow("start in a denominator week")
+        << QDate(2008, 9, 10) << QStringList() << false << look << u"Среду"_s << u"знаменатель"_s << 2 << 4
+        << subjectLine(2, 3, 1);
+    QTest::newRow("denominator week, then a day button follows the radio")
+        << QDate(2008, 9, 10) << QStringList {u"Button5"_s} << false << look << u"Четверг"_s
+        << u"знаменатель"_s << 1 << 5 << subjectLine(1, 4, 1);
+    QTest::newRow("Tomorrow on Friday 31 October 2008")
+        << QDate(2008, 10, 31) << QStringList {u"Button7"_s} << false << look << u"Субботу"_s
+        << u"числитель"_s << 1 << 2 << subjectLine(1, 6, 1);
+    QTest::newRow("Tomorrow on a weekday keeps Today's word for the next day button")
+        << QDate(2008, 9, 10) << QStringList {u"Button7"_s, u"Button6"_s} << false << look << u"Пятницу"_s
+        << u"знаменатель"_s << 1 << 6 << subjectLine(1, 5, 1);
+}
+
+void MainWindowTest::scenarios()
+{
+    QFETCH(QDate, date);
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, dayOff);
+    QFETCH(QString, header);
+    QFETCH(QString, dayName);
+    QFETCH(QString, word);
+    QFETCH(int, parity);
+    QFETCH(int, viewCode);
+    QFETCH(QString, subject);
+
+    Fixture f(date);
+    f.start();
+    for (const QString &button : clicks)
+        f.click(button);
+
+    QCOMPARE(f.dayOffShown(), dayOff);
+    QCOMPARE(f.text(u"Label35"_s), header);
+    QCOMPARE(f.text(u"Label36"_s), dayName);
+    QCOMPARE(f.text(u"Label46"_s), word);
+    QCOMPARE(f.window->state().Parity, parity);
+    QCOMPARE(f.window->state().ViewCode, viewCode);
+    if (!subject.isEmpty())
+        QCOMPARE(f.text(u"Label9"_s), subject);
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+}
+
+void MainWindowTest::lessonsPerDay_one_isKeptForTheNextStart()
+{
+    Fixture f;
+    f.start();
+    f.child<QAction>(u"N11"_s)->trigger();
+
+    QVERIFY(f.box.read(u"zlv1.ini"_s).contains("par=1\r\n"));
+    QVERIFY(f.child<QAction>(u"N11"_s)->isChecked());
+    QVERIFY(!f.child<QAction>(u"N61"_s)->isChecked());
+    for (int panel : {2, 26, 6, 10, 14})
+        QVERIFY(f.rowShown(panel));
+    for (int panel : {4, 27, 7, 11, 15, 19, 31, 21, 23, 25})
+        QVERIFY(!f.rowShown(panel));
+    QCOMPARE(f.text(u"Label8"_s), subjectLine(1, 3, 6)); // hidden rows are still filled
+
+    f.window = std::make_unique<TForm1>(f.box.services());
+    QVERIFY(f.child<QAction>(u"N11"_s)->isChecked());
+    QVERIFY(!f.rowShown(4));
+    QVERIFY(f.rowShown(2));
+}
+
+void MainWindowTest::storedLessonsPerDay_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("marked"); // 0: none, every row shown, file unchanged
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    QTest::newRow("0") << QByteArray("0") << 0 << QByteArray("[options]\r\npar=0\r\n");
+    QTest::newRow("9") << QByteArray("9") << 0 << QByteArray("[options]\r\npar=9\r\n");
+    QTest::newRow("-2") << QByteArray("-2") << 0 << QByteArray("[options]\r\npar=-2\r\n");
+    QTest::newRow("abc means 6") << QByteArray("abc") << 6 << QByteArray("[options]\r\npar=6\r\n");
+    QTest::newRow("0x4 means 4") << QByteArray("0x4") << 4 << QByteArray("[options]\r\npar=4\r\n");
+    QTest::newRow("3") << QByteArray("3") << 3 << QByteArray("[options]\r\npar=3\r\n");
+}
+
+void MainWindowTest::storedLessonsPerDay()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, marked);
+    QFETCH(QByteArray, fileAfter);
+    Fixture f;
+    f.box.write(u"zlv1.ini"_s, "[options]\r\npar=" + stored + "\r\n");
+    f.start();
+
+    for (int count = 1; count <= 6; ++count)
+        QCOMPARE(f.child<QAction>(u"N"_s + QString::number(count * 10 + 1))->isChecked(), count == marked);
+    const int shownRows = marked == 0 ? 6 : marked;
+    const int numberPanels[] = {2, 4, 3, 5, 18, 19};
+    for (int row = 1; row <= 6; ++row)
+        QCOMPARE(f.rowShown(numberPanels[row - 1]), row <= shownRows);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), fileAfter);
+    QCOMPARE(f.window->state().LessonsPerDay,
+        stored == "abc"               ? 6
+            : stored.startsWith("0x") ? 4
+                                      : stored.toInt());
+}
+
+void MainWindowTest::lessonsPerDay_refusedWrite_keepsLayout()
+{
+    Fixture f;
+    f.start();
+    f.box.write(u"plain"_s, "x");
+    const QString unwritable = f.box.path(u"plain/zlv1.ini"_s);
+    f.box.settings.setPath(unwritable);
+
+    f.child<QAction>(u"N21"_s)->trigger();
+    QCOMPARE(f.box.dialogs.errors, QStringList {u"Unable to write to "_s + unwritable + u'.'});
+    QVERIFY(f.child<QAction>(u"N61"_s)->isChecked());
+    QVERIFY(!f.child<QAction>(u"N21"_s)->isChecked());
+    QVERIFY(f.rowShown(19));
+}
+
+void MainWindowTest::unwritableSettings_stopsStartUp()
+{
+    Fixture f;
+    f.box.write(u"plain"_s, "x");
+    const QString unwritable = f.box.path(u"plain/zlv1.ini"_s);
+    f.box.settings.setPath(unwritable);
+    f.start();
+
+    QCOMPARE(f.box.dialogs.errors, QStringList {u"Unable to write to "_s + unwritable + u'.'});
+    QCOMPARE(f.status(1), QString());
+    QCOMPARE(f.text(u"Label9"_s), u"Label9"_s);
+    QCOMPARE(f.window->state().ViewCode, 0);
+    // The window goes on working: a day button shows the (empty) timetable.
+    f.click(u"Button1"_s);
+    QCOMPARE(f.text(u"Label9"_s), QString());
+}
+
+void MainWindowTest::unreadableSchedule_isReportedAndNotEmptied()
+{
+    Fixture f;
+    QDir(f.box.path(QString())).mkdir(u"folder.zlv"_s);
+    f.box.write(u"zlv1.ini"_s, "[options]\r\nFname=folder.zlv\r\n");
+    f.start();
+
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY(!f.box.dialogs.errors[0].contains(u"не найден"_s));
+    QVERIFY(f.box.dialogs.errors[0].contains(u"folder.zlv"_s));
+    QVERIFY(QFileInfo(f.box.path(u"folder.zlv"_s)).isDir());
+}
+
+void MainWindowTest::defaultFile_takesEffectAtReload()
+{
+    Fixture f;
+    f.start();
+    f.box.write(u"new.zlv"_s, "new\r\n");
+
+    f.box.dialogs.openAnswers.enqueue(QString()); // cancelled: nothing written
+    f.child<QAction>(u"N4"_s)->trigger();
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
+    QCOMPARE(f.box.dialogs.openRequests.last().filter, u"Расписание|*.zlv"_s);
+
+    f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
+    f.child<QAction>(u"N4"_s)->trigger();
+    QVERIFY(f.box.read(u"zlv1.ini"_s)
+                .contains(QByteArray("fname=" + QFile::encodeName(f.box.path(u"new.zlv"_s)))));
+    QCOMPARE(f.status(1), u"текущий файл: zlv.zlv"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+
+    f.click(u"fsBitBtn1"_s);
+    QCOMPARE(f.status(1), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"new"_s);
+}
+
+void MainWindowTest::titleLetters_followThePointer()
+{
+    Fixture f;
+    f.start();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const auto letter = [&](int i) {
+        static const int labels[] = {23, 37, 38, 39, 40, 41, 42, 43, 44, 45};
+        return f.child<QLabel>(u"Label"_s + QString::number(labels[i]));
+    };
+    const auto green = [&](int i) { return letter(i)->palette().color(QPalette::WindowText).green(); };
+    const int lefts[] = {464, 480, 504, 528, 560, 584, 608, 632, 656, 680};
+
+    QTest::mouseMove(letter(0), QPoint(3, 20));
+    QCOMPARE(green(0), 255);
+    QCOMPARE(letter(0)->y(), 10);
+    QCOMPARE(green(1), 200);
+    QCOMPARE(letter(1)->y(), 15);
+    QCOMPARE(letter(5)->y(), 30);
+    QCOMPARE(letter(6)->y(), 32);
+    QVERIFY(letter(0)->height() > letter(1)->height());
+    QVERIFY(letter(5)->height() > letter(6)->height());
+
+    QTest::mouseMove(letter(4), QPoint(3, 20));
+    QCOMPARE(green(4), 255);
+    QCOMPARE(green(0), 50);
+    QCOMPARE(letter(0)->y(), 27);
+    QCOMPARE(letter(9)->y(), 30);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(letter(i)->x(), lefts[i]);
+
+    QTest::mouseMove(f.child(u"Label35"_s), QPoint(5, 5));
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(letter(i)->y(), 32);
+        QCOMPARE(green(i), 0);
+    }
+    // Offscreen there is no pointer to ask, so the read-out is the origin.
+    QCOMPARE(f.status(2), u"0,0"_s);
+}
+
+void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn()
+{
+    Fixture f;
+    f.box.time.set(QDateTime(QDate(2024, 1, 3), QTime(9, 5, 7)));
+    f.start();
+    QCOMPARE(f.text(u"Label24"_s), u"время"_s);
+
+    f.window->Timer1Timer();
+    QCOMPARE(f.text(u"Label24"_s),
+        QLocale().toString(QTime(9, 5, 7), QLocale().timeFormat(QLocale::LongFormat).remove(u" t"_s)));
+}
+
+void MainWindowTest::commands_showOtherWindows_andExit()
+{
+    Fixture f;
+    f.start();
+    QWidget editor, about, replacements;
+    f.window->setSecondaryWindows(&editor, &about, &replacements);
+    f.window->show();
+
+    f.click(u"Button10"_s);
+    QVERIFY(editor.isVisible());
+    editor.hide();
+    f.child<QAction>(u"N3"_s)->trigger();
+    QVERIFY(editor.isVisible());
+    f.child<QAction>(u"N2"_s)->trigger();
+    QVERIFY(about.isVisible());
+    f.window->N7Click();
+    QVERIFY(replacements.isVisible());
+
+    f.click(u"Button9"_s);
+    QVERIFY(!f.window->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,326 @@
+#include "ui/main/mainwindow.h"
+
+#include "components/clock.h"
+#include "components/mousecontrol.h"
+#include "components/sysinfo.h"
+#include "components/timesource.h"
+#include "platform/analogclock.h"
+#include "platform/flatbutton.h"
+#include "platform/panelstatusbar.h"
+#include "storage/schedulefile.h"
+#include "storage/settingsfile.h"
+#include "storage/settingslocation.h"
+#include "ui/common/errorbox.h"
+#include "ui/main/mainlayout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+const QString kOptions = u"options"_s;
+const QString kScheduleFilter = u"Расписание|*.zlv"_s;
+
+// The locale's long time format without the time zone, which Qt adds to it.
+QString longTimeFormat()
+{
+    static const QString format = [] {
+        QString f = QLocale().timeFormat(QLocale::LongFormat);
+        f.remove(QRegularExpression(u"\\s*\\bt+\\b"_s));
+        return f.trimmed();
+    }();
+    return format;
+}
+
+} // namespace
+
+TForm1::TForm1(const Services &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+{
+    Clock1 = new TClock(*m_services.time, this);
+    Clock1->setObjectName(u"Clock1"_s);
+    Clock1->setFirstDayWeek(dwMonday);
+    mc1 = new TMouseControl(this);
+    mc1->setObjectName(u"mc1"_s);
+    SYSInfo1 = new SYSInfo(this);
+    SYSInfo1->setObjectName(u"SYSInfo1"_s);
+
+    buildLayout();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setInterval(1000);
+    TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+    TrayIcon1->setObjectName(u"TrayIcon1"_s);
+    TrayIcon1->setToolTip(u"Расписание"_s);
+
+    connectHandlers();
+    watchPointerMoves();
+    Timer1->start();
+    run([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setSecondaryWindows(QWidget *editor, QWidget *about, QWidget *replacements)
+{
+    m_editor = editor;
+    m_about = about;
+    m_replacements = replacements;
+}
+
+template<typename Handler> void TForm1::run(Handler &&handler)
+{
+    runHandler(m_services, this, std::forward<Handler>(handler));
+}
+
+void TForm1::connectHandlers()
+{
+    const auto onClick = [this](QAbstractButton *button, void (TForm1::*handler)()) {
+        connect(
+            button, &QAbstractButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
+    };
+    const auto onTrigger = [this](const QString &item, void (TForm1::*handler)()) {
+        connect(findChild<QAction *>(item), &QAction::triggered, this,
+            [this, handler] { run([&] { (this->*handler)(); }); });
+    };
+
+    for (int i = 0; i < DayCount; ++i)
+        connect(m_dayButtons[i], &QPushButton::clicked, this,
+            [this, number = kDayButtons[i].number] { run([&] { DayButtonClick(number); }); });
+    const QRadioButton *radios[] = {RadioButton1, RadioButton2};
+    for (int parity = 1; parity <= 2; ++parity)
+        connect(radios[parity - 1], &QRadioButton::toggled, this, [this, parity](bool selected) {
+            if (selected)
+                run([&] { RadioButtonClick(parity); });
+        });
+
+    onClick(Button8, &TForm1::Button8Click);
+    onClick(Button7, &TForm1::Button7Click);
+    onClick(fsBitBtn1, &TForm1::fsBitBtn1Click);
+    onClick(Button10, &TForm1::Button10Click);
+    onClick(Button11, &TForm1::Button11Click);
+    onClick(Button9, &TForm1::Button9Click);
+
+    onTrigger(u"N3"_s, &TForm1::N3Click);
+    onTrigger(u"N4"_s, &TForm1::N4Click);
+    onTrigger(u"N7"_s, &TForm1::N7Click);
+    onTrigger(u"N2"_s, &TForm1::N2Click);
+    onTrigger(u"Exit1"_s, &TForm1::Exit1Click);
+    for (int count = 1; count <= LessonCount; ++count)
+        connect(m_lessonsPerDayItems[count - 1], &QAction::triggered, this, [this, count] {
+            // The menu ticks a checkable item by itself; the handler alone decides the marks.
+            for (int i = 0; i < LessonCount; ++i)
+                m_lessonsPerDayItems[i]->setChecked(i + 1 == m_markedLessonsPerDay);
+            run([&] { LessonsPerDayClick(count); });
+        });
+
+    connect(Timer1, &QTimer::timeout, this, [this] { run([this] { Timer1Timer(); }); });
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            run([this] { restoreFromTray(); });
+    });
+}
+
+void TForm1::watchPointerMoves()
+{
+    QWidget *client = centralWidget();
+    client->setMouseTracking(true);
+    client->installEventFilter(this);
+    for (QWidget *widget : client->findChildren<QWidget *>()) {
+        widget->setMouseTracking(true);
+        widget->installEventFilter(this);
+    }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return QMainWindow::eventFilter(watched, event);
+
+    const auto letter = std::find(m_titleLetters.begin(), m_titleLetters.end(), watched);
+    if (letter != m_titleLetters.end()) {
+        run([&] { LetterMouseMove(int(letter - m_titleLetters.begin())); });
+        return true;
+    }
+    // The clock and the frames of the last three subject fields have no
+    // pointer handler; the move stops there instead of reaching the window.
+    const QObject *silent[] = {cl1, m_gridPanels[3][2], m_gridPanels[4][2], m_gridPanels[5][2]};
+    if (std::find(std::begin(silent), std::end(silent), watched) == std::end(silent))
+        run([this] { FormMouseMove(); });
+    return true;
+}
+
+void TForm1::readScheduleFile()
+{
+    const ScheduleValues values = schedulefile::read(m_state.ScheduleFileName);
+    m_state.Timetable.assign(values);
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        m_startTimeLabels[lesson - 1]->setText(values[startTimeValueIndex(lesson)]);
+}
+
+void TForm1::FormCreate()
+{
+    Label46->clear();
+    fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
+    cl1->setTime(m_services.time->now().time());
+
+    {
+        const SettingsFile settings(m_services.settings->settingsFilePath());
+        m_state.ScheduleFileName = settings.ReadString(kOptions, u"Fname"_s, u"zlv.zlv"_s);
+        m_state.LessonsPerDay = settings.ReadInteger(kOptions, u"par"_s, 6);
+    }
+    if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
+        LessonsPerDayClick(m_state.LessonsPerDay);
+
+    StBar1->setPanelText(1, u"текущий файл: "_s + m_state.ScheduleFileName);
+    StBar1->setPanelText(0, SYSInfo1->ComputerName());
+
+    // A file that exists but cannot be read is reported by the read below
+    // and left as it is; only a missing file is replaced by an empty one.
+    const QString &name = m_state.ScheduleFileName;
+    if (!QFileInfo::exists(name)) {
+        m_services.dialogs->showError(this, u"Ошибка"_s,
+            u"Файл расписания "_s + name + u" не найден!\r\nБудет создан пустой файл "_s + name);
+        schedulefile::createEmpty(name);
+    }
+    readScheduleFile();
+    Button8Click();
+}
+
+void TForm1::fsBitBtn1Click()
+{
+    m_state.ScheduleFileName = SettingsFile(m_services.settings->settingsFilePath())
+                                   .ReadString(kOptions, u"Fname"_s, u"zlv.zlv"_s);
+    readScheduleFile();
+    if (dayButtonIndex(m_state.ViewCode) >= 0)
+        DayButtonClick(m_state.ViewCode);
+    StBar1->setPanelText(1, m_state.ScheduleFileName);
+}
+
+void TForm1::LessonsPerDayClick(int count)
+{
+    SettingsFile(m_services.settings->settingsFilePath()).WriteInteger(kOptions, u"par"_s, count);
+    for (int i = 0; i < LessonCount; ++i)
+        m_lessonsPerDayItems[i]->setChecked(i + 1 == count);
+    m_markedLessonsPerDay = count;
+    for (int row = 2; row <= LessonCount; ++row)
+        for (QFrame *frame : m_gridPanels[row - 1])
+            frame->setVisible(row <= count);
+}
+
+void TForm1::N4Click()
+{
+    const QString chosen = m_services.dialogs->openFileName(this, {QString(), kScheduleFilter, QString()});
+    if (chosen.isEmpty())
+        return;
+    SettingsFile(m_services.settings->settingsFilePath())
+        .WriteString(kOptions, u"fname"_s, QFileInfo(chosen).absoluteFilePath());
+}
+
+void TForm1::bringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm1::Button10Click()
+{
+    bringToFront(m_editor);
+}
+
+void TForm1::N3Click()
+{
+    Button10->click();
+}
+
+void TForm1::N2Click()
+{
+    bringToFront(m_about);
+}
+
+void TForm1::N7Click()
+{
+    bringToFront(m_replacements);
+}
+
+void TForm1::Button11Click()
+{
+    showMinimized();
+}
+
+void TForm1::Button9Click()
+{
+    close();
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::Timer1Timer()
+{
+    Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
+    if (Clock1->Sec() == 0)
+        cl1->setTime(m_services.time->now().time());
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        run([this] { minimizeToTray(); });
+}
+
+void TForm1::minimizeToTray()
+{
+    // Without a notification area the window stays an ordinary minimised
+    // window, so that it can always be brought back.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    TrayIcon1->setIcon(windowIcon());
+    TrayIcon1->show();
+    // Hiding drops the taskbar entry; done once the minimise has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (TrayIcon1->isVisible())
+            hide();
+    });
+}
+
+void TForm1::restoreFromTray()
+{
+    TrayIcon1->hide();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program at once, hidden windows and all.
+    TrayIcon1->hide();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace zlv

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "storage/lesson.h"
+#include "ui/common/services.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace zlv {
+
+class AnalogClock;
+class FlatButton;
+class PanelStatusBar;
+class RotatedLabel;
+class SYSInfo;
+class TClock;
+class TMouseControl;
+
+// What the main window keeps for the whole run.
+struct MainWindowState
+{
+    zlv::Timetable Timetable;
+    QString ScheduleFileName;
+    int LessonsPerDay = 0;
+    int Parity = 0; // 1 numerator, 2 denominator
+    QString ParityWord; // the parity Today worked out, as a word
+    int ViewCode = 0; // number of the last day button shown, 8 after Today's day off
+    bool TodayMode = false; // the next day view keeps the computed parity
+};
+
+// The main window: one day of lessons, the week parity, and the commands.
+class TForm1 final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds the window and runs its start-up (FormCreate).
+    explicit TForm1(const Services &services, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The windows the commands show; they live as long as this one.
+    void setSecondaryWindows(QWidget *editor, QWidget *about, QWidget *replacements);
+
+    const MainWindowState &state() const { return m_state; }
+
+    // Event handlers. They throw on failure; the connections run them inside
+    // runHandler, which shows the standard error box.
+    void FormCreate();
+    void fsBitBtn1Click();
+    void DayButtonClick(int buttonNumber); // Button1Click .. Button6Click
+    void RadioButtonClick(int parity); // RadioButton1Click, RadioButton2Click
+    void Button8Click(); // Today
+    void Button7Click(); // Tomorrow
+    void LessonsPerDayClick(int count); // N11Click .. N61Click
+    void N4Click();
+    void Button10Click();
+    void N3Click();
+    void N2Click();
+    void N7Click();
+    void Button11Click();
+    void Button9Click();
+    void Exit1Click();
+    void Timer1Timer();
+    void FormMouseMove();
+    void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMenu();
+    void connectHandlers();
+    void watchPointerMoves();
+
+    template<typename Handler> void run(Handler &&handler);
+
+    void readScheduleFile();
+    void showDayOff(const QString &header);
+    void setTitleLook(int letter, int look);
+    void minimizeToTray();
+    void restoreFromTray();
+    static void bringToFront(QWidget *window);
+
+    Services m_services;
+    MainWindowState m_state;
+
+    TClock *Clock1 = nullptr;
+    TMouseControl *mc1 = nullptr;
+    SYSInfo *SYSInfo1 = nullptr;
+
+    // Controls by their places in the window's tables.
+    std::array<QPushButton *, DayCount> m_dayButtons {}; // in panel order ПН .. СБ
+    std::array<std::array<QFrame *, 5>, LessonCount> m_gridPanels {};
+    std::array<std::array<QLabel *, 3>, LessonCount> m_lessonLabels {}; // Subject, Kind, Room
+    std::array<QLabel *, LessonCount> m_startTimeLabels {};
+    std::array<QLabel *, 10> m_titleLetters {};
+    std::array<int, 10> m_titleLook {}; // row of the looks table shown
+    std::array<QAction *, LessonCount> m_lessonsPerDayItems {};
+    int m_markedLessonsPerDay = 0;
+
+    QLabel *Label21 = nullptr;
+    QLabel *Label24 = nullptr;
+    QLabel *Label35 = nullptr;
+    QLabel *Label36 = nullptr;
+    QLabel *Label46 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QPushButton *Button7 = nullptr;
+    QPushButton *Button8 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QPushButton *Button10 = nullptr;
+    QPushButton *Button11 = nullptr;
+    FlatButton *fsBitBtn1 = nullptr;
+    QFrame *Panel32 = nullptr;
+    RotatedLabel *DayOffLabel = nullptr;
+    AnalogClock *cl1 = nullptr;
+    PanelStatusBar *StBar1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QSystemTrayIcon *TrayIcon1 = nullptr;
+    QAction *N3 = nullptr;
+
+    QWidget *m_editor = nullptr;
+    QWidget *m_about = nullptr;
+    QWidget *m_replacements = nullptr;
+};
+
+} // namespace zlv

@@ -1,0 +1,110 @@
+// One day of lessons, the parity choice, Today and Tomorrow.
+
+#include "ui/main/mainwindow.h"
+
+#include "components/clock.h"
+#include "ui/main/mainlayout.h"
+#include "ui/main/weekparity.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+constexpr int DayOffViewCode = 8;
+constexpr int DayOffPanelHeight = 281;
+
+} // namespace
+
+void TForm1::DayButtonClick(int buttonNumber)
+{
+    const int shown = dayButtonIndex(buttonNumber);
+    const DayButtonRow &row = kDayButtons[shown];
+
+    Label35->setText(u"Вы лицезреете расписание на"_s);
+    Panel32->hide();
+    Label36->setText(QString::fromUtf16(row.dayName));
+    Label46->setText(m_state.ParityWord);
+    for (int i = 0; i < DayCount; ++i)
+        m_dayButtons[i]->setGeometry(
+            i == shown ? kDayButtons[i].enlargedPlace() : kDayButtons[i].normalPlace());
+    m_state.ViewCode = buttonNumber;
+    if (!m_state.TodayMode) {
+        if (RadioButton1->isChecked())
+            m_state.Parity = 1;
+        if (RadioButton2->isChecked())
+            m_state.Parity = 2;
+    }
+    // Rows hidden by the lessons-per-day choice are filled too.
+    for (int field = 0; field < 3; ++field)
+        for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+            const TPara &para = m_state.Timetable.at(m_state.Parity, row.day, lesson);
+            const QString *texts[] = {&para.Subject, &para.Kind, &para.Room};
+            m_lessonLabels[lesson - 1][field]->setText(*texts[field]);
+        }
+    m_state.TodayMode = false;
+}
+
+void TForm1::RadioButtonClick(int parity)
+{
+    m_state.Parity = parity;
+    if (dayButtonIndex(m_state.ViewCode) >= 0)
+        DayButtonClick(m_state.ViewCode);
+    else if (m_state.ViewCode == DayOffViewCode)
+        Button8Click();
+}
+
+void TForm1::showDayOff(const QString &header)
+{
+    Panel32->resize(Panel32->width(), DayOffPanelHeight);
+    Panel32->show();
+    Panel32->raise();
+    Label35->setText(header);
+    Label36->setText(u"Выходной!!!"_s);
+}
+
+void TForm1::Button8Click()
+{
+    m_state.ViewCode = DayOffViewCode;
+    m_state.TodayMode = true;
+    const quint16 day = Clock1->Day();
+    const quint16 month = Clock1->Month();
+    const quint16 year = Clock1->Year();
+    Label21->setText(Clock1->GetDTFormat(2));
+    const quint16 dayOfWeek = Clock1->Day_Week();
+    m_state.Parity = weekParity(day, dayOfWeek, year, month);
+    m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
+    if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
+        m_dayButtons[dayButtonIndexOfDay(dayOfWeek)]->click();
+    } else {
+        showDayOff(u"Вы можете отдыхать - сегодня"_s);
+        Label46->clear();
+    }
+}
+
+void TForm1::Button7Click()
+{
+    m_state.TodayMode = true;
+    const quint16 day = Clock1->Day();
+    const quint16 month = Clock1->Month();
+    const quint16 year = Clock1->Year();
+    const quint16 dayOfWeek = Clock1->Day_Week();
+    m_state.Parity = weekParity(day, dayOfWeek, year, month);
+    if (dayOfWeek < DayCount) {
+        m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
+    } else if (dayOfWeek == DayCount) {
+        showDayOff(u"Вы можете отдыхать - завтра"_s);
+    } else {
+        // Sunday: tomorrow begins a week of the other parity.
+        m_state.Parity = 3 - m_state.Parity;
+        m_dayButtons[dayButtonIndexOfDay(1)]->click();
+    }
+    Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
+}
+
+} // namespace zlv
