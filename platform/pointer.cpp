@@ -1,0 +1,21 @@
+#include "platform/pointer.h"
+
+namespace zlv::platform {
+
+namespace {
+int displayCount = 0;
+} // namespace
+
+void hidePointer()
+{
+    if (--displayCount == -1)
+        setPointerHidden(true);
+}
+
+void showPointer()
+{
+    if (++displayCount == 0)
+        setPointerHidden(false);
+}
+
+} // namespace zlv::platform
