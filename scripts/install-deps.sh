@@ -8,7 +8,7 @@ packages=(
   cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   # free fonts standing in for the faces the windows name
-  fonts-comic-neue fonts-liberation2 fonts-dejavu-core
+  fonts-comic-neue fonts-comfortaa fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(

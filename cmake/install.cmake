@@ -1,0 +1,31 @@
+# Installs ZELOVARIKA for one user. The settings file "zlv1.ini" is written
+# beside the executable, so the executable gets a folder of its own that the
+# user can write; a link on the PATH starts it, and the desktop entry, the
+# icons and the AppStream metainfo put it into the desktop's menus.
+
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
+  set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix (per user by default)" FORCE)
+endif()
+
+set(ZLV_APP_ID io.github.zelovarika.Zelovarika)
+set(ZLV_PROGRAM_DIR lib/zelovarika) # packaging/uninstall.sh knows it too
+
+install(TARGETS zelovarika RUNTIME DESTINATION ${ZLV_PROGRAM_DIR})
+
+foreach(size IN LISTS ZLV_ICON_SIZES)
+  install(FILES resources/icons/zelovarika-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${ZLV_APP_ID}.png)
+endforeach()
+install(FILES resources/icons/zelovarika.svg DESTINATION share/icons/hicolor/scalable/apps RENAME ${ZLV_APP_ID}.svg)
+install(FILES packaging/${ZLV_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
+# The launcher link and the desktop entry name the executable by its final
+# place, which is known only at install time (cmake --install --prefix).
+file(RELATIVE_PATH zlv_launcher_target /prefix/bin /prefix/${ZLV_PROGRAM_DIR}/zelovarika)
+install(CODE "
+  set(ZLV_APP_ID \"${ZLV_APP_ID}\")
+  set(ZLV_PROGRAM_DIR \"${ZLV_PROGRAM_DIR}\")
+  set(ZLV_LAUNCHER_TARGET \"${zlv_launcher_target}\")
+  set(ZLV_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/${ZLV_APP_ID}.desktop.in\")
+")
+install(SCRIPT cmake/install-launcher.cmake)

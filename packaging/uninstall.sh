@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Removes what `cmake --install` put into PREFIX (default ~/.local). The
+# settings file zlv1.ini beside the executable is kept unless --all is given.
+set -euo pipefail
+all=0
+if [ "${1:-}" = "--all" ]; then
+  all=1
+  shift
+fi
+prefix=${1:-$HOME/.local}
+id=io.github.zelovarika.Zelovarika
+program=$prefix/lib/zelovarika
+
+# The link on the PATH goes only when it is ours.
+link=$prefix/bin/zelovarika
+if [ -L "$link" ] && [ "$(readlink "$link")" = ../lib/zelovarika/zelovarika ]; then
+  rm -f "$link"
+fi
+rm -f "$program/zelovarika" \
+  "$prefix/share/applications/$id.desktop" \
+  "$prefix/share/metainfo/$id.metainfo.xml" \
+  "$prefix"/share/icons/hicolor/*/apps/"$id".png \
+  "$prefix"/share/icons/hicolor/*/apps/"$id".svg
+if [ "$all" -eq 1 ]; then
+  rm -f "$program/zlv1.ini"
+fi
+if [ -e "$program/zlv1.ini" ]; then
+  echo "Kept the settings file $program/zlv1.ini; remove it with --all."
+else
+  rmdir "$program" 2>/dev/null || true
+fi

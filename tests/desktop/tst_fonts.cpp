@@ -1,0 +1,128 @@
+#include "platform/fonts.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QFont windowsFont(const QString &face, int pixels, bool bold)
+{
+    QFont font(face);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Families of the faces that draw the text, as the glyph runs name them.
+QStringList drawingFamilies(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (run.glyphIndexes().contains(0))
+            families << u"(missing glyphs)"_s;
+        families << run.rawFont().familyName().toLower();
+    }
+    families.removeDuplicates();
+    return families;
+}
+} // namespace
+
+class FontsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowsFace_resolvesToFreeFace_data();
+    void windowsFace_resolvesToFreeFace();
+    void russianText_drawnWithoutMissingGlyphs_data();
+    void russianText_drawnWithoutMissingGlyphs();
+    void fixedSizeCaptions_fitTheirControls();
+};
+
+void FontsTest::initTestCase()
+{
+    zlv::installFontSubstitutes();
+}
+
+void FontsTest::windowsFace_resolvesToFreeFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("MS Sans Serif") << u"MS Sans Serif"_s << false << u"Liberation Sans"_s;
+    QTest::newRow("Arial bold") << u"Arial"_s << true << u"Liberation Sans"_s;
+    QTest::newRow("Comic Sans MS") << u"Comic Sans MS"_s << false << u"Comic Neue"_s;
+    QTest::newRow("Impact") << u"Impact"_s << false << u"DejaVu Sans Condensed"_s;
+    QTest::newRow("Impact bold") << u"Impact"_s << true << u"DejaVu Sans Condensed"_s;
+    QTest::newRow("Verdana bold") << u"Verdana"_s << true << u"DejaVu Sans"_s;
+    QTest::newRow("Tahoma bold") << u"Tahoma"_s << true << u"DejaVu Sans Condensed"_s;
+}
+
+void FontsTest::windowsFace_resolvesToFreeFace()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, bold);
+    QFETCH(QString, expected);
+    const QFontInfo info(windowsFont(face, 16, bold));
+    QCOMPARE(info.family(), expected);
+    QCOMPARE(info.bold(), bold);
+}
+
+void FontsTest::russianText_drawnWithoutMissingGlyphs_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QStringList>("expected"); // the faces that draw a Russian caption with digits
+    QTest::newRow("MS Sans Serif") << u"MS Sans Serif"_s << QStringList{u"liberation sans"_s};
+    QTest::newRow("Arial") << u"Arial"_s << QStringList{u"liberation sans"_s};
+    // Latin letters and digits stay in Comic Neue; Comfortaa supplies the Cyrillic.
+    QTest::newRow("Comic Sans MS") << u"Comic Sans MS"_s << QStringList{u"comfortaa"_s, u"comic neue"_s};
+    QTest::newRow("Impact") << u"Impact"_s << QStringList{u"dejavu sans condensed"_s};
+    QTest::newRow("Verdana") << u"Verdana"_s << QStringList{u"dejavu sans"_s};
+    QTest::newRow("Tahoma") << u"Tahoma"_s << QStringList{u"dejavu sans condensed"_s};
+}
+
+void FontsTest::russianText_drawnWithoutMissingGlyphs()
+{
+    QFETCH(QString, face);
+    QFETCH(QStringList, expected);
+    const QString caption = u"Сегодня: понедельник, 22 декабря. Числитель ЁЙЩЪЭЮЯ ёйщъэюя"_s;
+    QStringList families = drawingFamilies(caption, windowsFont(face, 16, false));
+    families.sort();
+    QCOMPARE(families, expected);
+}
+
+void FontsTest::fixedSizeCaptions_fitTheirControls()
+{
+    // Day buttons: 75 x 57, "Impact" 32 px, "ПН" bold; a few pixels go to the frame.
+    const QStringList days = {u"ПН"_s, u"ВТ"_s, u"СР"_s, u"ЧТ"_s, u"ПТ"_s, u"СБ"_s};
+    for (const QString &day : days) {
+        const QFontMetrics metrics(windowsFont(u"Impact"_s, 32, day == days.first()));
+        QVERIFY2(metrics.horizontalAdvance(day) + 8 <= 75, qPrintable(day));
+        QVERIFY2(metrics.height() + 4 <= 57, qPrintable(day));
+    }
+
+    // About's "OK": 75 x 25, "Tahoma" bold 16 px.
+    const QFontMetrics ok(windowsFont(u"Tahoma"_s, 16, true));
+    QVERIFY(ok.horizontalAdvance(u"OK"_s) + 8 <= 75);
+    QVERIFY(ok.height() <= 25);
+
+    // The day-off caption, "Verdana" bold 37 px, drawn at 45 degrees inside 241 x 241.
+    const QFontMetrics dayOff(windowsFont(u"Verdana"_s, 37, true));
+    const double side = (dayOff.horizontalAdvance(u"ВЫХОДНОЙ"_s) + dayOff.height()) / std::sqrt(2.0);
+    QVERIFY2(side <= 241, qPrintable(QString::number(side)));
+}
+
+QTEST_MAIN(FontsTest)
+#include "tst_fonts.moc"
