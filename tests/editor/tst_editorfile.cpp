@@ -41,10 +41,8 @@ private slots:
     void save_usesNameAsTypedAndReplacesExistingFile();
     void textTheCodePageCannotHold_keepsOtherFields_data();
     void textTheCodePageCannotHold_keepsOtherFields();
-    void loadFailure_showsErrorAndChangesNothing_data();
-    void loadFailure_showsErrorAndChangesNothing();
-    void saveFailure_showsErrorAndWritesNothing_data();
-    void saveFailure_showsErrorAndWritesNothing();
+    void fileFailure_showsErrorAndChangesNothing_data();
+    void fileFailure_showsErrorAndChangesNothing();
 };
 
 void EditorFileTest::saveRightAfterStart_writesPlaceholders()
@@ -216,59 +214,47 @@ void EditorFileTest::textTheCodePageCannotHold_keepsOtherFields()
     QVERIFY(box.dialogs.errors.isEmpty());
 }
 
-void EditorFileTest::loadFailure_showsErrorAndChangesNothing_data()
+void EditorFileTest::fileFailure_showsErrorAndChangesNothing_data()
 {
+    QTest::addColumn<bool>("save");
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << u"missing.zlv"_s;
-    QTest::newRow("folder") << u"folder.zlv"_s;
-    QTest::newRow("below a regular file") << u"plain.txt/s.zlv"_s;
+    QTest::newRow("load a missing file") << false << u"missing.zlv"_s;
+    QTest::newRow("load a folder") << false << u"folder.zlv"_s;
+    QTest::newRow("load below a regular file") << false << u"plain.txt/s.zlv"_s;
+    QTest::newRow("save below a regular file") << true << u"plain.txt/s.zlv"_s;
+    QTest::newRow("save into a missing folder") << true << u"no/such/s.zlv"_s;
+    QTest::newRow("save over a folder") << true << u"folder.zlv"_s;
 }
 
-void EditorFileTest::loadFailure_showsErrorAndChangesNothing()
+// The failure is shown in the standard error box; no field, box or file changes.
+void EditorFileTest::fileFailure_showsErrorAndChangesNothing()
 {
-    QFETCH(QString, name);
-    test::Sandbox box;
-    box.write(u"plain.txt"_s, "x");
-    QVERIFY(QDir(box.path(QString())).mkdir(u"folder.zlv"_s));
-    TForm2 form(box.services());
-    test::setText(form, u"Edit1"_s, u"typed"_s);
-    control<QCheckBox>(form, u"CheckBox3"_s)->click();
-    const auto before = test::snapshot(form);
-
-    test::loadFrom(form, box, name);
-    QCOMPARE(test::snapshot(form), before);
-    QCOMPARE(box.dialogs.errors.size(), 1);
-    QCOMPARE(box.dialogs.errorCaptions, QStringList {applicationTitle()});
-    QVERIFY(box.dialogs.errors[0].contains(QFileInfo(name).fileName()));
-    QVERIFY(box.dialogs.errors[0].endsWith(u'.'));
-}
-
-void EditorFileTest::saveFailure_showsErrorAndWritesNothing_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("below a regular file") << u"plain.txt/s.zlv"_s;
-    QTest::newRow("missing folder") << u"no/such/s.zlv"_s;
-    QTest::newRow("folder") << u"folder.zlv"_s;
-}
-
-void EditorFileTest::saveFailure_showsErrorAndWritesNothing()
-{
+    QFETCH(bool, save);
     QFETCH(QString, name);
     test::Sandbox box;
     box.write(u"plain.txt"_s, "x");
     QDir here(box.path(QString()));
     QVERIFY(here.mkdir(u"folder.zlv"_s));
-    const QStringList entries = here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const auto listing
+        = [&] { return here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); };
+    const QStringList entries = listing();
     TForm2 form(box.services());
+    test::setText(form, u"Edit1"_s, u"typed"_s);
+    control<QCheckBox>(form, u"CheckBox3"_s)->click();
     const auto before = test::snapshot(form);
 
-    test::saveTo(form, box, name);
+    if (save)
+        test::saveTo(form, box, name);
+    else
+        test::loadFrom(form, box, name);
+    QCOMPARE(test::snapshot(form), before);
     QCOMPARE(box.dialogs.errors.size(), 1);
     QCOMPARE(box.dialogs.errorCaptions, QStringList {applicationTitle()});
-    QCOMPARE(here.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), entries);
+    QVERIFY(box.dialogs.errors[0].contains(QFileInfo(name).fileName()));
+    QVERIFY(box.dialogs.errors[0].endsWith(u'.'));
+    QCOMPARE(listing(), entries);
     QVERIFY(QDir(box.path(u"folder.zlv"_s)).isEmpty());
     QCOMPARE(box.read(u"plain.txt"_s), QByteArray("x"));
-    QCOMPARE(test::snapshot(form), before);
 }
 
 QTEST_MAIN(EditorFileTest)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -302,29 +303,34 @@ void TForm2::setFieldTexts(const ScheduleValues &values)
         m_startTimes[l - 1]->setText(values[startTimeValueIndex(l)]);
 }
 
+// Runs a file dialog that offers the last chosen file and remembers the new
+// choice as a full path; empty when the user cancels.
+QString TForm2::chooseFile(
+    QString (Dialogs::*ask)(QWidget *, const FileDialogRequest &), QStringView title, QString &lastChosen)
+{
+    const QString path = (m_services.dialogs->*ask)(this, {title.toString(), kFilter.toString(), lastChosen});
+    if (!path.isEmpty())
+        lastChosen = QFileInfo(path).absoluteFilePath();
+    return path;
+}
+
 void TForm2::Button1Click()
 {
     runHandler(m_services, this, [&] {
-        const QString path
-            = m_services.dialogs->saveFileName(this, {kSaveTitle.toString(), kFilter.toString(), m_savePath});
-        if (path.isEmpty())
-            return;
-        m_savePath = QFileInfo(path).absoluteFilePath();
-        schedulefile::write(path, fieldTexts());
+        const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);
+        if (!path.isEmpty())
+            schedulefile::write(path, fieldTexts());
     });
 }
 
 void TForm2::Button2Click()
 {
     runHandler(m_services, this, [&] {
-        const QString path
-            = m_services.dialogs->openFileName(this, {kOpenTitle.toString(), kFilter.toString(), m_openPath});
-        if (path.isEmpty())
-            return;
-        m_openPath = QFileInfo(path).absoluteFilePath();
+        const QString path = chooseFile(&Dialogs::openFileName, kOpenTitle, m_openPath);
         // The whole file is read before any field changes, so a file that
         // cannot be opened or read leaves every field as it was.
-        setFieldTexts(schedulefile::read(path));
+        if (!path.isEmpty())
+            setFieldTexts(schedulefile::read(path));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "ui/common/services.h"
 
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <array>
@@ -15,6 +16,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace zlv {
+
+class Dialogs;
+struct FileDialogRequest;
 
 // The schedule editor: both weeks of the timetable and the six start times
 // as entry fields, loaded from and saved to a schedule file of the user's
@@ -58,6 +62,8 @@ private:
     {
         return m_rows[parity - 1][day - 1][lesson - 1];
     }
+    QString chooseFile(QString (Dialogs::*ask)(QWidget *, const FileDialogRequest &), QStringView title,
+        QString &lastChosen);
     ScheduleValues fieldTexts() const;
     void setFieldTexts(const ScheduleValues &values);
 
