@@ -1,0 +1,244 @@
+#include "ui/about/aboutwindow.h"
+
+#include "platform/screenpaint.h"
+#include "ui/common/appicon.h"
+#include "ui/common/errorbox.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+constexpr QPoint WindowPlace {225, 120};
+constexpr QSize OuterSize {439, 305};
+// The outer size includes the borders and the title bar of a usual frame.
+constexpr QSize FrameAllowance {8, 34};
+constexpr int WindowFontPixels = 11;
+
+constexpr int EffectIntervalMs = 500;
+constexpr int SquaresPerTick = 100;
+constexpr int SquareSide = 5;
+constexpr int EdgeGap = 2;
+
+constexpr QRgb Navy = qRgb(0, 0, 128);
+constexpr QRgb Green = qRgb(0, 128, 0);
+constexpr QRgb Red = qRgb(255, 0, 0);
+
+struct LabelLook
+{
+    const char16_t *family; // nullptr: the window's own font and colour
+    int pixelSize;
+    QRgb colour;
+};
+
+constexpr LabelLook PlainLook {nullptr, 0, 0};
+constexpr LabelLook TitleLook {u"Arial", 19, Navy};
+constexpr LabelLook HeadingLook {u"Arial", 16, Green};
+constexpr LabelLook LinkLook {u"Arial", 16, Red};
+
+struct LabelRow
+{
+    const char16_t *name;
+    QPoint place;
+    QString text;
+    LabelLook look;
+};
+
+QString developmentTool()
+{
+#if defined(__clang__)
+    const QString compiler = u"Clang "_s + QString::fromLatin1(__clang_version__).trimmed();
+#elif defined(__GNUC__)
+    const QString compiler = u"GCC "_s + QString::fromLatin1(__VERSION__);
+#else
+    const QString compiler = u"C++"_s;
+#endif
+    return u"Сделано на "_s + compiler + u" и Qt "_s + QString::fromLatin1(QT_VERSION_STR);
+}
+
+QString authorLine()
+{
+    return u"Команда ZLV, "_s + TForm3::authorAddress();
+}
+QString testerLine()
+{
+    return u"ОТК, "_s + TForm3::testerAddress();
+}
+
+std::array<LabelRow, 7> labelRows()
+{
+    return {{
+        {u"Label1", {16, 16}, u"ZELOVARIKA  v 2.1"_s, TitleLook},
+        {u"Label8", {16, 48}, developmentTool(), PlainLook},
+        {u"Label9", {16, 64}, u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s, PlainLook},
+        {u"Label4", {16, 112}, u"Автор:"_s, HeadingLook},
+        {u"Label2", {80, 112}, authorLine(), LinkLook},
+        {u"Label5", {16, 144}, u"Тестирование:"_s, HeadingLook},
+        {u"Label3", {144, 144}, testerLine(), LinkLook},
+    }};
+}
+
+QFont boldFont(const char16_t *family, int pixelSize)
+{
+    QFont font(QString::fromUtf16(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+QList<QRect> effectSquares(int screenWidth, int screenHeight, QRandomGenerator &random)
+{
+    // x is uniform in 0..width-5, then moved by the gap; so is y.
+    const int xChoices = screenWidth - 2 * EdgeGap;
+    const int yChoices = screenHeight - 2 * EdgeGap;
+    QList<QRect> squares;
+    if (xChoices <= 0 || yChoices <= 0)
+        return squares;
+    squares.reserve(SquaresPerTick);
+    for (int i = 0; i < SquaresPerTick; ++i) {
+        const int x = random.bounded(xChoices) + EdgeGap;
+        const int y = random.bounded(yChoices) + EdgeGap;
+        squares.append(QRect(x - SquareSide, y - SquareSide, SquareSide, SquareSide));
+    }
+    return squares;
+}
+
+QString TForm3::authorAddress()
+{
+    return u"team@zelovarika.example"_s;
+}
+QString TForm3::testerAddress()
+{
+    return u"qa@zelovarika.example"_s;
+}
+
+TForm3::TForm3(const Services &services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+{
+    setWindowTitle(u"О программе"_s);
+    move(WindowPlace);
+    resize(OuterSize - FrameAllowance);
+    setWindowIcon(programIcon());
+    QFont font(u"MS Sans Serif"_s);
+    font.setPixelSize(WindowFontPixels);
+    setFont(font);
+
+    createControls();
+
+    t1 = new QTimer(this);
+    t1->setObjectName(u"t1"_s);
+    t1->setInterval(EffectIntervalMs);
+    connect(t1, &QTimer::timeout, this, &TForm3::t1Timer);
+
+    FormCreate();
+}
+
+void TForm3::createControls()
+{
+    for (const LabelRow &row : labelRows()) {
+        auto *label = new QLabel(row.text, this);
+        label->setObjectName(QString::fromUtf16(row.name));
+        if (row.look.family) {
+            label->setFont(boldFont(row.look.family, row.look.pixelSize));
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor::fromRgb(row.look.colour));
+            label->setPalette(palette);
+        }
+        label->move(row.place);
+        label->adjustSize();
+    }
+    Label1 = findChild<QLabel *>(u"Label1"_s);
+    Label2 = findChild<QLabel *>(u"Label2"_s);
+    Label3 = findChild<QLabel *>(u"Label3"_s);
+
+    Label1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Label1, &QWidget::customContextMenuRequested, this, &TForm3::Label1ContextPopup);
+    for (QLabel *link : {Label2, Label3}) {
+        link->setCursor(Qt::PointingHandCursor);
+        link->setToolTip(u"Написать письмо"_s);
+        link->installEventFilter(this);
+    }
+
+    Button1 = new QPushButton(u"OK"_s, this);
+    Button1->setObjectName(u"Button1"_s);
+    Button1->setFont(boldFont(u"Tahoma", 16));
+    Button1->setGeometry(169, 232, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    // A label has no click of its own: a left release over it counts as one.
+    if (event->type() == QEvent::MouseButtonRelease && (watched == Label2 || watched == Label3)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto *label = static_cast<QLabel *>(watched);
+        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+            if (watched == Label2)
+                Label2Click();
+            else
+                Label3Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm3::FormCreate()
+{
+    runHandler(m_services, this, [&] {
+        const QSize resolution = screenResolution();
+        ScreenWidth = resolution.width();
+        ScreenHeight = resolution.height();
+    });
+}
+
+void TForm3::Label1ContextPopup()
+{
+    runHandler(m_services, this, [&] {
+        if (t1->isActive())
+            t1->stop();
+        else
+            t1->start();
+    });
+}
+
+void TForm3::t1Timer()
+{
+    runHandler(m_services, this, [&] { fillOnScreen(effectSquares(ScreenWidth, ScreenHeight, m_random)); });
+}
+
+void TForm3::Label2Click()
+{
+    runHandler(m_services, this, [&] { openMail(authorAddress()); });
+}
+
+void TForm3::Label3Click()
+{
+    runHandler(m_services, this, [&] { openMail(testerAddress()); });
+}
+
+void TForm3::openMail(const QString &address)
+{
+    // Without a mail program nothing happens, and nothing is said about it.
+    QDesktopServices::openUrl(QUrl(u"mailto:"_s + address));
+}
+
+void TForm3::Button1Click()
+{
+    runHandler(m_services, this, [&] { hide(); });
+}
+
+} // namespace zlv

@@ -1,0 +1,231 @@
+#include "ui/replacements/replacementsdialog.h"
+
+#include "storage/settingsfile.h"
+#include "storage/settingslocation.h"
+#include "ui/common/appicon.h"
+#include "ui/common/errorbox.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+constexpr QPoint WindowPlace {78, 88};
+constexpr QSize OuterSize {658, 431};
+// The outer size includes the borders and the title bar of a usual frame.
+constexpr QSize FrameAllowance {8, 34};
+constexpr int WindowFontPixels = 11;
+constexpr int SmallestCalendarFontPixels = 7;
+
+constexpr QSize ChoiceSize {113, 17};
+constexpr int ListItemHeight = 13;
+
+struct Choice
+{
+    const char16_t *name;
+    const char16_t *caption;
+};
+
+// A day choice's code is its place in the table, counted from 1.
+constexpr std::array<Choice, 7> DayChoices {{
+    {u"r1", u"Понедельник"},
+    {u"r2", u"Вторник"},
+    {u"r3", u"Среда"},
+    {u"r4", u"Четверг"},
+    {u"r5", u"Пятница"},
+    {u"r6", u"Суббота"},
+    {u"r7", u"Выходной"},
+}};
+constexpr QPoint FirstDayPlace {240, 72};
+constexpr int DayStep = 24;
+
+// So is a parity choice's: 1 numerator, 2 denominator.
+constexpr std::array<Choice, 2> ParityChoices {{
+    {u"ch", u"Числитель"},
+    {u"zn", u"Знаменатель"},
+}};
+constexpr QPoint FirstParityPlace {16, 8};
+constexpr int ParityStep = 16;
+
+constexpr QRect PanelPlace {232, 8, 185, 49};
+constexpr QRect ListPlace {400, 72, 241, 273};
+constexpr QRect CalendarPlace {16, 72, 191, 154};
+
+// A fixed date kept with the dialog, not today.
+QDate calendarStart()
+{
+    return QDate(2004, 11, 4);
+}
+
+// The largest font not above the window's that lets the calendar's eight
+// columns, week numbers included, fit its fixed place.
+void fitCalendarFont(QCalendarWidget *calendar, QSize place)
+{
+    QFont font = calendar->font();
+    for (int pixels = WindowFontPixels; pixels >= SmallestCalendarFontPixels; --pixels) {
+        font.setPixelSize(pixels);
+        calendar->setFont(font);
+        const QSize needed = calendar->minimumSizeHint();
+        if (needed.width() <= place.width() && needed.height() <= place.height())
+            return;
+    }
+}
+
+QString key(const char16_t *prefix, int entry)
+{
+    return QString::fromUtf16(prefix) + QString::number(entry);
+}
+
+// Radio buttons from a table into one exclusive group, each with its code as id.
+template<std::size_t N>
+QButtonGroup *makeChoices(QWidget *parent, const std::array<Choice, N> &choices, QPoint first, int step)
+{
+    auto *group = new QButtonGroup(parent);
+    for (std::size_t i = 0; i < N; ++i) {
+        auto *button = new QRadioButton(QString::fromUtf16(choices[i].caption), parent);
+        button->setObjectName(QString::fromUtf16(choices[i].name));
+        button->setGeometry(QRect(first + QPoint(0, step * static_cast<int>(i)), ChoiceSize));
+        group->addButton(button, static_cast<int>(i) + 1);
+    }
+    group->buttons().constFirst()->setChecked(true);
+    return group;
+}
+
+} // namespace
+
+QString TForm4::dateText(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+TForm4::TForm4(const Services &services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+{
+    setWindowTitle(u"Замены"_s);
+    move(WindowPlace);
+    resize(OuterSize - FrameAllowance);
+    setWindowIcon(programIcon());
+    QFont font(u"MS Sans Serif"_s);
+    font.setPixelSize(WindowFontPixels);
+    setFont(font);
+
+    createControls();
+    chainTabOrder();
+}
+
+void TForm4::createControls()
+{
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(u"ListBox1"_s);
+    ListBox1->setGeometry(ListPlace);
+
+    dayGroup = makeChoices(this, DayChoices, FirstDayPlace, DayStep);
+
+    cal1 = new QCalendarWidget(this);
+    cal1->setObjectName(u"cal1"_s);
+    cal1->setGeometry(CalendarPlace);
+    cal1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    cal1->setSelectionMode(QCalendarWidget::SingleSelection);
+    cal1->setSelectedDate(calendarStart());
+    fitCalendarFont(cal1, CalendarPlace.size());
+
+    struct ButtonRow
+    {
+        const char16_t *name;
+        const char16_t *caption;
+        QRect place;
+        void (TForm4::*handler)();
+    };
+    const ButtonRow buttons[] = {
+        {u"Button1", u"Заменить", {232, 240, 129, 25}, &TForm4::Button1Click},
+        {u"Button2", u"ОК", {464, 352, 75, 25}, &TForm4::Button2Click},
+        {u"Button3", u"Отмена", {552, 352, 75, 25}, &TForm4::Button3Click},
+    };
+    for (const ButtonRow &row : buttons) {
+        auto *button = new QPushButton(QString::fromUtf16(row.caption), this);
+        button->setObjectName(QString::fromUtf16(row.name));
+        button->setGeometry(row.place);
+        connect(button, &QPushButton::clicked, this, row.handler);
+    }
+    Button1 = findChild<QPushButton *>(u"Button1"_s);
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(u"Panel1"_s);
+    panel->setGeometry(PanelPlace);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    parityGroup = makeChoices(panel, ParityChoices, FirstParityPlace, ParityStep);
+}
+
+void TForm4::chainTabOrder()
+{
+    QList<QWidget *> order {ListBox1};
+    for (QAbstractButton *day : dayGroup->buttons())
+        order.append(day);
+    order.append(cal1);
+    for (const char16_t *name : {u"Button1", u"Button2", u"Button3", u"Panel1"})
+        order.append(findChild<QWidget *>(QString::fromUtf16(name)));
+    for (QAbstractButton *parity : parityGroup->buttons())
+        order.append(parity);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm4::Button1Click()
+{
+    runHandler(m_services, this, [&] {
+        // A full table takes nothing more; the button is off by then anyway.
+        if (isFull())
+            return;
+        const int parity = parityGroup->checkedId();
+        const int day = dayGroup->checkedId();
+        const QDate date = cal1->selectedDate();
+
+        auto *item = new QListWidgetItem(dateText(date) + u"->"_s + dayGroup->checkedButton()->text() + u' '
+            + parityGroup->checkedButton()->text());
+        item->setSizeHint(QSize(0, ListItemHeight));
+        ListBox1->addItem(item);
+
+        Replacements[NextReplacement - 1] = {date, static_cast<quint16>(day), static_cast<quint16>(parity)};
+        ++NextReplacement;
+        if (isFull()) {
+            Button1->setEnabled(false);
+            Button1->setToolTip(u"Все 30 замен уже записаны"_s);
+        }
+    });
+}
+
+void TForm4::Button2Click()
+{
+    runHandler(m_services, this, [&] {
+        // The path is asked for anew by every write.
+        const auto write = [this](const QString &name, const QString &value) {
+            SettingsFile(m_services.settings->settingsFilePath()).WriteString(u"zam"_s, name, value);
+        };
+        for (int entry = 1; entry <= Capacity; ++entry) {
+            const Replacement &replacement = Replacements[entry - 1];
+            write(key(u"data-", entry), dateText(replacement.Date));
+            write(key(u"day-", entry), QString::number(replacement.DayCode));
+            write(key(u"cz-", entry), QString::number(replacement.ParityCode));
+        }
+        hide();
+    });
+}
+
+void TForm4::Button3Click()
+{
+    runHandler(m_services, this, [&] { hide(); });
+}
+
+} // namespace zlv

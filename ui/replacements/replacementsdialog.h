@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/common/services.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <array>
+
+class QButtonGroup;
+class QCalendarWidget;
+class QListWidget;
+class QPushButton;
+
+namespace zlv {
+
+// One date replacement: the date follows the plan of a weekday (1..6) in a
+// week parity (1, 2), or is a day off (day code 7). Codes 0 mark an entry
+// never filled.
+struct Replacement
+{
+    QDate Date {1899, 12, 30};
+    quint16 DayCode = 0;
+    quint16 ParityCode = 0;
+};
+
+// "Замены": records up to 30 date replacements and writes them all into the
+// section "zam" of the settings file on "ОК". Closing only hides it, so the
+// table and the list last for the whole run.
+class TForm4 final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm4)
+
+public:
+    static constexpr int Capacity = 30;
+
+    explicit TForm4(const Services &services, QWidget *parent = nullptr);
+
+    // The date text of the list and of the settings file: the user's short date format.
+    static QString dateText(const QDate &date);
+
+private:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    void createControls();
+    void chainTabOrder();
+    bool isFull() const { return NextReplacement > Capacity; }
+
+    Services m_services;
+    std::array<Replacement, Capacity> Replacements {};
+    quint16 NextReplacement = 1;
+
+    QListWidget *ListBox1 = nullptr;
+    QButtonGroup *dayGroup = nullptr;
+    QButtonGroup *parityGroup = nullptr;
+    QCalendarWidget *cal1 = nullptr;
+    QPushButton *Button1 = nullptr;
+};
+
+} // namespace zlv
