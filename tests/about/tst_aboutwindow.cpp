@@ -177,9 +177,11 @@ void AboutWindowTest::mailLabel_opensMailLink()
     QCOMPARE(label->toolTip(), u"Написать письмо"_s);
     QVERIFY(label->text().contains(address));
 
-    QTest::mouseClick(label, Qt::RightButton);
+    // Through the window, as the desktop delivers a click.
+    const QPoint at = label->mapTo(m_form.get(), label->rect().center());
+    QTest::mouseClick(m_form->windowHandle(), Qt::RightButton, {}, at);
     QVERIFY(catcher.opened.isEmpty());
-    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, at);
     QDesktopServices::unsetUrlHandler(u"mailto"_s);
 
     QCOMPARE(catcher.opened, QList<QUrl> {QUrl(u"mailto:"_s + address)});

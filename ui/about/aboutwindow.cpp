@@ -25,6 +25,9 @@ constexpr QSize OuterSize {439, 305};
 constexpr QSize FrameAllowance {8, 34};
 constexpr int WindowFontPixels = 11;
 
+constexpr QRect OkButtonPlace {169, 232, 75, 25};
+constexpr int OkButtonFontPixels = 16;
+
 constexpr int EffectIntervalMs = 500;
 constexpr int SquaresPerTick = 100;
 constexpr int SquareSide = 5;
@@ -174,8 +177,8 @@ void TForm3::createControls()
 
     Button1 = new QPushButton(u"OK"_s, this);
     Button1->setObjectName(u"Button1"_s);
-    Button1->setFont(boldFont(u"Tahoma", 16));
-    Button1->setGeometry(169, 232, 75, 25);
+    Button1->setFont(boldFont(u"Tahoma", OkButtonFontPixels));
+    Button1->setGeometry(OkButtonPlace);
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 

@@ -201,7 +201,7 @@ void TForm4::Button1Click()
         ++NextReplacement;
         if (isFull()) {
             Button1->setEnabled(false);
-            Button1->setToolTip(u"Все 30 замен уже записаны"_s);
+            Button1->setToolTip(u"Таблица замен заполнена (30 записей)"_s);
         }
     });
 }
