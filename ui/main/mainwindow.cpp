@@ -10,6 +10,7 @@
 #include "storage/schedulefile.h"
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
+#include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
 #include "ui/main/mainlayout.h"
 
@@ -64,7 +65,8 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+    setWindowIcon(programIcon());
+    TrayIcon1 = new QSystemTrayIcon(programIcon(), this);
     TrayIcon1->setObjectName(u"TrayIcon1"_s);
     TrayIcon1->setToolTip(u"Расписание"_s);
 
@@ -298,7 +300,6 @@ void TForm1::minimizeToTray()
     // window, so that it can always be brought back.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    TrayIcon1->setIcon(windowIcon());
     TrayIcon1->show();
     // Hiding drops the taskbar entry; done once the minimise has settled.
     QTimer::singleShot(0, this, [this] {
