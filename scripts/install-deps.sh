@@ -8,11 +8,11 @@ packages=(
   cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   # free fonts standing in for the faces the windows name
-  fonts-comic-neue fonts-comfortaa fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
+  fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(
-    xvfb xauth x11-utils faketime trayer
+    xvfb xauth x11-utils xdotool faketime trayer
     clang libclang-rt-dev libbenchmark-dev
     desktop-file-utils appstream
   )
