@@ -86,8 +86,8 @@ void FontsTest::russianText_drawnWithoutMissingGlyphs_data()
     QTest::addColumn<QStringList>("expected"); // the faces that draw a Russian caption with digits
     QTest::newRow("MS Sans Serif") << u"MS Sans Serif"_s << QStringList{u"liberation sans"_s};
     QTest::newRow("Arial") << u"Arial"_s << QStringList{u"liberation sans"_s};
-    // Latin letters and digits stay in Comic Neue; Comfortaa supplies the Cyrillic.
-    QTest::newRow("Comic Sans MS") << u"Comic Sans MS"_s << QStringList{u"comfortaa"_s, u"comic neue"_s};
+    // Latin letters and digits stay in Comic Neue; Andika supplies the Cyrillic.
+    QTest::newRow("Comic Sans MS") << u"Comic Sans MS"_s << QStringList{u"andika"_s, u"comic neue"_s};
     QTest::newRow("Impact") << u"Impact"_s << QStringList{u"dejavu sans condensed"_s};
     QTest::newRow("Verdana") << u"Verdana"_s << QStringList{u"dejavu sans"_s};
     QTest::newRow("Tahoma") << u"Tahoma"_s << QStringList{u"dejavu sans condensed"_s};
@@ -105,6 +105,12 @@ void FontsTest::russianText_drawnWithoutMissingGlyphs()
 
 void FontsTest::fixedSizeCaptions_fitTheirControls()
 {
+    // The main window's green labels: "Comic Sans MS" 16 px in fixed widths.
+    const QFontMetrics green(windowsFont(u"Comic Sans MS"_s, 16, false));
+    QVERIFY(green.horizontalAdvance(u"Сегодня - "_s) <= 81);
+    QVERIFY(green.horizontalAdvance(u"Вы лицезреете расписание на"_s) <= 241);
+    QVERIFY(green.height() <= 23);
+
     // Day buttons: 75 x 57, "Impact" 32 px, "ПН" bold; a few pixels go to the frame.
     const QStringList days = {u"ПН"_s, u"ВТ"_s, u"СР"_s, u"ЧТ"_s, u"ПТ"_s, u"СБ"_s};
     for (const QString &day : days) {

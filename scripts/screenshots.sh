@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Renders README's pictures of the four windows into docs/, under a virtual
+# display, a fixed date (libfaketime) and the Russian locale.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+scripts/install-deps.sh --test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" --target zlv_screenshots
+
+mkdir -p docs
+shot() { # window, date and time, picture
+  FAKETIME_DONT_FAKE_MONOTONIC=1 tests/with-xvfb.sh \
+    env LC_ALL=ru_RU.UTF-8 faketime -f "@$2" "$build/tests/desktop/zlv_screenshots" "$1" "docs/$3"
+  echo "docs/$3"
+}
+shot main "2026-09-08 10:20:00" main-weekday.png # a Tuesday
+shot main "2026-09-13 12:00:00" main-sunday.png
+shot editor "2026-09-08 10:20:00" editor.png
+shot about "2026-09-08 10:20:00" about.png
+shot replacements "2026-09-08 10:20:00" replacements.png
