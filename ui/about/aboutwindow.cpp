@@ -1,7 +1,7 @@
 #include "ui/about/aboutwindow.h"
 
 #include "platform/screenpaint.h"
-#include "ui/common/appicon.h"
+#include "ui/common/secondarywindow.h"
 #include "ui/common/errorbox.h"
 
 #include <QDesktopServices>
@@ -21,9 +21,6 @@ namespace {
 
 constexpr QPoint WindowPlace {225, 120};
 constexpr QSize OuterSize {439, 305};
-// The outer size includes the borders and the title bar of a usual frame.
-constexpr QSize FrameAllowance {8, 34};
-constexpr int WindowFontPixels = 11;
 
 constexpr QRect OkButtonPlace {169, 232, 75, 25};
 constexpr int OkButtonFontPixels = 16;
@@ -131,13 +128,7 @@ TForm3::TForm3(const Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
-    setWindowTitle(u"О программе"_s);
-    move(WindowPlace);
-    resize(OuterSize - FrameAllowance);
-    setWindowIcon(programIcon());
-    QFont font(u"MS Sans Serif"_s);
-    font.setPixelSize(WindowFontPixels);
-    setFont(font);
+    setUpSecondaryWindow(this, u"О программе"_s, WindowPlace, OuterSize);
 
     createControls();
 

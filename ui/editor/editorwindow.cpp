@@ -3,6 +3,7 @@
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/secondarywindow.h"
 #include "ui/editor/editornames.h"
 
 #include <QCheckBox>
@@ -23,9 +24,6 @@ namespace {
 
 constexpr QPoint kWindowPosition {92, 26};
 constexpr QSize kWindowOuterSize {697, 508};
-// The outer size includes the borders and the title bar of a usual frame.
-constexpr QSize kFrameAllowance {8, 34};
-constexpr int kDefaultFontPixels = 11;
 constexpr int kLessonLabelFontPixels = 19;
 constexpr int kStartTimeCaptionFontPixels = 19;
 constexpr int kStartTimeLabelFontPixels = 16;
@@ -137,12 +135,7 @@ TForm2::TForm2(const Services &services, QWidget *parent)
     , m_services(services)
 {
     setObjectName(u"Form2"_s);
-    setWindowTitle(u"Редактор"_s);
-    // Closing the editor hides it; it must never end the program.
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(withPixelSize(QFont(u"MS Sans Serif"_s), kDefaultFontPixels));
-    move(kWindowPosition);
-    resize(kWindowOuterSize - kFrameAllowance);
+    setUpSecondaryWindow(this, u"Редактор"_s, kWindowPosition, kWindowOuterSize);
 
     buildWeekPages();
     buildStartTimes();

@@ -2,7 +2,7 @@
 
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
-#include "ui/common/appicon.h"
+#include "ui/common/secondarywindow.h"
 #include "ui/common/errorbox.h"
 
 #include <QAbstractButton>
@@ -23,8 +23,6 @@ namespace {
 
 constexpr QPoint WindowPlace {78, 88};
 constexpr QSize OuterSize {658, 431};
-// The outer size includes the borders and the title bar of a usual frame.
-constexpr QSize FrameAllowance {8, 34};
 constexpr int WindowFontPixels = 11;
 constexpr int SmallestCalendarFontPixels = 7;
 
@@ -113,13 +111,7 @@ TForm4::TForm4(const Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
-    setWindowTitle(u"Замены"_s);
-    move(WindowPlace);
-    resize(OuterSize - FrameAllowance);
-    setWindowIcon(programIcon());
-    QFont font(u"MS Sans Serif"_s);
-    font.setPixelSize(WindowFontPixels);
-    setFont(font);
+    setUpSecondaryWindow(this, u"Замены"_s, WindowPlace, OuterSize);
 
     createControls();
     chainTabOrder();
