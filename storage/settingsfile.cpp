@@ -5,6 +5,7 @@
 #include "storage/safewrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -102,6 +103,11 @@ Lookup find(QStringView text, QStringView section, QStringView key)
 
 std::optional<QByteArray> readAll(const QString &path)
 {
+    // A folder, a pipe or a device is no settings file: opening a pipe would
+    // block and a device may never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -1,0 +1,380 @@
+#include "childprocess.h"
+#include "fuzz/schedulereference.h"
+#include "storage/fileerror.h"
+#include "storage/schedulefile.h"
+#include "storage/settingsfile.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+enum class Target { Schedule, Settings };
+enum class Limit { FullFilesystem, FileSizeLimit };
+
+ScheduleValues filled(const QString &text)
+{
+    ScheduleValues values;
+    values.fill(text);
+    return values;
+}
+
+// Saves one of two contents into the file of the target, as the program would.
+void save(Target target, const QString &path, bool first)
+{
+    if (target == Target::Schedule)
+        schedulefile::write(path, filled(QString(first ? 400 : 40, first ? u'a' : u'b')));
+    else
+        SettingsFile(path).WriteString(
+            u"options"_s, u"fname"_s, QString(first ? 50'000 : 10, first ? u'a' : u'b'));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The bytes the process has read so far, as the kernel counts them.
+qint64 bytesReadSoFar()
+{
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The names in a folder; what a failed save leaves behind shows up here.
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+}
+
+QString expectFailure(const std::function<void()> &operation, const QString &mustName, const char *what)
+{
+    try {
+        operation();
+    } catch (const UserError &e) {
+        return e.message().contains(mustName) ? QString()
+                                              : QStringLiteral("%1: the error \"%2\" does not name %3")
+                                                    .arg(QLatin1String(what), e.message(), mustName);
+    }
+    return QStringLiteral("%1 did not fail").arg(QLatin1String(what));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Limit)
+
+class StorageFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void notARegularFile_failsClearlyWithoutHanging_data();
+    void notARegularFile_failsClearlyWithoutHanging();
+    void unreadableFile_failsClearly();
+    void saveThatRunsOutOfSpace_keepsPreviousFile_data();
+    void saveThatRunsOutOfSpace_keepsPreviousFile();
+    void killedSave_leavesOldOrNewFile_data();
+    void killedSave_leavesOldOrNewFile();
+    void hugeFile_readsOnlyTheFirstLines();
+    void garbage_readsWhatTheLinesHold_data();
+    void garbage_readsWhatTheLinesHold();
+};
+
+void StorageFaultsTest::notARegularFile_failsClearlyWithoutHanging_data()
+{
+    QTest::addColumn<QString>("name"); // in the sandbox, or absolute
+    QTest::addColumn<bool>("tryWrites"); // a device is never written to, even by mistake
+
+    QTest::newRow("folder") << u"folder"_s << true;
+    QTest::newRow("FIFO") << u"pipe.zlv"_s << true;
+    QTest::newRow("link to a FIFO") << u"pipe-link.zlv"_s << true;
+    QTest::newRow("link to a folder") << u"folder-link.zlv"_s << true;
+    QTest::newRow("device /dev/zero") << u"/dev/zero"_s << false;
+    QTest::newRow("link to /dev/zero") << u"zero-link.zlv"_s << false;
+    QTest::newRow("dangling link") << u"dangling.zlv"_s << false;
+    QTest::newRow("below a regular file") << u"plain/s.zlv"_s << true;
+}
+
+void StorageFaultsTest::notARegularFile_failsClearlyWithoutHanging()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, tryWrites);
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"folder"_s));
+    box.write(u"folder/inside"_s, "kept");
+    box.write(u"plain"_s, "kept");
+    QCOMPARE(mkfifo(QFile::encodeName(box.path(u"pipe.zlv"_s)).constData(), 0600), 0);
+    QVERIFY(QFile::link(box.path(u"pipe.zlv"_s), box.path(u"pipe-link.zlv"_s)));
+    QVERIFY(QFile::link(box.path(u"folder"_s), box.path(u"folder-link.zlv"_s)));
+    QVERIFY(QFile::link(u"/dev/zero"_s, box.path(u"zero-link.zlv"_s)));
+    QVERIFY(QFile::link(box.path(u"gone"_s), box.path(u"dangling.zlv"_s)));
+    const QString path = QDir::isAbsolutePath(name) ? name : box.path(name);
+
+    // In a child, so that a reader blocked on the FIFO or lost in the device fails
+    // the test instead of hanging it.
+    const auto check = [&]() -> QString {
+        QString failure = expectFailure([&] { schedulefile::read(path); }, path, "reading");
+        if (failure.isEmpty()
+            && SettingsFile(path).ReadString(u"options"_s, u"par"_s, u"none"_s) != u"none"_s)
+            failure = u"settings read from it"_s;
+        if (failure.isEmpty() && tryWrites)
+            failure = expectFailure([&] { schedulefile::write(path, filled(u"x"_s)); }, path, "writing");
+        if (failure.isEmpty() && tryWrites)
+            failure = expectFailure([&] { schedulefile::createEmpty(path); }, path, "emptying");
+        if (failure.isEmpty() && tryWrites)
+            failure = expectFailure([&] { SettingsFile(path).WriteString(u"options"_s, u"par"_s, u"6"_s); },
+                u"Unable to write to "_s + path, "writing settings");
+        return failure;
+    };
+    ZLV_VERIFY_IN_CHILD(check, 10'000);
+
+    QCOMPARE(box.read(u"folder/inside"_s), QByteArray("kept"));
+    QCOMPARE(box.read(u"plain"_s), QByteArray("kept"));
+    struct stat st;
+    QCOMPARE(lstat(QFile::encodeName(box.path(u"pipe.zlv"_s)).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(!QFile::exists(box.path(u"gone"_s)));
+    QVERIFY(QFileInfo(box.path(u"dangling.zlv"_s)).isSymLink());
+}
+
+void StorageFaultsTest::unreadableFile_failsClearly()
+{
+    // Root reads any file, so the read is made as a user without rights to it.
+    test::Sandbox box;
+    const QByteArray contents = test::numberedScheduleFile();
+    box.write(u"locked.zlv"_s, contents);
+    const QString path = box.path(u"locked.zlv"_s);
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(box.path(QString()),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+
+    const auto check = [&]() -> QString {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            test::skip(u"running as root, and cannot become a user without read rights"_s);
+        return expectFailure([&] { schedulefile::read(path); }, path, "reading");
+    };
+    ZLV_VERIFY_IN_CHILD(check, 10'000);
+    QCOMPARE(readFile(path), contents);
+}
+
+void StorageFaultsTest::saveThatRunsOutOfSpace_keepsPreviousFile_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Limit>("limit");
+
+    QTest::newRow("schedule, full filesystem") << Target::Schedule << Limit::FullFilesystem;
+    QTest::newRow("schedule, file size limit") << Target::Schedule << Limit::FileSizeLimit;
+    QTest::newRow("settings, full filesystem") << Target::Settings << Limit::FullFilesystem;
+    QTest::newRow("settings, file size limit") << Target::Settings << Limit::FileSizeLimit;
+}
+
+void StorageFaultsTest::saveThatRunsOutOfSpace_keepsPreviousFile()
+{
+    QFETCH(Target, target);
+    QFETCH(Limit, limit);
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"disk"_s));
+    const QString dir = box.path(u"disk"_s);
+    const QString path = dir + (target == Target::Schedule ? u"/s.zlv"_s : u"/zlv1.ini"_s);
+
+    const auto check = [&]() -> QString {
+        if (limit == Limit::FullFilesystem) {
+            const QString why = test::privateMounts();
+            if (!why.isEmpty())
+                test::skip(u"no small filesystem can be mounted: "_s + why);
+            if (mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=256k") != 0)
+                test::skip(
+                    u"no small filesystem can be mounted: "_s + QString::fromLocal8Bit(strerror(errno)));
+        }
+        save(target, path, false);
+        const QByteArray previous = readFile(path);
+
+        if (limit == Limit::FullFilesystem) {
+            // Fill every last byte: big blocks first, then single bytes.
+            const int fd
+                = ::open(QFile::encodeName(dir + u"/filler"_s).constData(), O_WRONLY | O_CREAT, 0600);
+            const QByteArray block(4096, 'f');
+            while (::write(fd, block.constData(), block.size()) > 0) { }
+            while (::write(fd, "f", 1) > 0) { }
+            if (errno != ENOSPC)
+                return u"filling the filesystem stopped with: "_s + QString::fromLocal8Bit(strerror(errno));
+            ::close(fd);
+        } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small {static_cast<rlim_t>(previous.size() + 1000), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                test::skip(u"the file size limit cannot be set"_s);
+        }
+        const QStringList before = entriesOf(dir);
+
+        QString failure = expectFailure([&] { save(target, path, true); },
+            target == Target::Settings ? u"Unable to write to "_s + path : path, "the save");
+        if (failure.isEmpty() && readFile(path) != previous)
+            failure = u"the previous file changed"_s;
+        if (failure.isEmpty() && entriesOf(dir) != before)
+            failure = u"the failed save left files behind: "_s + entriesOf(dir).join(u", "_s);
+        return failure;
+    };
+    ZLV_VERIFY_IN_CHILD(check, 20'000);
+}
+
+void StorageFaultsTest::killedSave_leavesOldOrNewFile_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::newRow("schedule file") << Target::Schedule;
+    QTest::newRow("settings file") << Target::Settings;
+}
+
+void StorageFaultsTest::killedSave_leavesOldOrNewFile()
+{
+    // A child saves the two contents in turn, over and over, and is killed at a
+    // random moment; whatever moment that is, the file holds one of them whole.
+    QFETCH(Target, target);
+    test::Sandbox box;
+    const QString path = box.path(target == Target::Schedule ? u"s.zlv"_s : u"zlv1.ini"_s);
+    save(target, path, false);
+    const QByteArray second = readFile(path);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kCalibrationSaves = 4;
+    for (int i = 0; i < kCalibrationSaves; ++i)
+        save(target, path, i % 2 == 0);
+    const qint64 saveMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 1000 / kCalibrationSaves, 100);
+    save(target, path, true);
+    const QByteArray first = readFile(path);
+    save(target, path, false);
+    QCOMPARE(readFile(path), second);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    int killedMidSave = 0;
+    int run = 0;
+    for (; run < 400 && (run < 60 || killedMidSave < 20); ++run) {
+        int progress[2];
+        QCOMPARE(pipe2(progress, O_CLOEXEC), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(progress[0]);
+            // 'b' before each save, 'e' after it: the last mark says where the kill landed.
+            for (bool which = true;; which = !which) {
+                if (::write(progress[1], "b", 1) != 1)
+                    _exit(2);
+                try {
+                    save(target, path, which);
+                } catch (...) {
+                    _exit(1);
+                }
+                if (::write(progress[1], "e", 1) != 1)
+                    _exit(2);
+            }
+        }
+        ::close(progress[1]);
+        usleep(static_cast<useconds_t>(random.bounded(3 * saveMicroseconds)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QByteArray marks;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(progress[0], buffer, sizeof buffer)) > 0;)
+            marks.append(buffer, n);
+        ::close(progress[0]);
+        QVERIFY2(WIFSIGNALED(status), "the saving child stopped by itself: a save failed");
+        if (marks.endsWith('b'))
+            ++killedMidSave;
+
+        const QByteArray now = readFile(path);
+        QVERIFY2(now == first || now == second,
+            qPrintable(
+                u"run %1 (seed %2): the file holds %3 bytes, neither content whole"_s.arg(run).arg(seed).arg(
+                    now.size())));
+        // What a killed save left behind is not the user's file; clear it for the next run.
+        for (const QString &name : entriesOf(box.path(QString())))
+            if (box.path(name) != path)
+                QFile::remove(box.path(name));
+    }
+    QVERIFY2(killedMidSave > 0, qPrintable(u"no kill landed inside a save in %1 runs"_s.arg(run)));
+}
+
+void StorageFaultsTest::hugeFile_readsOnlyTheFirstLines()
+{
+    // 100 MB of short lines: the reader stops after line 222 and never reads on.
+    constexpr qint64 kFileSize = 100 * 1024 * 1024;
+    constexpr qint64 kMostReadBytes = 1024 * 1024;
+    test::Sandbox box;
+    const QString path = box.path(u"huge.zlv"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray block;
+        for (int i = 0; i < 1024 * 1024 / 4; ++i)
+            block += "ab\r\n";
+        for (qint64 written = 0; written < kFileSize; written += block.size())
+            QCOMPARE(file.write(block), block.size());
+    }
+    const qint64 before = bytesReadSoFar();
+    if (before < 0)
+        QSKIP("the system does not count the bytes a process reads (/proc/self/io)");
+
+    const ScheduleValues values = schedulefile::read(path);
+    const qint64 read = bytesReadSoFar() - before;
+    QVERIFY2(read < kMostReadBytes, qPrintable(u"%1 bytes read"_s.arg(read)));
+    for (const QString &value : values)
+        QCOMPARE(value, u"ab"_s);
+}
+
+void StorageFaultsTest::garbage_readsWhatTheLinesHold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QRandomGenerator random(7);
+    QByteArray noise(1024 * 1024, Qt::Uninitialized);
+    for (char &b : noise)
+        b = static_cast<char>(random.bounded(256));
+    QTest::newRow("random bytes") << noise;
+    QTest::newRow("random bytes without byte 26") << QByteArray(noise).replace(char(26), "\r");
+    QTest::newRow("NUL bytes only") << QByteArray(1024 * 1024, '\0');
+    QTest::newRow("CR only") << QByteArray(1024 * 1024, '\r');
+    QTest::newRow("LF only") << QByteArray(1024 * 1024, '\n');
+    QTest::newRow("byte 26 only") << QByteArray(1024, char(26));
+}
+
+void StorageFaultsTest::garbage_readsWhatTheLinesHold()
+{
+    QFETCH(QByteArray, bytes);
+    test::Sandbox box;
+    box.write(u"garbage.zlv"_s, bytes);
+    const ScheduleValues values = schedulefile::read(box.path(u"garbage.zlv"_s));
+    const ScheduleValues expected = test::referenceScheduleRead(bytes);
+    for (int i = 0; i < ScheduleValueCount; ++i)
+        QVERIFY2(values[i] == expected[i], qPrintable(u"value %1"_s.arg(i + 1)));
+}
+
+QTEST_GUILESS_MAIN(StorageFaultsTest)
+#include "tst_storagefaults.moc"
