@@ -2,6 +2,7 @@
 #include "support/fakes.h"
 #include "ui/main/mainwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -83,6 +84,7 @@ private slots:
     void titleLetters_followThePointer();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn();
     void commands_showOtherWindows_andExit();
+    void screenReader_namesDaysAndLessonFields();
 };
 
 void MainWindowTest::firstStart_createsBothFiles()
@@ -460,6 +462,21 @@ void MainWindowTest::commands_showOtherWindows_andExit()
 
     f.click(u"Button9"_s);
     QVERIFY(!f.window->isVisible());
+}
+
+void MainWindowTest::screenReader_namesDaysAndLessonFields()
+{
+    Fixture f;
+    f.start();
+    const auto said = [&](const QString &name, QAccessible::Text what) {
+        return QAccessible::queryAccessibleInterface(f.child(name))->text(what);
+    };
+    QCOMPARE(said(u"Button4"_s, QAccessible::Name), u"Среда"_s);
+    QCOMPARE(said(u"Button2"_s, QAccessible::Name), u"Суббота"_s);
+    QCOMPARE(said(u"Label10"_s, QAccessible::Name), subjectLine(1, 3, 2));
+    QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет"_s);
+    QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория"_s);
+    QCOMPARE(said(u"fsBitBtn1"_s, QAccessible::Name), u"Перезагрузить расписание"_s);
 }
 
 QTEST_MAIN(MainWindowTest)

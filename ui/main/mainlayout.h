@@ -16,6 +16,7 @@ struct DayButtonRow
     const char16_t *caption;
     int day; // 1 Monday .. 6 Saturday
     const char16_t *dayName; // completes "Вы лицезреете расписание на"
+    const char16_t *fullName; // what a screen reader says for the caption
     int top;
 
     QRect normalPlace() const { return QRect(14, top, 75, 57); }
@@ -23,12 +24,12 @@ struct DayButtonRow
 };
 
 constexpr DayButtonRow kDayButtons[] = {
-    {1, u"ПН", 1, u"Понедельник", 16},
-    {3, u"ВТ", 2, u"Вторник", 80},
-    {4, u"СР", 3, u"Среду", 144},
-    {5, u"ЧТ", 4, u"Четверг", 208},
-    {6, u"ПТ", 5, u"Пятницу", 272},
-    {2, u"СБ", 6, u"Субботу", 336},
+    {1, u"ПН", 1, u"Понедельник", u"Понедельник", 16},
+    {3, u"ВТ", 2, u"Вторник", u"Вторник", 80},
+    {4, u"СР", 3, u"Среду", u"Среда", 144},
+    {5, u"ЧТ", 4, u"Четверг", u"Четверг", 208},
+    {6, u"ПТ", 5, u"Пятницу", u"Пятница", 272},
+    {2, u"СБ", 6, u"Субботу", u"Суббота", 336},
 };
 
 // Index into kDayButtons of the button with that number, -1 for none.

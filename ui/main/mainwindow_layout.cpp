@@ -79,6 +79,7 @@ enum GridColumn { NumberColumn, StartTimeColumn, SubjectColumn, KindColumn, Room
 
 struct GridColumnLook
 {
+    const char16_t *role; // for screen readers, after the lesson number
     int left, width;
     int labelWidth;
     const char16_t *family;
@@ -87,11 +88,11 @@ struct GridColumnLook
     bool lessonField; // lowered and money green
 };
 constexpr GridColumnLook kGridColumns[5] = {
-    {136, 57, 41, u"MS Sans Serif", 19, false, false},
-    {200, 65, 49, u"Arial", 13, true, false},
-    {272, 329, 313, u"Arial", 16, true, true},
-    {608, 65, 49, u"Arial", 13, true, true},
-    {680, 65, 49, u"Arial", 13, true, true},
+    {u"номер", 136, 57, 41, u"MS Sans Serif", 19, false, false},
+    {u"начало", 200, 65, 49, u"Arial", 13, true, false},
+    {u"предмет", 272, 329, 313, u"Arial", 16, true, true},
+    {u"вид занятия", 608, 65, 49, u"Arial", 13, true, true},
+    {u"аудитория", 680, 65, 49, u"Arial", 13, true, true},
 };
 constexpr int kGridPanelHeight = 41;
 
@@ -175,6 +176,7 @@ void TForm1::buildLayout()
         place(button, numbered(u"Button", row.number), row.normalPlace());
         button->setText(QString::fromUtf16(row.caption));
         button->setFont(makeFont(u"Impact"_s, 32, i == 0));
+        button->setAccessibleName(QString::fromUtf16(row.fullName));
         m_dayButtons[i] = button;
     }
 
@@ -196,6 +198,8 @@ void TForm1::buildLayout()
                 new QLabel(text, frame), numbered(u"Label", row.labels[column]), {8, 8, look.labelWidth, 25});
             label->setAlignment(Qt::AlignCenter);
             label->setFont(makeFont(QString::fromUtf16(look.family), look.pixelSize, look.bold));
+            label->setAccessibleDescription(
+                u"Пара "_s + QString::number(lesson + 1) + u", "_s + QString::fromUtf16(look.role));
             m_gridPanels[lesson][column] = frame;
             if (column == StartTimeColumn)
                 m_startTimeLabels[lesson] = label;
@@ -209,19 +213,23 @@ void TForm1::buildLayout()
     Panel32->hide();
     DayOffLabel = place(new RotatedLabel(Panel32), u"DayOffLabel"_s, {160, 32, 241, 241});
     DayOffLabel->setText(u"ВЫХОДНОЙ"_s);
+    DayOffLabel->setAccessibleName(u"ВЫХОДНОЙ"_s);
     DayOffLabel->setFont(makeFont(u"Verdana"_s, 37, true));
     setTextColor(DayOffLabel, Qt::red);
 
     fsBitBtn1 = place(new FlatButton(client), u"fsBitBtn1"_s, {8, 424, 105, 41});
     fsBitBtn1->setText(u"Перезагрузить расписание"_s);
+    fsBitBtn1->setAccessibleName(u"Перезагрузить расписание"_s);
 
     cl1 = place(new AnalogClock(client), u"cl1"_s, {688, 400, 80, 80});
+    cl1->setAccessibleName(u"Часы"_s);
 
     // Title letters: fixed left edges; each is sized to its text, and later
     // letters lie above earlier ones.
     for (int i = 0; i < int(m_titleLetters.size()); ++i) {
         const TitleLetter &letter = kTitleLetters[i];
         auto *label = new QLabel(QString(QChar(letter.letter)), client);
+        label->setAccessibleDescription(u"ZELOVARIKA"_s);
         label->setObjectName(numbered(u"Label", letter.labelNumber));
         label->setFont(titleLookFont(RestingLook));
         label->move(letter.left, kTitleLooks[RestingLook].top);
@@ -233,6 +241,9 @@ void TForm1::buildLayout()
 
     StBar1 = new PanelStatusBar({{200, Qt::AlignLeft}, {450, Qt::AlignLeft}, {50, Qt::AlignRight}}, client);
     place(StBar1, u"StBar1"_s, {0, 481, kClientWidth, 25});
+    const char16_t *panelRoles[] = {u"Компьютер", u"Файл расписания", u"Положение указателя"};
+    for (int i = 0; i < 3; ++i)
+        StBar1->panel(i)->setAccessibleDescription(QString::fromUtf16(panelRoles[i]));
 
     buildMenu();
     // Single border, no maximise box, not resizable.
@@ -249,7 +260,8 @@ void TForm1::buildMenu()
         return action;
     };
     menuBar()->setObjectName(u"MainMenu1"_s);
-    QMenu *file = menuBar()->addMenu(u"Файл"_s);
+    // Alt+Ф and Alt+П open the menus from the keyboard.
+    QMenu *file = menuBar()->addMenu(u"&Файл"_s);
     N3 = item(file, u"N3"_s, u"Редактор"_s);
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
@@ -261,7 +273,7 @@ void TForm1::buildMenu()
     item(file, u"N4"_s, u"Файл по умолчанию"_s);
     item(file, u"Exit1"_s, u"Выход"_s);
     item(file, u"N7"_s, u"Переносы"_s)->setVisible(false);
-    QMenu *help = menuBar()->addMenu(u"Помощь"_s);
+    QMenu *help = menuBar()->addMenu(u"&Помощь"_s);
     item(help, u"N2"_s, u"О Программе"_s);
 }
 
