@@ -32,7 +32,9 @@ constexpr int kSettleMs = 1500;
 class FolderSettings final : public zlv::SettingsLocation
 {
 public:
-    explicit FolderSettings(QString path) : m_path(std::move(path)) { }
+    explicit FolderSettings(QString path)
+        : m_path(std::move(path))
+    { }
     QString settingsFilePath() const override { return m_path; }
 
 private:
@@ -43,7 +45,9 @@ private:
 class SampleDialogs final : public zlv::Dialogs
 {
 public:
-    explicit SampleDialogs(QString path) : m_path(std::move(path)) { }
+    explicit SampleDialogs(QString path)
+        : m_path(std::move(path))
+    { }
     QString openFileName(QWidget *, const zlv::FileDialogRequest &) override { return m_path; }
     QString saveFileName(QWidget *, const zlv::FileDialogRequest &) override { return {}; }
     void showError(QWidget *, const QString &caption, const QString &text) override
@@ -59,9 +63,9 @@ private:
 // between the numerator and the denominator week.
 zlv::ScheduleValues sampleTimetable()
 {
-    const QStringList subjects = {u"Математический анализ"_s, u"Физика"_s, u"Программирование"_s,
-        u"История"_s, u"Английский язык"_s, u"Дискретная математика"_s, u"Философия"_s,
-        u"Физкультура"_s, u"Экономика"_s, u"Химия"_s};
+    const QStringList subjects
+        = {u"Математический анализ"_s, u"Физика"_s, u"Программирование"_s, u"История"_s, u"Английский язык"_s,
+            u"Дискретная математика"_s, u"Философия"_s, u"Физкультура"_s, u"Экономика"_s, u"Химия"_s};
     const QStringList kinds = {u"лекция"_s, u"упр"_s, u"лаба"_s};
     const QStringList rooms = {u"214"_s, u"305а"_s, u"112"_s, u"418"_s, u"спортзал"_s, u"201б"_s};
     const QStringList startTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:50"_s, u"15:30"_s, u"17:10"_s};
@@ -72,9 +76,12 @@ zlv::ScheduleValues sampleTimetable()
             const int lessons = 3 + (day + parity) % 3;
             for (int lesson = 1; lesson <= lessons; ++lesson) {
                 const int n = 7 * day + 3 * lesson + parity;
-                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Subject)] = subjects[n % subjects.size()];
-                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Kind)] = kinds[n % kinds.size()];
-                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Room)] = rooms[n % rooms.size()];
+                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Subject)]
+                    = subjects[n % subjects.size()];
+                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Kind)]
+                    = kinds[n % kinds.size()];
+                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Room)]
+                    = rooms[n % rooms.size()];
             }
         }
     for (int lesson = 1; lesson <= zlv::LessonCount; ++lesson)

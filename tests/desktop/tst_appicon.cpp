@@ -29,8 +29,10 @@ void AppIconTest::programIcon_drawnForEachSize()
     const QIcon icon = zlv::programIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
 
-    const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage source = QImage(u":/icons/zelovarika-%1.png"_s.arg(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage drawn
+        = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = QImage(u":/icons/zelovarika-%1.png"_s.arg(size))
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(drawn.size(), QSize(size, size));
     QCOMPARE(drawn, source); // the drawing made for this size, not a scaled one
 

@@ -84,13 +84,13 @@ void FontsTest::russianText_drawnWithoutMissingGlyphs_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QStringList>("expected"); // the faces that draw a Russian caption with digits
-    QTest::newRow("MS Sans Serif") << u"MS Sans Serif"_s << QStringList{u"liberation sans"_s};
-    QTest::newRow("Arial") << u"Arial"_s << QStringList{u"liberation sans"_s};
+    QTest::newRow("MS Sans Serif") << u"MS Sans Serif"_s << QStringList {u"liberation sans"_s};
+    QTest::newRow("Arial") << u"Arial"_s << QStringList {u"liberation sans"_s};
     // Latin letters and digits stay in Comic Neue; Andika supplies the Cyrillic.
-    QTest::newRow("Comic Sans MS") << u"Comic Sans MS"_s << QStringList{u"andika"_s, u"comic neue"_s};
-    QTest::newRow("Impact") << u"Impact"_s << QStringList{u"dejavu sans condensed"_s};
-    QTest::newRow("Verdana") << u"Verdana"_s << QStringList{u"dejavu sans"_s};
-    QTest::newRow("Tahoma") << u"Tahoma"_s << QStringList{u"dejavu sans condensed"_s};
+    QTest::newRow("Comic Sans MS") << u"Comic Sans MS"_s << QStringList {u"andika"_s, u"comic neue"_s};
+    QTest::newRow("Impact") << u"Impact"_s << QStringList {u"dejavu sans condensed"_s};
+    QTest::newRow("Verdana") << u"Verdana"_s << QStringList {u"dejavu sans"_s};
+    QTest::newRow("Tahoma") << u"Tahoma"_s << QStringList {u"dejavu sans condensed"_s};
 }
 
 void FontsTest::russianText_drawnWithoutMissingGlyphs()
