@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each one for the given number of
+# seconds (default 600), starting from the seed inputs in tests/fuzz/corpus.
+# New inputs go to a scratch folder, so the kept corpus stays as it is; an
+# input that breaks an invariant is saved in build-fuzz/findings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DZLV_BUILD_FUZZERS=ON -DZLV_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz --target zlv_fuzzers
+
+mkdir -p build-fuzz/findings
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Writes go through a temporary file that is synced to disk; a memory-backed
+# folder keeps that from setting the pace.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+
+for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings; do
+  echo "== $target: ${seconds}s"
+  mkdir "$scratch/$target"
+  build-fuzz/tests/fuzz/$target -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/findings/$target- "$scratch/$target" tests/fuzz/corpus/$target
+done
