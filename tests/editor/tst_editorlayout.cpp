@@ -1,6 +1,9 @@
 #include "editorfixture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -51,6 +54,7 @@ private slots:
     void focusOrder_data();
     void focusOrder();
     void closing_onlyHides_keepsFieldsAndPages();
+    void screenReader_namesWeekDayAndLesson();
 };
 
 void EditorLayoutTest::controlNames_followTheNumbering_data()
@@ -338,6 +342,21 @@ void EditorLayoutTest::closing_onlyHides_keepsFieldsAndPages()
     QCOMPARE(test::text(*form, u"Edit1"_s), u"Физика"_s);
     QCOMPARE(control<QTabWidget>(*form, u"PageControl1"_s)->currentIndex(), 3);
     delete form;
+}
+
+void EditorLayoutTest::screenReader_namesWeekDayAndLesson()
+{
+    test::Sandbox box;
+    TForm2 editor(box.services());
+    const auto name = [&](const QString &control) {
+        return QAccessible::queryAccessibleInterface(editor.findChild<QWidget *>(control))->text(QAccessible::Name);
+    };
+    QCOMPARE(name(u"Edit17"_s), u"числитель, Вторник, пара 3, предмет"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(editor.findChild<QComboBox *>(u"ComboBox45"_s)->lineEdit())
+                 ->text(QAccessible::Name),
+             u"Знаменатель, Вторник, пара 3, вид занятия"_s);
+    QCOMPARE(name(u"Edit143"_s), u"Знаменатель, Суббота, пара 6, аудитория"_s);
+    QCOMPARE(name(u"Edit150"_s), u"Время начала, пара 6"_s);
 }
 
 QTEST_MAIN(EditorLayoutTest)

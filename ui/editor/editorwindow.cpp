@@ -178,6 +178,13 @@ QWidget *TForm2::buildDayPage(int parity, int day)
             = makeKindCombo(page, editor::kindComboNumber(parity, day, lesson), inRow(kKindColumn, lesson));
         r.Room = makeEdit(
             page, editor::roomEditNumber(parity, day, lesson), inRow(kRoomColumn, lesson), kPlaceholder);
+        // A screen reader tells which week, day and lesson a field belongs to.
+        const QString where = kWeekCaptions[parity - 1].toString() + u", "_s + kDayCaptions[day - 1].toString()
+            + u", пара "_s + QString::number(lesson) + u", "_s;
+        r.Subject->setAccessibleName(where + u"предмет"_s);
+        r.Kind->setAccessibleName(where + u"вид занятия"_s);
+        r.Kind->lineEdit()->setAccessibleName(r.Kind->accessibleName()); // what has the focus
+        r.Room->setAccessibleName(where + u"аудитория"_s);
         if (parity != 1)
             continue;
         const int number = editor::everyWeekBoxNumber(day, lesson);
@@ -204,6 +211,7 @@ void TForm2::buildStartTimes()
         label->adjustSize();
         m_startTimes[lesson - 1]
             = makeEdit(this, editor::startTimeEditNumber(lesson), place, kStartTimePlaceholder);
+        m_startTimes[lesson - 1]->setAccessibleName(u"Время начала, пара "_s + QString::number(lesson));
     }
 }
 
