@@ -92,6 +92,7 @@ void EditorFileTest::loadShortFile_emptiesEveryOtherField()
     test::loadFrom(form, box, u"three.zlv"_s);
 
     QCOMPARE(test::text(form, u"Edit1"_s), u"Физика"_s);
+    QCOMPARE(form.findChild<QLineEdit *>(u"Edit1"_s)->cursorPosition(), 0); // shown from its start
     QCOMPARE(test::text(form, u"ComboBox1"_s), u"лаба"_s);
     QCOMPARE(test::text(form, u"Edit7"_s), u"305"_s);
     QCOMPARE(test::text(form, u"Edit145"_s), QString());

@@ -85,6 +85,7 @@ private slots:
     void timer_showsTimeAndMovesTheClockAtMinuteTurn();
     void commands_showOtherWindows_andExit();
     void screenReader_namesDaysAndLessonFields();
+    void dayOff_coversTheGrid();
 };
 
 void MainWindowTest::firstStart_createsBothFiles()
@@ -477,6 +478,19 @@ void MainWindowTest::screenReader_namesDaysAndLessonFields()
     QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет"_s);
     QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория"_s);
     QCOMPARE(said(u"fsBitBtn1"_s, QAccessible::Name), u"Перезагрузить расписание"_s);
+}
+
+void MainWindowTest::dayOff_coversTheGrid()
+{
+    Fixture f(QDate(2008, 9, 7)); // a Sunday
+    f.start();
+    const QColor moneyGreen(192, 220, 192);
+    // Inside the first subject field, left of the rotated banner.
+    const QPoint underBanner(290, 125);
+    QVERIFY(f.dayOffShown());
+    QVERIFY(f.window->centralWidget()->grab().toImage().pixelColor(underBanner) != moneyGreen);
+    f.click(u"Button1"_s);
+    QCOMPARE(f.window->centralWidget()->grab().toImage().pixelColor(underBanner), moneyGreen);
 }
 
 QTEST_MAIN(MainWindowTest)

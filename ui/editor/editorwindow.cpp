@@ -291,17 +291,23 @@ ScheduleValues TForm2::fieldTexts() const
 
 void TForm2::setFieldTexts(const ScheduleValues &values)
 {
+    // A loaded text is shown from its start, as a long subject reads best.
+    const auto show = [](QLineEdit *edit, const QString &text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    };
     for (int p = 1; p <= ParityCount; ++p)
         for (int d = 1; d <= DayCount; ++d)
             for (int l = 1; l <= LessonCount; ++l) {
                 LessonRow &r = row(p, d, l);
-                r.Subject->setText(values[lessonValueIndex(p, d, l, Field::Subject)]);
+                show(r.Subject, values[lessonValueIndex(p, d, l, Field::Subject)]);
                 // The kind goes in as the combo's text; its list position is left alone.
                 r.Kind->setEditText(values[lessonValueIndex(p, d, l, Field::Kind)]);
-                r.Room->setText(values[lessonValueIndex(p, d, l, Field::Room)]);
+                r.Kind->lineEdit()->setCursorPosition(0);
+                show(r.Room, values[lessonValueIndex(p, d, l, Field::Room)]);
             }
     for (int l = 1; l <= LessonCount; ++l)
-        m_startTimes[l - 1]->setText(values[startTimeValueIndex(l)]);
+        show(m_startTimes[l - 1], values[startTimeValueIndex(l)]);
 }
 
 // Runs a file dialog that offers the last chosen file and remembers the new

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -61,6 +62,9 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     SYSInfo1->setObjectName(u"SYSInfo1"_s);
 
     buildLayout();
+    // First shown in the middle of the desktop.
+    adjustSize();
+    move(screen()->availableGeometry().center() - rect().center());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);

@@ -210,6 +210,7 @@ void TForm1::buildLayout()
 
     // The day-off banner lies over the grid once it is made 281 high.
     Panel32 = panel(client, u"Panel32"_s, {136, 112, 609, 9}, QFrame::Sunken);
+    Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
     Panel32->hide();
     DayOffLabel = place(new RotatedLabel(Panel32), u"DayOffLabel"_s, {160, 32, 241, 241});
     DayOffLabel->setText(u"ВЫХОДНОЙ"_s);
