@@ -389,6 +389,14 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(1), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"new"_s);
+
+    // A path the settings file's code page cannot hold is refused, not mangled.
+    const QByteArray before = f.box.read(u"zlv1.ini"_s);
+    f.box.dialogs.openAnswers.enqueue(f.box.path(u"日本.zlv"_s));
+    f.child<QAction>(u"N4"_s)->trigger();
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY(f.box.dialogs.errors[0].contains(u"日本.zlv"_s));
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
 }
 
 void MainWindowTest::titleLetters_followThePointer()

@@ -7,6 +7,8 @@
 #include "platform/analogclock.h"
 #include "platform/flatbutton.h"
 #include "platform/panelstatusbar.h"
+#include "storage/codepage.h"
+#include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
@@ -234,8 +236,13 @@ void TForm1::N4Click()
     const QString chosen = m_services.dialogs->openFileName(this, {QString(), kScheduleFilter, QString()});
     if (chosen.isEmpty())
         return;
-    SettingsFile(m_services.settings->settingsFilePath())
-        .WriteString(kOptions, u"fname"_s, QFileInfo(chosen).absoluteFilePath());
+    // The settings file holds code page 1251; a path it cannot hold would be
+    // stored with '?' in it and name another file.
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    if (!cp1251::canEncode(path))
+        throw UserError(u"Путь «"_s + path
+            + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251"_s);
+    SettingsFile(m_services.settings->settingsFilePath()).WriteString(kOptions, u"fname"_s, path);
 }
 
 void TForm1::bringToFront(QWidget *window)
