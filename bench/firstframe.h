@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace zlv::bench {
+
+// The environment variable through which the start-up harness hands its
+// children the moment it spawned them, in nanoseconds of CLOCK_BOOTTIME.
+inline constexpr char kSpawnedAtVariable[] = "ZLV_BENCH_SPAWNED_AT";
+
+// Nanoseconds of CLOCK_BOOTTIME now.
+long long bootTimeNs();
+
+// Waits for the first frame of a window just shown: the first expose of its
+// native window, which paints the widgets and flushes them to the screen.
+// Once that is done, prints the milliseconds since the process began (from
+// the harness's timestamp, or else from /proc/self/stat) and ends the process
+// at once, so that its peak memory is the memory of its first frame.
+class FirstFrameWatch final : public QObject
+{
+public:
+    explicit FirstFrameWatch(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace zlv::bench

@@ -1,0 +1,193 @@
+// Start-up against its floor: the program and an empty main window, each
+// started as a whole process many times in turns, timed from the spawn to
+// the first painted frame, with the peak memory of each run.
+//
+// Runs under the platform plugin of the environment (QT_QPA_PLATFORM; for
+// X11 start it under tests/with-xvfb.sh).
+//
+// Usage: zlv_startup [runs]
+//        zlv_startup --prepare <folder>   only set up the program's copy and
+//                                         files there, e.g. for a profiler
+
+#include "bench/benchdata.h"
+#include "bench/firstframe.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kWarmUpRuns = 3;
+
+struct Run
+{
+    double firstFrameMs = 0; // as the child saw it
+    double cpuMs = 0; // user and system time of the child
+    double peakRssMb = 0;
+};
+
+struct Series
+{
+    const char *name;
+    QString executable;
+    std::vector<Run> runs;
+};
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "zlv_startup: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// Starts the child, reads the milliseconds it prints at its first frame and
+// collects its resource use.
+Run runOnce(const QString &executable)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        fail("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    // Qt's start-up chatter would drown the table.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const QByteArray path = QFile::encodeName(executable);
+    char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+    std::vector<std::string> env {
+        std::string(zlv::bench::kSpawnedAtVariable) + '=' + std::to_string(zlv::bench::bootTimeNs())};
+    for (char **e = environ; *e; ++e)
+        if (std::string(*e).rfind(zlv::bench::kSpawnedAtVariable, 0) != 0)
+            env.emplace_back(*e);
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) != 0)
+        fail("cannot start " + path.toStdString());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+
+    std::string printed;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, std::size_t(n));
+    close(out[0]);
+
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || printed.empty())
+        fail(path.toStdString() + " did not reach its first frame");
+
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {std::atof(printed.c_str()), ms(usage.ru_utime) + ms(usage.ru_stime),
+        double(usage.ru_maxrss) / 1024.0};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template<typename Field> std::vector<double> column(const Series &s, Field field)
+{
+    std::vector<double> v;
+    for (const Run &r : s.runs)
+        v.push_back(r.*field);
+    return v;
+}
+
+// The harness's children live in its own folder.
+QString besideMe(const QString &name)
+{
+    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir().filePath(name);
+}
+
+// The program reads its settings beside its executable and its schedule
+// from the current folder, so it runs as a copy in a folder of its own, with
+// the files a user's copy would have. Returns the copy.
+QString prepareProgram(const QDir &folder)
+{
+    const QString program = folder.filePath(u"zelovarika"_s);
+    QFile::remove(program);
+    if (!QFile::copy(besideMe(u"zlv_startup_program"_s), program))
+        fail("cannot copy zlv_startup_program");
+    if (!zlv::bench::writeFile(folder.filePath(u"zlv.zlv"_s), zlv::bench::realisticScheduleFile())
+        || !zlv::bench::writeFile(
+            folder.filePath(u"zlv1.ini"_s), zlv::bench::realisticSettingsFile(u"zlv.zlv"_s)))
+        fail("cannot write the program's files");
+    return program;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::string(argv[1]) == "--prepare") {
+        const QDir folder(QString::fromLocal8Bit(argv[2]));
+        if (!folder.mkpath(u"."_s))
+            fail("cannot make the folder");
+        std::printf("%s\n", qPrintable(prepareProgram(folder)));
+        return 0;
+    }
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        fail("set QT_QPA_PLATFORM (offscreen, or xcb under tests/with-xvfb.sh)");
+
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        fail("no temporary folder");
+    const QString program = prepareProgram(QDir(temporary.path()));
+    if (!QDir::setCurrent(temporary.path()))
+        fail("cannot enter the temporary folder");
+
+    std::vector<Series> series {
+        {"zelovarika", program, {}}, {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), {}}};
+    for (int i = 0; i < kWarmUpRuns; ++i)
+        for (Series &s : series)
+            runOnce(s.executable);
+    for (int i = 0; i < runs; ++i)
+        for (Series &s : series)
+            s.runs.push_back(runOnce(s.executable));
+
+    std::printf("Start-up to the first painted frame, platform %s, %d runs each in turns (medians)\n",
+        platform, runs);
+    std::printf("  %-20s %14s %12s %14s\n", "", "first frame ms", "CPU ms", "peak RSS MB");
+    double frame[2], cpu[2], rss[2];
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        frame[i] = median(column(series[i], &Run::firstFrameMs));
+        cpu[i] = median(column(series[i], &Run::cpuMs));
+        rss[i] = median(column(series[i], &Run::peakRssMb));
+        std::printf("  %-20s %14.1f %12.1f %14.1f\n", series[i].name, frame[i], cpu[i], rss[i]);
+    }
+    std::printf("  %-20s %13.2fx %11.2fx %+13.1f MB\n", "program / floor", frame[0] / frame[1],
+        cpu[0] / cpu[1], rss[0] - rss[1]);
+    return 0;
+}
