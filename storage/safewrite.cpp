@@ -21,8 +21,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         }
     }
 
+    // Unbuffered, so that a write the disk refuses fails here: a buffered
+    // write that fails only when flushed would still be committed, leaving a
+    // short or empty file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
         return false;
     }

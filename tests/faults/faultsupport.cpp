@@ -1,17 +1,23 @@
-#include "childprocess.h"
+#include "faultsupport.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 
 #include <csignal>
 #include <exception>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::test {
 namespace {
@@ -45,13 +51,7 @@ bool writeText(const char *path, const QByteArray &text)
     return ok;
 }
 
-} // namespace
-
-[[noreturn]] void skip(const QString &reason)
-{
-    sendAndExit(kSkipMark, reason);
-}
-
+// A mount namespace of the child's own, root or not: an empty text, or why not.
 QString privateMounts()
 {
     if (::unshare(CLONE_NEWNS) != 0) {
@@ -69,6 +69,72 @@ QString privateMounts()
         return QStringLiteral("mounts cannot be made private here (%1)")
             .arg(QString::fromLocal8Bit(strerror(errno)));
     return QString();
+}
+
+} // namespace
+
+[[noreturn]] void skip(const QString &reason)
+{
+    sendAndExit(kSkipMark, reason);
+}
+
+namespace {
+
+QString systemError(const char *what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
+}
+
+void ownMounts()
+{
+    const QString why = privateMounts();
+    if (!why.isEmpty())
+        skip(u"nothing can be mounted here: "_s + why);
+}
+
+} // namespace
+
+void mountFullFilesystem(const QString &dir)
+{
+    ownMounts();
+    QMap<QString, QByteArray> kept;
+    for (const QString &name : QDir(dir).entryList(QDir::Files))
+        if (QFile file(dir + u'/' + name); file.open(QIODevice::ReadOnly))
+            kept[name] = file.readAll();
+    const QByteArray at = QFile::encodeName(dir);
+    if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=256k") != 0)
+        skip(systemError("no small filesystem can be mounted"));
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        QFile file(dir + u'/' + it.key());
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size())
+            skip(u"the small filesystem cannot take the test's files"_s);
+    }
+
+    // Big blocks first, then single bytes, until not one more fits.
+    const QByteArray filler = at + "/filler";
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), block.size()) > 0) { }
+    while (::write(fd, "f", 1) > 0) { }
+    if (errno != ENOSPC)
+        skip(systemError("the small filesystem did not fill up"));
+    ::close(fd);
+}
+
+void mountReadOnly(const QString &dir)
+{
+    ownMounts();
+    const QByteArray at = QFile::encodeName(dir);
+    if (::mount(at.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0
+        || ::mount(nullptr, at.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        skip(systemError("no read-only mount can be made"));
+}
+
+void becomeUserWithoutRights()
+{
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        skip(u"running as root, and cannot become a user without rights to the test's files"_s);
 }
 
 ChildOutcome runInChild(const std::function<QString()> &check, int timeoutMs)

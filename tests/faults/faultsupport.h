@@ -23,9 +23,16 @@ ChildOutcome runInChild(const std::function<QString()> &check, int timeoutMs = 2
 // Ends a check that this system cannot run; only inside runInChild.
 [[noreturn]] void skip(const QString &reason);
 
-// Gives the running child a mount namespace of its own (root or not), so that
-// what it mounts is seen by it alone; an empty text, or why that is not possible.
-QString privateMounts();
+// Ways to make a place unusable even for root; inside runInChild only, where
+// mounts are private to the child. Each skips when the system cannot do it.
+
+// Mounts a small filesystem over dir, with copies of the files that dir holds,
+// and fills it to the last byte.
+void mountFullFilesystem(const QString &dir);
+// Mounts dir over itself read-only.
+void mountReadOnly(const QString &dir);
+// As root, turns into the user "nobody", who has no rights to the test's files.
+void becomeUserWithoutRights();
 
 } // namespace zlv::test
 

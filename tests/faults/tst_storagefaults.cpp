@@ -1,4 +1,4 @@
-#include "childprocess.h"
+#include "faultsupport.h"
 #include "fuzz/schedulereference.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
@@ -14,8 +14,6 @@
 #include <csignal>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,8 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 enum class Target { Schedule, Settings };
 enum class Limit { FullFilesystem, FileSizeLimit };
@@ -38,14 +34,18 @@ ScheduleValues filled(const QString &text)
     return values;
 }
 
-// Saves one of two contents into the file of the target, as the program would.
-void save(Target target, const QString &path, bool first)
+// A save the size of a usual file, small enough to pass through a write buffer,
+// or a long one that is written straight through.
+enum class Content { Short, Long };
+
+void save(Target target, const QString &path, Content content)
 {
+    const bool isShort = content == Content::Short;
     if (target == Target::Schedule)
-        schedulefile::write(path, filled(QString(first ? 400 : 40, first ? u'a' : u'b')));
+        schedulefile::write(path, filled(QString(isShort ? 4 : 400, isShort ? u'b' : u'a')));
     else
         SettingsFile(path).WriteString(
-            u"options"_s, u"fname"_s, QString(first ? 50'000 : 10, first ? u'a' : u'b'));
+            u"options"_s, u"fname"_s, QString(isShort ? 10 : 50'000, isShort ? u'b' : u'a'));
 }
 
 QByteArray readFile(const QString &path)
@@ -175,8 +175,7 @@ void StorageFaultsTest::unreadableFile_failsClearly()
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
 
     const auto check = [&]() -> QString {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            test::skip(u"running as root, and cannot become a user without read rights"_s);
+        test::becomeUserWithoutRights();
         return expectFailure([&] { schedulefile::read(path); }, path, "reading");
     };
     ZLV_VERIFY_IN_CHILD(check, 10'000);
@@ -204,41 +203,31 @@ void StorageFaultsTest::saveThatRunsOutOfSpace_keepsPreviousFile()
     const QString path = dir + (target == Target::Schedule ? u"/s.zlv"_s : u"/zlv1.ini"_s);
 
     const auto check = [&]() -> QString {
+        save(target, path, Content::Short);
         if (limit == Limit::FullFilesystem) {
-            const QString why = test::privateMounts();
-            if (!why.isEmpty())
-                test::skip(u"no small filesystem can be mounted: "_s + why);
-            if (mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=256k") != 0)
-                test::skip(
-                    u"no small filesystem can be mounted: "_s + QString::fromLocal8Bit(strerror(errno)));
-        }
-        save(target, path, false);
-        const QByteArray previous = readFile(path);
-
-        if (limit == Limit::FullFilesystem) {
-            // Fill every last byte: big blocks first, then single bytes.
-            const int fd
-                = ::open(QFile::encodeName(dir + u"/filler"_s).constData(), O_WRONLY | O_CREAT, 0600);
-            const QByteArray block(4096, 'f');
-            while (::write(fd, block.constData(), block.size()) > 0) { }
-            while (::write(fd, "f", 1) > 0) { }
-            if (errno != ENOSPC)
-                return u"filling the filesystem stopped with: "_s + QString::fromLocal8Bit(strerror(errno));
-            ::close(fd);
+            test::mountFullFilesystem(dir);
         } else {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small {static_cast<rlim_t>(previous.size() + 1000), RLIM_INFINITY};
+            const rlimit small {static_cast<rlim_t>(QFileInfo(path).size() + 1000), RLIM_INFINITY};
             if (setrlimit(RLIMIT_FSIZE, &small) != 0)
                 test::skip(u"the file size limit cannot be set"_s);
         }
+        const QByteArray previous = readFile(path);
         const QStringList before = entriesOf(dir);
 
-        QString failure = expectFailure([&] { save(target, path, true); },
-            target == Target::Settings ? u"Unable to write to "_s + path : path, "the save");
-        if (failure.isEmpty() && readFile(path) != previous)
-            failure = u"the previous file changed"_s;
-        if (failure.isEmpty() && entriesOf(dir) != before)
-            failure = u"the failed save left files behind: "_s + entriesOf(dir).join(u", "_s);
+        // Below the size limit a short save would rightly succeed.
+        QString failure;
+        for (Content content : {Content::Long, Content::Short}) {
+            if (!failure.isEmpty() || (content == Content::Short && limit == Limit::FileSizeLimit))
+                break;
+            const char *what = content == Content::Short ? "a short save" : "a long save";
+            failure = expectFailure([&] { save(target, path, content); },
+                target == Target::Settings ? u"Unable to write to "_s + path : path, what);
+            if (failure.isEmpty() && readFile(path) != previous)
+                failure = QLatin1String(what) + u" changed the previous file"_s;
+            if (failure.isEmpty() && entriesOf(dir) != before)
+                failure = QLatin1String(what) + u" left files behind: "_s + entriesOf(dir).join(u", "_s);
+        }
         return failure;
     };
     ZLV_VERIFY_IN_CHILD(check, 20'000);
@@ -258,17 +247,17 @@ void StorageFaultsTest::killedSave_leavesOldOrNewFile()
     QFETCH(Target, target);
     test::Sandbox box;
     const QString path = box.path(target == Target::Schedule ? u"s.zlv"_s : u"zlv1.ini"_s);
-    save(target, path, false);
+    save(target, path, Content::Short);
     const QByteArray second = readFile(path);
     QElapsedTimer clock;
     clock.start();
     constexpr int kCalibrationSaves = 4;
     for (int i = 0; i < kCalibrationSaves; ++i)
-        save(target, path, i % 2 == 0);
+        save(target, path, i % 2 == 0 ? Content::Long : Content::Short);
     const qint64 saveMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 1000 / kCalibrationSaves, 100);
-    save(target, path, true);
+    save(target, path, Content::Long);
     const QByteArray first = readFile(path);
-    save(target, path, false);
+    save(target, path, Content::Short);
     QCOMPARE(readFile(path), second);
 
     const quint32 seed = QRandomGenerator::global()->generate();
@@ -283,11 +272,11 @@ void StorageFaultsTest::killedSave_leavesOldOrNewFile()
         if (child == 0) {
             ::close(progress[0]);
             // 'b' before each save, 'e' after it: the last mark says where the kill landed.
-            for (bool which = true;; which = !which) {
+            for (bool isLong = true;; isLong = !isLong) {
                 if (::write(progress[1], "b", 1) != 1)
                     _exit(2);
                 try {
-                    save(target, path, which);
+                    save(target, path, isLong ? Content::Long : Content::Short);
                 } catch (...) {
                     _exit(1);
                 }
