@@ -197,6 +197,7 @@ void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept()
         QCOMPARE(after.symLinkTarget(), u"/dev/zero"_s);
         break;
     default:
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(box.read(name), test::numberedScheduleFile());
         break;
     }

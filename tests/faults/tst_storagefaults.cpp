@@ -179,6 +179,7 @@ void StorageFaultsTest::unreadableFile_failsClearly()
         return expectFailure([&] { schedulefile::read(path); }, path, "reading");
     };
     ZLV_VERIFY_IN_CHILD(check, 10'000);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(readFile(path), contents);
 }
 
