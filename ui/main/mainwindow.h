@@ -4,6 +4,7 @@
 #include "ui/common/services.h"
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <array>
 
@@ -107,6 +108,9 @@ private:
     std::array<QLabel *, LessonCount> m_startTimeLabels {};
     std::array<QLabel *, 10> m_titleLetters {};
     std::array<int, 10> m_titleLook {}; // row of the looks table shown
+    static constexpr int TitleLookCount = 7;
+    // Each letter's size in each look, measured the first time it is shown.
+    std::array<std::array<QSize, TitleLookCount>, 10> m_titleSizes {};
     std::array<QAction *, LessonCount> m_lessonsPerDayItems {};
     int m_markedLessonsPerDay = 0;
 

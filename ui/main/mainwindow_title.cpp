@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace zlv {
 
@@ -31,6 +32,7 @@ const QFont &titleLookFont(int look)
 
 void TForm1::setTitleLook(int letter, int look)
 {
+    static_assert(std::size(kTitleLooks) == TitleLookCount);
     if (m_titleLook[letter] == look)
         return; // the pointer moves far more often than the looks change
     m_titleLook[letter] = look;
@@ -40,7 +42,15 @@ void TForm1::setTitleLook(int letter, int look)
     label->setPalette(palette);
     label->setFont(titleLookFont(look));
     label->move(label->x(), kTitleLooks[look].top);
-    label->adjustSize();
+    // Measuring the text is most of a move's work, and a letter's size in a
+    // look never changes.
+    QSize &size = m_titleSizes[letter][look];
+    if (!size.isValid()) {
+        label->adjustSize();
+        size = label->size();
+    } else {
+        label->resize(size);
+    }
 }
 
 void TForm1::FormMouseMove()
