@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::schedulefile {
@@ -52,21 +54,28 @@ ScheduleValues read(const QString &path)
                 throw UserError(u"Ошибка чтения файла «"_s + path + u"»: "_s + file.errorString());
             break;
         }
+        // Lines are decoded straight from the chunk; only a line that goes on
+        // into the next chunk is gathered in a buffer first.
+        const char *const data = chunk.constData();
+        const qsizetype endOfFile = chunk.indexOf(kEndOfFile);
+        const qsizetype limit = endOfFile < 0 ? chunk.size() : endOfFile;
         qsizetype start = 0;
-        while (start < chunk.size() && count < ScheduleValueCount) {
-            qsizetype stop = start;
-            while (stop < chunk.size() && chunk[stop] != '\n' && chunk[stop] != kEndOfFile)
-                ++stop;
-            line.append(chunk.constData() + start, stop - start);
-            if (stop == chunk.size())
-                break; // the line goes on in the next chunk
-            if (chunk[stop] == kEndOfFile) {
-                ended = true;
+        while (count < ScheduleValueCount) {
+            const auto *newline = static_cast<const char *>(std::memchr(data + start, '\n', limit - start));
+            if (!newline) {
+                line.append(data + start, limit - start);
+                ended = endOfFile >= 0;
                 break;
             }
-            if (line.endsWith('\r'))
-                line.chop(1);
-            values[count++] = cp1251::decode(line);
+            const qsizetype stop = newline - data;
+            QByteArrayView text(data + start, stop - start);
+            if (!line.isEmpty()) {
+                line.append(text);
+                text = line;
+            }
+            if (text.endsWith('\r'))
+                text.chop(1);
+            values[count++] = cp1251::decode(text);
             line.clear();
             start = stop + 1;
         }
