@@ -168,8 +168,11 @@ void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept()
             box.settingsPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
 
     const auto check = [&]() -> QString {
-        if (spoil == Spoil::UnreadableToUser)
+        if (spoil == Spoil::UnreadableToUser) {
             test::becomeUserWithoutRights();
+            if (access(QFile::encodeName(box.path(QString())).constData(), W_OK | X_OK) != 0)
+                test::skip(u"the user cannot reach the test's folder to keep its settings there"_s);
+        }
         TForm1 window(box.services());
         if (box.dialogs.errors.size() != 1)
             return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
