@@ -12,6 +12,8 @@ namespace zlv {
 Program::ApplicationSetUp::ApplicationSetUp()
 {
     QApplication::setApplicationName(u"zelovarika"_s);
+    // Lets a desktop match the windows to the program's menu entry.
+    QGuiApplication::setDesktopFileName(u"io.github.zelovarika.Zelovarika"_s);
     QApplication::setWindowIcon(programIcon());
     installFontSubstitutes();
 }
