@@ -12,11 +12,16 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build build-fuzz --target zlv_fuzzers
 
 mkdir -p build-fuzz/findings
-scratch=$(mktemp -d)
+# Saves are synced to disk; a memory-backed scratch folder keeps that from
+# setting the pace. The targets' own temporary files go there too.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch=$(mktemp -d -p /dev/shm)
+else
+  scratch=$(mktemp -d)
+fi
 trap 'rm -rf "$scratch"' EXIT
-# Writes go through a temporary file that is synced to disk; a memory-backed
-# folder keeps that from setting the pace.
-[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+mkdir "$scratch/tmp"
+export TMPDIR="$scratch/tmp"
 
 for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings; do
   echo "== $target: ${seconds}s"

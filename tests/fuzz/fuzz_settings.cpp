@@ -47,10 +47,10 @@ QString nameFrom(const QByteArray &bytes, const QString &fallback)
 QString valueFrom(const QByteArray &bytes)
 {
     QString value = trimmedBlanks(cp1251::decode(bytes).remove(QRegularExpression(u"[\\r\\n]"_s)));
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+    while (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
         && value.back() == value.front())
-        value.chop(1);
-    return trimmedBlanks(value);
+        value = trimmedBlanks(value.chopped(1));
+    return value;
 }
 
 // Whether a text, as ReadString gives it, is a 32-bit number by the rules of
