@@ -10,12 +10,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace zlv::bench {
 
 inline constexpr char kOurs[] = "zelovarika";
 
-// Registers a benchmark "<what>/<whose>" timed in microseconds.
-benchmark::internal::Benchmark *add(const char *what, const char *whose, void (*body)(benchmark::State &));
+// Registers a benchmark "<what>/<whose>" that times one call of call per
+// iteration, in microseconds.
+void add(const char *what, const char *whose, std::function<void()> call);
 
 // The bare system calls that every file access needs at least.
 QByteArray posixReadAll(const QString &path);

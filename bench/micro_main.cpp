@@ -82,11 +82,13 @@ void printSummary(const std::map<std::string, double> &us)
 
 } // namespace
 
-benchmark::internal::Benchmark *add(const char *what, const char *whose, void (*body)(benchmark::State &))
+void add(const char *what, const char *whose, std::function<void()> call)
 {
     registered().push_back({what, whose});
-    return benchmark::RegisterBenchmark((std::string(what) + '/' + whose).c_str(), body)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(what) + '/' + whose).c_str(), [call](benchmark::State &state) {
+        for (auto _ : state)
+            call();
+    })->Unit(benchmark::kMicrosecond);
 }
 
 QByteArray posixReadAll(const QString &path)

@@ -22,12 +22,11 @@ struct Files
     QString settings = folder.filePath(u"zlv1.ini"_s);
     ScheduleValues values = realisticSchedule();
     QByteArray scheduleBytes = realisticScheduleFile();
-    QByteArray settingsBytes = realisticSettingsFile(schedule);
 
     Files()
     {
         writeFile(schedule, scheduleBytes);
-        writeFile(settings, settingsBytes);
+        writeFile(settings, realisticSettingsFile(schedule));
     }
 };
 
@@ -50,104 +49,55 @@ void qfileWrite(const QString &path, const QByteArray &bytes)
         file.write(bytes);
 }
 
-void scheduleRead(benchmark::State &state)
+// The floors of reading a file: the same bytes through QFile and through
+// the bare system calls.
+void addReadFloors(const char *what, const QString &(*path)())
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(schedulefile::read(files().schedule));
+    add(what, "floor QFile open + readAll", [path] { benchmark::DoNotOptimize(qfileReadAll(path())); });
+    add(what, "floor POSIX open + read", [path] { benchmark::DoNotOptimize(posixReadAll(path())); });
 }
 
-void scheduleReadQFile(benchmark::State &state)
+const QString &schedulePath()
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qfileReadAll(files().schedule));
+    return files().schedule;
 }
 
-void scheduleReadPosix(benchmark::State &state)
+const QString &settingsPath()
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(posixReadAll(files().schedule));
-}
-
-void scheduleWrite(benchmark::State &state)
-{
-    for (auto _ : state)
-        schedulefile::write(files().schedule, files().values);
-}
-
-void scheduleWriteQFile(benchmark::State &state)
-{
-    for (auto _ : state)
-        qfileWrite(files().schedule, files().scheduleBytes);
-}
-
-void scheduleWritePosixSafe(benchmark::State &state)
-{
-    for (auto _ : state)
-        posixSafeReplace(files().schedule, files().scheduleBytes);
-}
-
-void settingsReadString(benchmark::State &state)
-{
-    const SettingsFile settings(files().settings);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings.ReadString(u"options"_s, u"Fname"_s, u"zlv.zlv"_s));
-}
-
-void settingsReadInteger(benchmark::State &state)
-{
-    const SettingsFile settings(files().settings);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(settings.ReadInteger(u"options"_s, u"par"_s, 6));
-}
-
-void settingsReadQFile(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qfileReadAll(files().settings));
-}
-
-void settingsReadPosix(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(posixReadAll(files().settings));
-}
-
-// The last "zam" key: the whole file is searched before it is found.
-void settingsWriteString(benchmark::State &state)
-{
-    const SettingsFile settings(files().settings);
-    for (auto _ : state)
-        settings.WriteString(u"zam"_s, u"cz-30"_s, u"0"_s);
-}
-
-void settingsWriteQFile(benchmark::State &state)
-{
-    for (auto _ : state)
-        qfileWrite(files().settings, qfileReadAll(files().settings));
-}
-
-void settingsWritePosixSafe(benchmark::State &state)
-{
-    for (auto _ : state)
-        posixSafeReplace(files().settings, posixReadAll(files().settings));
+    return files().settings;
 }
 
 [[maybe_unused]] const bool registered = [] {
-    add("schedule file: read 222 lines", kOurs, scheduleRead);
-    add("schedule file: read 222 lines", "floor QFile open + readAll", scheduleReadQFile);
-    add("schedule file: read 222 lines", "floor POSIX open + read", scheduleReadPosix);
-    add("schedule file: write 222 lines", kOurs, scheduleWrite);
-    add("schedule file: write 222 lines", "floor QFile open + write", scheduleWriteQFile);
-    add("schedule file: write 222 lines", "floor POSIX write + fdatasync + rename", scheduleWritePosixSafe);
-    add("settings: ReadString", kOurs, settingsReadString);
-    add("settings: ReadString", "floor QFile open + readAll", settingsReadQFile);
-    add("settings: ReadString", "floor POSIX open + read", settingsReadPosix);
-    add("settings: ReadInteger", kOurs, settingsReadInteger);
-    add("settings: ReadInteger", "floor QFile open + readAll", settingsReadQFile);
-    add("settings: ReadInteger", "floor POSIX open + read", settingsReadPosix);
-    add("settings: WriteString", kOurs, settingsWriteString);
-    add("settings: WriteString", "floor QFile readAll + write", settingsWriteQFile);
-    add("settings: WriteString", "floor POSIX read + write + fdatasync + rename", settingsWritePosixSafe);
+    const char *scheduleRead = "schedule file: read 222 lines";
+    add(scheduleRead, kOurs, [] { benchmark::DoNotOptimize(schedulefile::read(schedulePath())); });
+    addReadFloors(scheduleRead, schedulePath);
+
+    const char *scheduleWrite = "schedule file: write 222 lines";
+    add(scheduleWrite, kOurs, [] { schedulefile::write(schedulePath(), files().values); });
+    add(scheduleWrite, "floor QFile open + write", [] { qfileWrite(schedulePath(), files().scheduleBytes); });
+    add(scheduleWrite, "floor POSIX write + fdatasync + rename",
+        [] { posixSafeReplace(schedulePath(), files().scheduleBytes); });
+
+    const char *readString = "settings: ReadString";
+    add(readString, kOurs, [] {
+        benchmark::DoNotOptimize(
+            SettingsFile(settingsPath()).ReadString(u"options"_s, u"Fname"_s, u"zlv.zlv"_s));
+    });
+    addReadFloors(readString, settingsPath);
+
+    const char *readInteger = "settings: ReadInteger";
+    add(readInteger, kOurs, [] {
+        benchmark::DoNotOptimize(SettingsFile(settingsPath()).ReadInteger(u"options"_s, u"par"_s, 6));
+    });
+    addReadFloors(readInteger, settingsPath);
+
+    // The last "zam" key: the whole file is searched before it is found.
+    const char *writeString = "settings: WriteString";
+    add(writeString, kOurs, [] { SettingsFile(settingsPath()).WriteString(u"zam"_s, u"cz-30"_s, u"0"_s); });
+    add(writeString, "floor QFile readAll + write",
+        [] { qfileWrite(settingsPath(), qfileReadAll(settingsPath())); });
+    add(writeString, "floor POSIX read + write + fdatasync + rename",
+        [] { posixSafeReplace(settingsPath(), posixReadAll(settingsPath())); });
     return true;
 }();
 

@@ -25,14 +25,27 @@ namespace {
 // The subject, kind and room labels of the six lesson rows.
 constexpr int kLessonLabels[] = {9, 13, 17, 10, 14, 18, 11, 15, 19, 12, 16, 20, 7, 25, 27, 8, 26, 28};
 
-// Monday and Tuesday, the two days that the day benchmark switches between.
+// Monday and Tuesday, the two days that the day benchmarks switch between.
 constexpr int kMondayButton = 1;
 constexpr int kTuesdayButton = 3;
 
-// Every step of a benchmark ends as a user would see it: painted.
-void paint()
+// A free spot of the main window for the floor's own label, away from the
+// title so that it adds nothing to the title's repaints.
+constexpr QPoint kProbePlace {440, 405};
+
+void show(QWidget *window)
 {
-    QCoreApplication::sendPostedEvents();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("a window was never shown");
+}
+
+// Every other call takes the second choice, so that each call changes what
+// is shown.
+template<typename T> const T &alternate(bool &second, const T &first, const T &other)
+{
+    second = !second;
+    return second ? other : first;
 }
 
 struct Windows
@@ -40,12 +53,13 @@ struct Windows
     test::Sandbox box;
     QString scheduleA = box.path(u"a.zlv"_s);
     QString scheduleB = box.path(u"b.zlv"_s);
+    QString saved = box.path(u"saved.zlv"_s);
     std::unique_ptr<TForm1> main;
     std::unique_ptr<TForm2> editor;
 
     std::vector<QLabel *> lessonLabels;
     std::vector<QString> mondayTexts, tuesdayTexts;
-    QLabel *firstLetter = nullptr;
+    QLabel *probe = nullptr; // a label like a title letter, for the floor
 
     std::vector<QLineEdit *> fields;
     std::vector<QString> fieldTextsA, fieldTextsB;
@@ -59,24 +73,24 @@ struct Windows
         box.write(u"b.zlv"_s, realisticScheduleFile(1));
 
         main = std::make_unique<TForm1>(box.services());
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
-            qFatal("the main window was never shown");
+        show(main.get());
         for (int number : kLessonLabels)
             lessonLabels.push_back(main->findChild<QLabel *>(u"Label"_s + QString::number(number)));
         mondayTexts = textsOfDay(kMondayButton);
         tuesdayTexts = textsOfDay(kTuesdayButton);
-        firstLetter = main->findChild<QLabel *>(u"Label23"_s);
+        const QLabel *firstLetter = main->findChild<QLabel *>(u"Label23"_s);
+        probe = new QLabel(firstLetter->text(), firstLetter->parentWidget());
+        probe->setFont(firstLetter->font());
+        probe->move(kProbePlace);
+        probe->show();
 
         editor = std::make_unique<TForm2>(box.services());
-        editor->show();
-        if (!QTest::qWaitForWindowExposed(editor.get()))
-            qFatal("the editor was never shown");
+        show(editor.get());
         const QList<QLineEdit *> edits = editor->findChildren<QLineEdit *>();
         fields.assign(edits.begin(), edits.end());
         fieldTextsA = fieldTextsAfterLoading(scheduleA);
         fieldTextsB = fieldTextsAfterLoading(scheduleB);
-        paint();
+        QCoreApplication::sendPostedEvents();
     }
 
     std::vector<QString> textsOfDay(int button)
@@ -97,6 +111,14 @@ struct Windows
             texts.push_back(field->text());
         return texts;
     }
+
+    QByteArray fieldBytes() const
+    {
+        QByteArray bytes;
+        for (QLineEdit *field : fields)
+            bytes += field->text().toLatin1() + "\r\n";
+        return bytes;
+    }
 };
 
 std::unique_ptr<Windows> &windowsHolder()
@@ -105,58 +127,13 @@ std::unique_ptr<Windows> &windowsHolder()
     return windows;
 }
 
+// Built on first use, once the application object exists.
 Windows &windows()
 {
     std::unique_ptr<Windows> &w = windowsHolder();
     if (!w)
         w = std::make_unique<Windows>();
     return *w;
-}
-
-void dayHandler(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool monday = false;
-    for (auto _ : state) {
-        monday = !monday;
-        w.main->DayButtonClick(monday ? kMondayButton : kTuesdayButton);
-    }
-}
-
-void dayLabels(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool monday = false;
-    for (auto _ : state) {
-        monday = !monday;
-        const std::vector<QString> &texts = monday ? w.mondayTexts : w.tuesdayTexts;
-        for (std::size_t i = 0; i < w.lessonLabels.size(); ++i)
-            w.lessonLabels[i]->setText(texts[i]);
-    }
-}
-
-void dayHandlerPainted(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool monday = false;
-    for (auto _ : state) {
-        monday = !monday;
-        w.main->DayButtonClick(monday ? kMondayButton : kTuesdayButton);
-        paint();
-    }
-}
-
-void dayLabelsPainted(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool monday = false;
-    for (auto _ : state) {
-        monday = !monday;
-        const std::vector<QString> &texts = monday ? w.mondayTexts : w.tuesdayTexts;
-        for (std::size_t i = 0; i < w.lessonLabels.size(); ++i)
-            w.lessonLabels[i]->setText(texts[i]);
-        paint();
-    }
 }
 
 // The pointer sweeps along the title, one letter further on every move.
@@ -166,133 +143,70 @@ int nextLetter(int &step)
     return step < 10 ? step : 18 - step;
 }
 
-void titleSweep(benchmark::State &state)
+// Registers the call, and the call followed by the repaint it causes, as a
+// user sees it.
+void addPaintedToo(const char *what, const char *paintedWhat, const char *whose, const char *paintedWhose,
+    const std::function<void()> &call)
 {
-    Windows &w = windows();
-    int step = 0;
-    for (auto _ : state)
-        w.main->LetterMouseMove(nextLetter(step));
-}
-
-void titleSweepPainted(benchmark::State &state)
-{
-    Windows &w = windows();
-    int step = 0;
-    for (auto _ : state) {
-        w.main->LetterMouseMove(nextLetter(step));
-        paint();
-    }
-}
-
-// Most moves stay on the letter that the pointer is already over.
-void titleSameLetter(benchmark::State &state)
-{
-    Windows &w = windows();
-    w.main->LetterMouseMove(4);
-    for (auto _ : state)
-        w.main->LetterMouseMove(4);
-}
-
-void oneLabel(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool big = false;
-    for (auto _ : state) {
-        big = !big;
-        w.firstLetter->setText(big ? u"Z"_s : u"z"_s);
-    }
-    w.firstLetter->setText(u"Z"_s);
-}
-
-void oneLabelPainted(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool big = false;
-    for (auto _ : state) {
-        big = !big;
-        w.firstLetter->setText(big ? u"Z"_s : u"z"_s);
-        paint();
-    }
-    w.firstLetter->setText(u"Z"_s);
-}
-
-void editorLoad(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool a = false;
-    for (auto _ : state) {
-        a = !a;
-        w.box.dialogs.openAnswers.enqueue(a ? w.scheduleA : w.scheduleB);
-        w.editor->Button2Click();
-    }
-}
-
-void editorLoadFloor(benchmark::State &state)
-{
-    Windows &w = windows();
-    bool a = false;
-    for (auto _ : state) {
-        a = !a;
-        QFile file(a ? w.scheduleA : w.scheduleB);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        const std::vector<QString> &texts = a ? w.fieldTextsA : w.fieldTextsB;
-        for (std::size_t i = 0; i < w.fields.size(); ++i)
-            w.fields[i]->setText(texts[i]);
-    }
-}
-
-void editorSave(benchmark::State &state)
-{
-    Windows &w = windows();
-    const QString path = w.box.path(u"saved.zlv"_s);
-    for (auto _ : state) {
-        w.box.dialogs.saveAnswers.enqueue(path);
-        w.editor->Button1Click();
-    }
-}
-
-QByteArray fieldBytes(const Windows &w)
-{
-    QByteArray bytes;
-    for (QLineEdit *field : w.fields)
-        bytes += field->text().toLatin1() + "\r\n";
-    return bytes;
-}
-
-void editorSaveQFile(benchmark::State &state)
-{
-    Windows &w = windows();
-    for (auto _ : state) {
-        QFile file(w.box.path(u"saved.zlv"_s));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(fieldBytes(w));
-    }
-}
-
-void editorSavePosixSafe(benchmark::State &state)
-{
-    Windows &w = windows();
-    for (auto _ : state)
-        posixSafeReplace(w.box.path(u"saved.zlv"_s), fieldBytes(w));
+    add(what, whose, call);
+    add(paintedWhat, paintedWhose, [call] {
+        call();
+        QCoreApplication::sendPostedEvents();
+    });
 }
 
 [[maybe_unused]] const bool registered = [] {
-    add("day handler", kOurs, dayHandler);
-    add("day handler", "floor setText on the 18 lesson labels", dayLabels);
-    add("day handler, painted", kOurs, dayHandlerPainted);
-    add("day handler, painted", "floor setText on the 18 labels, painted", dayLabelsPainted);
-    add("title handler, sweep", kOurs, titleSweep);
-    add("title handler, sweep", "floor one label's setText", oneLabel);
-    add("title handler, sweep, painted", kOurs, titleSweepPainted);
-    add("title handler, sweep, painted", "floor one label's setText, painted", oneLabelPainted);
-    add("title handler, same letter", kOurs, titleSameLetter);
+    addPaintedToo("day handler", "day handler, painted", kOurs, kOurs, [monday = false]() mutable {
+        windows().main->DayButtonClick(alternate(monday, kTuesdayButton, kMondayButton));
+    });
+    addPaintedToo("day handler", "day handler, painted", "floor setText on the 18 lesson labels",
+        "floor setText on the 18 labels, painted", [monday = false]() mutable {
+            Windows &w = windows();
+            const std::vector<QString> &texts = alternate(monday, w.tuesdayTexts, w.mondayTexts);
+            for (std::size_t i = 0; i < w.lessonLabels.size(); ++i)
+                w.lessonLabels[i]->setText(texts[i]);
+        });
+
+    addPaintedToo("title handler, sweep", "title handler, sweep, painted", kOurs, kOurs,
+        [step = 0]() mutable { windows().main->LetterMouseMove(nextLetter(step)); });
+    const auto oneLabel
+        = [big = false]() mutable { windows().probe->setText(alternate(big, u"E"_s, u"Z"_s)); };
+    addPaintedToo("title handler, sweep", "title handler, sweep, painted", "floor one label's setText",
+        "floor one label's setText, painted", oneLabel);
+    // Most moves stay on the letter that the pointer is already over.
+    add("title handler, same letter", kOurs, [] { windows().main->LetterMouseMove(4); });
     add("title handler, same letter", "floor one label's setText", oneLabel);
-    add("editor: Load 222 fields", kOurs, editorLoad);
-    add("editor: Load 222 fields", "floor QFile readAll + 222 setText", editorLoadFloor);
-    add("editor: Save 222 fields", kOurs, editorSave);
-    add("editor: Save 222 fields", "floor 222 text() + QFile write", editorSaveQFile);
-    add("editor: Save 222 fields", "floor 222 text() + POSIX safe replace", editorSavePosixSafe);
+
+    const char *load = "editor: Load 222 fields";
+    add(load, kOurs, [a = false]() mutable {
+        Windows &w = windows();
+        w.box.dialogs.openAnswers.enqueue(alternate(a, w.scheduleB, w.scheduleA));
+        w.editor->Button2Click();
+    });
+    add(load, "floor QFile readAll + 222 setText", [a = false]() mutable {
+        Windows &w = windows();
+        QFile file(alternate(a, w.scheduleB, w.scheduleA));
+        if (file.open(QIODevice::ReadOnly))
+            benchmark::DoNotOptimize(file.readAll());
+        const std::vector<QString> &texts = a ? w.fieldTextsA : w.fieldTextsB;
+        for (std::size_t i = 0; i < w.fields.size(); ++i)
+            w.fields[i]->setText(texts[i]);
+    });
+
+    const char *save = "editor: Save 222 fields";
+    add(save, kOurs, [] {
+        Windows &w = windows();
+        w.box.dialogs.saveAnswers.enqueue(w.saved);
+        w.editor->Button1Click();
+    });
+    add(save, "floor 222 text() + QFile write", [] {
+        const Windows &w = windows();
+        QFile file(w.saved);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(w.fieldBytes());
+    });
+    add(save, "floor 222 text() + POSIX safe replace",
+        [] { posixSafeReplace(windows().saved, windows().fieldBytes()); });
     return true;
 }();
 

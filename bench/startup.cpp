@@ -50,8 +50,14 @@ struct Series
 {
     const char *name;
     QString executable;
+    const char *argument; // nullptr for none
     std::vector<Run> runs;
 };
+
+// The targets: the program within this factor of the floor's time and
+// within this many megabytes of its memory.
+constexpr double kTimeTarget = 1.25;
+constexpr double kMemoryTargetMb = 15;
 
 [[noreturn]] void fail(const std::string &what)
 {
@@ -61,7 +67,7 @@ struct Series
 
 // Starts the child, reads the milliseconds it prints at its first frame and
 // collects its resource use.
-Run runOnce(const QString &executable)
+Run runOnce(const QString &executable, const char *argument)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -74,7 +80,7 @@ Run runOnce(const QString &executable)
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     const QByteArray path = QFile::encodeName(executable);
-    char *argv[] = {const_cast<char *>(path.constData()), nullptr};
+    char *argv[] = {const_cast<char *>(path.constData()), const_cast<char *>(argument), nullptr};
     std::vector<std::string> env {
         std::string(zlv::bench::kSpawnedAtVariable) + '=' + std::to_string(zlv::bench::bootTimeNs())};
     for (char **e = environ; *e; ++e)
@@ -168,26 +174,31 @@ int main(int argc, char *argv[])
     if (!QDir::setCurrent(temporary.path()))
         fail("cannot enter the temporary folder");
 
-    std::vector<Series> series {
-        {"zelovarika", program, {}}, {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), {}}};
+    std::vector<Series> series {{"zelovarika", program, nullptr, {}},
+        {"empty QMainWindow (floor)", besideMe(u"zlv_startup_baseline"_s), nullptr, {}},
+        {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", {}}};
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Series &s : series)
-            runOnce(s.executable);
+            runOnce(s.executable, s.argument);
     for (int i = 0; i < runs; ++i)
         for (Series &s : series)
-            s.runs.push_back(runOnce(s.executable));
+            s.runs.push_back(runOnce(s.executable, s.argument));
 
     std::printf("Start-up to the first painted frame, platform %s, %d runs each in turns (medians)\n",
         platform, runs);
-    std::printf("  %-20s %14s %12s %14s\n", "", "first frame ms", "CPU ms", "peak RSS MB");
-    double frame[2], cpu[2], rss[2];
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        frame[i] = median(column(series[i], &Run::firstFrameMs));
-        cpu[i] = median(column(series[i], &Run::cpuMs));
-        rss[i] = median(column(series[i], &Run::peakRssMb));
-        std::printf("  %-20s %14.1f %12.1f %14.1f\n", series[i].name, frame[i], cpu[i], rss[i]);
+    std::printf("  %-28s %14s %10s %12s\n", "", "first frame ms", "CPU ms", "peak RSS MB");
+    std::vector<double> frame, cpu, rss;
+    for (const Series &s : series) {
+        frame.push_back(median(column(s, &Run::firstFrameMs)));
+        cpu.push_back(median(column(s, &Run::cpuMs)));
+        rss.push_back(median(column(s, &Run::peakRssMb)));
+        std::printf("  %-28s %14.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
     }
-    std::printf("  %-20s %13.2fx %11.2fx %+13.1f MB\n", "program / floor", frame[0] / frame[1],
-        cpu[0] / cpu[1], rss[0] - rss[1]);
+    const double ratio = frame[0] / frame[1];
+    const double extraMb = rss[0] - rss[1];
+    std::printf("  %-28s %13.2fx %9.2fx %+9.1f MB\n", "zelovarika against the floor", ratio, cpu[0] / cpu[1],
+        extraMb);
+    std::printf("  target: within %.2fx and %+.0f MB: time %s, memory %s\n", kTimeTarget, kMemoryTargetMb,
+        ratio <= kTimeTarget ? "met" : "not met", extraMb <= kMemoryTargetMb ? "met" : "not met");
     return 0;
 }
