@@ -26,15 +26,15 @@ class SettingsFaultsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void badFile_readsAsSpecified_data();
-    void badFile_readsAsSpecified();
+    void damagedFile_readsByTheRules_data();
+    void damagedFile_readsByTheRules();
     void badNumber_givesDefault_data();
     void badNumber_givesDefault();
     void writeBack_keepsEveryOtherByte_data();
     void writeBack_keepsEveryOtherByte();
 };
 
-void SettingsFaultsTest::badFile_readsAsSpecified_data()
+void SettingsFaultsTest::damagedFile_readsByTheRules_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("fname"); // ReadString("options", "Fname", "zlv.zlv")
@@ -63,7 +63,7 @@ void SettingsFaultsTest::badFile_readsAsSpecified_data()
         << QByteArray("[options]\rpar=5\r\n[options]\r\npar=4\r\n") << u"zlv.zlv"_s << 6;
 }
 
-void SettingsFaultsTest::badFile_readsAsSpecified()
+void SettingsFaultsTest::damagedFile_readsByTheRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, fname);
