@@ -397,6 +397,19 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
     QCOMPARE(f.box.dialogs.errors.size(), 1);
     QVERIFY(f.box.dialogs.errors[0].contains(u"日本.zlv"_s));
     QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
+    f.box.dialogs.openAnswers.enqueue(f.box.path(u"two\nlines.zlv"_s));
+    f.child<QAction>(u"N4"_s)->trigger();
+    QCOMPARE(f.box.dialogs.errors.size(), 2);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
+
+    // Blanks and quotes at the ends of a path survive the settings file.
+    const QString odd = f.box.path(u"'odd name' "_s);
+    f.box.write(u"'odd name' "_s, "odd\r\n");
+    f.box.dialogs.openAnswers.enqueue(odd);
+    f.child<QAction>(u"N4"_s)->trigger();
+    f.click(u"fsBitBtn1"_s);
+    QCOMPARE(f.window->state().ScheduleFileName, odd);
+    QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"odd"_s);
 }
 
 void MainWindowTest::titleLetters_followThePointer()

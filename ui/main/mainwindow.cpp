@@ -236,13 +236,18 @@ void TForm1::N4Click()
     const QString chosen = m_services.dialogs->openFileName(this, {QString(), kScheduleFilter, QString()});
     if (chosen.isEmpty())
         return;
-    // The settings file holds code page 1251; a path it cannot hold would be
-    // stored with '?' in it and name another file.
+    // The settings file holds one line of code page 1251 per key; a path it
+    // cannot hold would be stored changed and name another file.
     const QString path = QFileInfo(chosen).absoluteFilePath();
-    if (!cp1251::canEncode(path))
+    if (!cp1251::canEncode(path) || path.contains(u'\n') || path.contains(u'\r'))
         throw UserError(u"Путь «"_s + path
-            + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251"_s);
-    SettingsFile(m_services.settings->settingsFilePath()).WriteString(kOptions, u"fname"_s, path);
+            + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
+    // Reading trims blanks and one pair of quotes, so a path with either at an
+    // end is stored quoted and reads back whole.
+    const auto trimmedOnRead = [](QChar c) { return c == u' ' || c == u'\t' || c == u'"' || c == u'\''; };
+    const bool quote = trimmedOnRead(path.front()) || trimmedOnRead(path.back());
+    SettingsFile(m_services.settings->settingsFilePath())
+        .WriteString(kOptions, u"fname"_s, quote ? u'"' + path + u'"' : path);
 }
 
 void TForm1::bringToFront(QWidget *window)
