@@ -8,10 +8,10 @@ PanelStatusBar::PanelStatusBar(const QList<Panel> &panels, QWidget *parent)
     : QWidget(parent)
     , m_layout(panels)
 {
-    for (const Panel &spec : panels) {
+    for (const Panel &panel : panels) {
         auto *label = new QLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setAlignment(spec.alignment | Qt::AlignVCenter);
+        label->setAlignment(panel.alignment | Qt::AlignVCenter);
         label->setMargin(1);
         m_panels.append(label);
     }

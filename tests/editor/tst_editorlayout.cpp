@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -349,12 +349,13 @@ void EditorLayoutTest::screenReader_namesWeekDayAndLesson()
     test::Sandbox box;
     TForm2 editor(box.services());
     const auto name = [&](const QString &control) {
-        return QAccessible::queryAccessibleInterface(editor.findChild<QWidget *>(control))->text(QAccessible::Name);
+        return QAccessible::queryAccessibleInterface(editor.findChild<QWidget *>(control))
+            ->text(QAccessible::Name);
     };
     QCOMPARE(name(u"Edit17"_s), u"числитель, Вторник, пара 3, предмет"_s);
     QCOMPARE(QAccessible::queryAccessibleInterface(editor.findChild<QComboBox *>(u"ComboBox45"_s)->lineEdit())
                  ->text(QAccessible::Name),
-             u"Знаменатель, Вторник, пара 3, вид занятия"_s);
+        u"Знаменатель, Вторник, пара 3, вид занятия"_s);
     QCOMPARE(name(u"Edit143"_s), u"Знаменатель, Суббота, пара 6, аудитория"_s);
     QCOMPARE(name(u"Edit150"_s), u"Время начала, пара 6"_s);
 }

@@ -1,8 +1,8 @@
 #include "ui/about/aboutwindow.h"
 
 #include "platform/screenpaint.h"
-#include "ui/common/secondarywindow.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/secondarywindow.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -2,8 +2,8 @@
 
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
-#include "ui/common/secondarywindow.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/secondarywindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
