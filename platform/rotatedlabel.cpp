@@ -23,13 +23,18 @@ void RotatedLabel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font());
     const QFontMetrics metrics(font());
-    // The baseline starts near the lower-left corner and climbs to the upper right.
-    painter.translate(metrics.descent() + 2, height() - metrics.descent() - 2);
-    painter.rotate(-45.0);
-    painter.setPen(palette().highlight().color());
-    painter.drawText(QPoint(-1, -1), m_text);
-    painter.setPen(palette().windowText().color());
-    painter.drawText(QPoint(0, 0), m_text);
+    // The baseline starts near the lower-left corner and climbs to the upper
+    // right; the highlight copy lies one screen pixel up and to the left.
+    const QPointF start(metrics.descent() + 2, height() - metrics.descent() - 2);
+    const auto drawAt = [&](QPointF shift, const QColor &color) {
+        painter.resetTransform();
+        painter.translate(start + shift);
+        painter.rotate(-45.0);
+        painter.setPen(color);
+        painter.drawText(QPoint(0, 0), m_text);
+    };
+    drawAt({-1, -1}, palette().highlight().color());
+    drawAt({0, 0}, palette().windowText().color());
 }
 
 } // namespace zlv

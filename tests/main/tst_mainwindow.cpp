@@ -4,8 +4,10 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -86,6 +88,8 @@ private slots:
     void commands_showOtherWindows_andExit();
     void screenReader_namesDaysAndLessonFields();
     void dayOff_coversTheGrid();
+    void lessonTexts_areShownAsTheyAre_neverAsMarkup();
+    void pressDraggedOffAButton_releasesIt();
 };
 
 void MainWindowTest::firstStart_createsBothFiles()
@@ -512,6 +516,35 @@ void MainWindowTest::dayOff_coversTheGrid()
     QVERIFY(f.window->centralWidget()->grab().toImage().pixelColor(underBanner) != moneyGreen);
     f.click(u"Button1"_s);
     QCOMPARE(f.window->centralWidget()->grab().toImage().pixelColor(underBanner), moneyGreen);
+}
+
+void MainWindowTest::lessonTexts_areShownAsTheyAre_neverAsMarkup()
+{
+    Fixture f(QDate(2024, 1, 8)); // a Monday
+    f.box.write(u"zlv.zlv"_s, "<b>Chemistry</b>\r\na &lt; b\r\n<i>\r\n");
+    f.start();
+    const auto shown = [&](const QString &label) {
+        return QAccessible::queryAccessibleInterface(f.child(label))->text(QAccessible::Name);
+    };
+    QCOMPARE(shown(u"Label9"_s), u"<b>Chemistry</b>"_s);
+    QCOMPARE(shown(u"Label13"_s), u"a &lt; b"_s);
+    QCOMPARE(shown(u"Label17"_s), u"<i>"_s);
+}
+
+void MainWindowTest::pressDraggedOffAButton_releasesIt()
+{
+    Fixture f;
+    f.start();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto *today = f.child<QPushButton>(u"Button8"_s);
+    QTest::mousePress(today, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(today->isDown());
+    QMouseEvent dragOff(QEvent::MouseMove, QPointF(-20, -20), today->mapToGlobal(QPointF(-20, -20)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(today, &dragOff);
+    QVERIFY(!today->isDown());
+    QTest::mouseRelease(today, Qt::LeftButton, {}, QPoint(-20, -20));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -55,7 +55,10 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     test::Sandbox box;
     box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
     TForm1 window(box.services());
+    QWidget editor, about, replacements;
+    window.setSecondaryWindows(&editor, &about, &replacements);
     window.show();
+    editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *tray = window.findChild<QSystemTrayIcon *>(u"TrayIcon1"_s);
     QVERIFY(!tray->isVisible());
@@ -63,6 +66,7 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     QTest::mouseClick(window.findChild<QPushButton *>(u"Button11"_s), Qt::LeftButton);
     QTRY_VERIFY(tray->isVisible());
     QTRY_VERIFY(!window.isVisible());
+    QVERIFY(!editor.isVisible()); // the open editor goes with the program
     QCOMPARE(tray->toolTip(), u"Расписание"_s);
     QVERIFY(box.dialogs.errors.isEmpty());
 
@@ -81,6 +85,8 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     mouse.EvLClick();
     QTRY_VERIFY(window.isVisible());
     QVERIFY(!window.isMinimized());
+    QVERIFY(editor.isVisible());
+    QVERIFY(!about.isVisible());
     QTRY_VERIFY(!tray->isVisible());
 
     host.kill();

@@ -24,7 +24,10 @@ void TrayFallbackTest::noNotificationArea_keepsTheWindowReachable()
     test::Sandbox box;
     box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
     TForm1 window(box.services());
+    QWidget editor, about, replacements;
+    window.setSecondaryWindows(&editor, &about, &replacements);
     window.show();
+    editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QTest::mouseClick(window.findChild<QPushButton *>(u"Button11"_s), Qt::LeftButton);
@@ -32,6 +35,8 @@ void TrayFallbackTest::noNotificationArea_keepsTheWindowReachable()
     QTest::qWait(50);
     QVERIFY(window.isVisible());
     QVERIFY(!window.findChild<QSystemTrayIcon *>(u"TrayIcon1"_s)->isVisible());
+    QVERIFY(editor.isMinimized());
+    QVERIFY(!about.isVisible());
 }
 
 QTEST_MAIN(TrayFallbackTest)

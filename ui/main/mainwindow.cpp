@@ -152,6 +152,8 @@ void TForm1::watchPointerMoves()
     for (QWidget *widget : client->findChildren<QWidget *>()) {
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
+        if (qobject_cast<QAbstractButton *>(widget))
+            widget->setAttribute(Qt::WA_NoMousePropagation);
     }
 }
 
@@ -168,9 +170,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     // The clock and the frames of the last three subject fields have no
     // pointer handler; the move stops there instead of reaching the window.
     const QObject *silent[] = {cl1, m_gridPanels[3][2], m_gridPanels[4][2], m_gridPanels[5][2]};
-    if (std::find(std::begin(silent), std::end(silent), watched) == std::end(silent))
-        run([this] { FormMouseMove(); });
-    return true;
+    if (std::find(std::begin(silent), std::end(silent), watched) != std::end(silent))
+        return true;
+    run([this] { FormMouseMove(); });
+    // A button still needs the move to track a press dragged off it; it does
+    // not pass the move on to its parent, so the read-out runs once.
+    return !qobject_cast<QAbstractButton *>(watched);
 }
 
 void TForm1::readScheduleFile()
@@ -312,10 +317,23 @@ void TForm1::changeEvent(QEvent *event)
 
 void TForm1::minimizeToTray()
 {
-    // Without a notification area the window stays an ordinary minimised
-    // window, so that it can always be brought back.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // The whole program goes: the editor, About or replacements window that
+    // is open goes with the main window and comes back with it.
+    m_putAwayWithMain.clear();
+    for (QWidget *window : {m_editor, m_about, m_replacements})
+        if (window && window->isVisible())
+            m_putAwayWithMain.append(window);
+
+    // Without a notification area the windows are ordinary minimised
+    // windows, so that they can always be brought back.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        for (QWidget *window : std::as_const(m_putAwayWithMain))
+            window->showMinimized();
+        m_putAwayWithMain.clear();
         return;
+    }
+    for (QWidget *window : std::as_const(m_putAwayWithMain))
+        window->hide();
     TrayIcon1->show();
     // Hiding drops the taskbar entry; done once the minimise has settled.
     QTimer::singleShot(0, this, [this] {
@@ -327,6 +345,9 @@ void TForm1::minimizeToTray()
 void TForm1::restoreFromTray()
 {
     TrayIcon1->hide();
+    for (QWidget *window : std::as_const(m_putAwayWithMain))
+        window->show();
+    m_putAwayWithMain.clear();
     showNormal();
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 #include "storage/lesson.h"
 #include "ui/common/services.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QSize>
 
@@ -138,6 +139,7 @@ private:
     QWidget *m_editor = nullptr;
     QWidget *m_about = nullptr;
     QWidget *m_replacements = nullptr;
+    QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one
 };
 
 } // namespace zlv

@@ -246,6 +246,10 @@ void TForm1::buildLayout()
     for (int i = 0; i < 3; ++i)
         StBar1->panel(i)->setAccessibleDescription(QString::fromUtf16(panelRoles[i]));
 
+    // Lessons, start times and file names are shown as they are, never read as markup.
+    for (QLabel *label : client->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+
     buildMenu();
     // Single border, no maximise box, not resizable.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
