@@ -3,6 +3,7 @@
 #include "storage/codepage.h"
 #include "ui/common/errorbox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +33,7 @@ class EditorFileTest : public QObject
     Q_OBJECT
 
 private slots:
+    void kindDifferingOnlyInCase_staysAsLoaded_whenTheFieldIsLeft();
     void saveRightAfterStart_writesPlaceholders();
     void loadThenSave_reproducesFileByteForByte();
     void loadShortFile_emptiesEveryOtherField();
@@ -256,6 +258,24 @@ void EditorFileTest::fileFailure_showsErrorAndChangesNothing()
     QCOMPARE(listing(), entries);
     QVERIFY(QDir(box.path(u"folder.zlv"_s)).isEmpty());
     QCOMPARE(box.read(u"plain.txt"_s), QByteArray("x"));
+}
+
+void EditorFileTest::kindDifferingOnlyInCase_staysAsLoaded_whenTheFieldIsLeft()
+{
+    test::Sandbox box;
+    box.write(u"case.zlv"_s, cp1251::encode(u"Физика\r\nЛекция\r\n305\r\n"));
+    TForm2 form(box.services());
+    test::loadFrom(form, box, u"case.zlv"_s);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    auto *kind = test::control<QComboBox>(form, u"ComboBox1"_s);
+    kind->setFocus();
+    QTRY_VERIFY(kind->hasFocus());
+    QTest::keyClick(kind, Qt::Key_Tab); // leaving the field finishes its editing
+    QTRY_VERIFY(!kind->hasFocus());
+    QCOMPARE(kind->currentText(), u"Лекция"_s);
+    QVERIFY(test::saveTo(form, box, u"out.zlv"_s).startsWith(cp1251::encode(u"Физика\r\nЛекция\r\n")));
 }
 
 QTEST_MAIN(EditorFileTest)

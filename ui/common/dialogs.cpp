@@ -1,5 +1,6 @@
 #include "ui/common/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -15,8 +16,10 @@ QString runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDi
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtNameFilter(request.filter));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // A bare name is offered in the current folder, not in the last folder
+    // some other dialog of the process visited.
     if (!request.initialPath.isEmpty())
-        dialog.selectFile(request.initialPath);
+        dialog.selectFile(QDir::current().absoluteFilePath(request.initialPath));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,8 +105,10 @@ QComboBox *makeKindCombo(QWidget *parent, int number, const QRect &place)
     auto *combo = new QComboBox(parent);
     combo->setObjectName(editor::controlName(u"ComboBox", number));
     combo->setEditable(true);
-    // A typed or loaded kind stays a text of its own; the list never grows.
+    // A typed or loaded kind stays a text of its own; the list never grows,
+    // and "Лекция" is not turned into "лекция" when the field is left.
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
     for (QStringView kind : kKinds)
         combo->addItem(kind.toString());
     combo->setCurrentIndex(0);
