@@ -1,8 +1,7 @@
 // Minimising to a real notification area, hosted by trayer on Xvfb.
 
 #include "components/mousecontrol.h"
-#include "support/fakes.h"
-#include "ui/main/mainwindow.h"
+#include "trayfixture.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -52,23 +51,18 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     QVERIFY2(host.waitForStarted(), "trayer is needed to host the notification area");
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
 
-    test::Sandbox box;
-    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
-    TForm1 window(box.services());
-    QWidget editor, about, replacements;
-    window.setSecondaryWindows(&editor, &about, &replacements);
-    window.show();
-    editor.show();
+    test::TrayFixture f;
+    TForm1 &window = *f.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *tray = window.findChild<QSystemTrayIcon *>(u"TrayIcon1"_s);
+    QSystemTrayIcon *tray = f.tray();
     QVERIFY(!tray->isVisible());
 
-    QTest::mouseClick(window.findChild<QPushButton *>(u"Button11"_s), Qt::LeftButton);
+    f.minimise();
     QTRY_VERIFY(tray->isVisible());
     QTRY_VERIFY(!window.isVisible());
-    QVERIFY(!editor.isVisible()); // the open editor goes with the program
+    QVERIFY(!f.editor.isVisible()); // the open editor goes with the program
     QCOMPARE(tray->toolTip(), u"Расписание"_s);
-    QVERIFY(box.dialogs.errors.isEmpty());
+    QVERIFY(f.box.dialogs.errors.isEmpty());
 
     // A real left press on the icon, injected where the icon's window is.
     QWidget *icon = nullptr;
@@ -85,8 +79,8 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     mouse.EvLClick();
     QTRY_VERIFY(window.isVisible());
     QVERIFY(!window.isMinimized());
-    QVERIFY(editor.isVisible());
-    QVERIFY(!about.isVisible());
+    QVERIFY(f.editor.isVisible());
+    QVERIFY(!f.about.isVisible());
     QTRY_VERIFY(!tray->isVisible());
 
     host.kill();

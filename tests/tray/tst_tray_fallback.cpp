@@ -1,7 +1,6 @@
 // Without a notification area, minimising leaves an ordinary minimised window.
 
-#include "support/fakes.h"
-#include "ui/main/mainwindow.h"
+#include "trayfixture.h"
 
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -21,22 +20,16 @@ private slots:
 void TrayFallbackTest::noNotificationArea_keepsTheWindowReachable()
 {
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
-    test::Sandbox box;
-    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
-    TForm1 window(box.services());
-    QWidget editor, about, replacements;
-    window.setSecondaryWindows(&editor, &about, &replacements);
-    window.show();
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::TrayFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 
-    QTest::mouseClick(window.findChild<QPushButton *>(u"Button11"_s), Qt::LeftButton);
-    QTRY_VERIFY(window.isMinimized());
+    f.minimise();
+    QTRY_VERIFY(f.window->isMinimized());
     QTest::qWait(50);
-    QVERIFY(window.isVisible());
-    QVERIFY(!window.findChild<QSystemTrayIcon *>(u"TrayIcon1"_s)->isVisible());
-    QVERIFY(editor.isMinimized());
-    QVERIFY(!about.isVisible());
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!f.tray()->isVisible());
+    QVERIFY(f.editor.isMinimized());
+    QVERIFY(!f.about.isVisible());
 }
 
 QTEST_MAIN(TrayFallbackTest)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/fakes.h"
+#include "ui/main/mainwindow.h"
+
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+namespace zlv::test {
+
+// The main window shown with the editor open beside it, ready to minimise.
+struct TrayFixture
+{
+    Sandbox box;
+    std::unique_ptr<TForm1> window;
+    QWidget editor, about, replacements;
+
+    TrayFixture()
+    {
+        box.write(QStringLiteral("zlv.zlv"), numberedScheduleFile());
+        window = std::make_unique<TForm1>(box.services());
+        window->setSecondaryWindows(&editor, &about, &replacements);
+        window->show();
+        editor.show();
+    }
+    QSystemTrayIcon *tray() const
+    {
+        return window->findChild<QSystemTrayIcon *>(QStringLiteral("TrayIcon1"));
+    }
+    void minimise() const
+    {
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Button11")), Qt::LeftButton);
+    }
+};
+
+} // namespace zlv::test
