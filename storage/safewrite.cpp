@@ -7,18 +7,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+QString specialFileReason()
+{
+    return u"это не обычный файл"_s;
+}
+
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason)
 {
-    const QFileInfo target(path);
-    if (target.exists()) {
-        if (!target.isFile()) {
-            *reason = u"это не обычный файл"_s;
-            return false;
-        }
-        if (!target.isWritable()) {
-            *reason = u"файл защищён от записи"_s;
-            return false;
-        }
+    if (isSpecialFile(path)) {
+        *reason = specialFileReason();
+        return false;
+    }
+    if (const QFileInfo target(path); target.exists() && !target.isWritable()) {
+        *reason = u"файл защищён от записи"_s;
+        return false;
     }
 
     // Unbuffered, so that a write the disk refuses fails here: a buffered

@@ -13,4 +13,11 @@ namespace zlv {
 // puts the system's reason into reason.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason);
 
+// True when the path names a folder, a pipe or a device: none is a file to
+// read or replace, and opening a pipe would block and a device may never end.
+bool isSpecialFile(const QString &path);
+
+// The reason given for such a path.
+QString specialFileReason();
+
 } // namespace zlv

@@ -5,7 +5,6 @@
 #include "storage/safewrite.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -33,11 +32,8 @@ void writeOrThrow(const QString &path, const QByteArray &bytes)
 
 ScheduleValues read(const QString &path)
 {
-    // A folder, a pipe or a device is no schedule file; opening a pipe would
-    // block and a device may never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw openError(path, u"это не обычный файл"_s);
+    if (isSpecialFile(path))
+        throw openError(path, specialFileReason());
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

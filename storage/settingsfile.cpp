@@ -5,7 +5,6 @@
 #include "storage/safewrite.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -103,10 +102,7 @@ Lookup find(QStringView text, QStringView section, QStringView key)
 
 std::optional<QByteArray> readAll(const QString &path)
 {
-    // A folder, a pipe or a device is no settings file: opening a pipe would
-    // block and a device may never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
+    if (isSpecialFile(path))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

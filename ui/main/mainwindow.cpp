@@ -71,8 +71,9 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    setWindowIcon(programIcon());
-    TrayIcon1 = new QSystemTrayIcon(programIcon(), this);
+    const QIcon icon = programIcon();
+    setWindowIcon(icon);
+    TrayIcon1 = new QSystemTrayIcon(icon, this);
     TrayIcon1->setObjectName(u"TrayIcon1"_s);
     TrayIcon1->setToolTip(u"Расписание"_s);
 
