@@ -199,6 +199,17 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
         throw fail();
 }
 
+std::optional<QString> storableProfileValue(const QString &text)
+{
+    if (!cp1251::canEncode(text) || text.contains(u'\n') || text.contains(u'\r'))
+        return std::nullopt;
+    if (text.isEmpty())
+        return text;
+    const auto trimmedOnRead = [](QChar c) { return isBlank(c) || c == u'"' || c == u'\''; };
+    const bool quote = trimmedOnRead(text.front()) || trimmedOnRead(text.back());
+    return quote ? u'"' + text + u'"' : text;
+}
+
 void SettingsFile::WriteInteger(const QString &section, const QString &key, int value) const
 {
     WriteString(section, key, QString::number(value));

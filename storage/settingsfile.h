@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zlv {
 
 // An INI file read and edited in place. Section and key names match without
@@ -36,5 +38,11 @@ private:
 
 // The conversion of ReadInteger, exposed for its own tests.
 bool parseProfileInteger(QString text, int *value);
+
+// The value to write so that ReadString gives text back whole: quoted when
+// it begins or ends with a blank or a quote, which reading would trim. None
+// when the file cannot hold it: a character outside code page 1251 or a line
+// break.
+std::optional<QString> storableProfileValue(const QString &text);
 
 } // namespace zlv

@@ -7,11 +7,9 @@
 #include "platform/analogclock.h"
 #include "platform/flatbutton.h"
 #include "platform/panelstatusbar.h"
-#include "storage/codepage.h"
 #include "storage/fileerror.h"
+#include "storage/programsettings.h"
 #include "storage/schedulefile.h"
-#include "storage/settingsfile.h"
-#include "storage/settingslocation.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
 #include "ui/main/mainlayout.h"
@@ -35,7 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-const QString kOptions = u"options"_s;
 const QString kScheduleFilter = u"Расписание|*.zlv"_s;
 
 // The locale's long time format without the time zone, which Qt adds to it.
@@ -194,9 +191,9 @@ void TForm1::FormCreate()
     cl1->setTime(m_services.time->now().time());
 
     {
-        const SettingsFile settings(m_services.settings->settingsFilePath());
-        m_state.ScheduleFileName = settings.ReadString(kOptions, u"Fname"_s, u"zlv.zlv"_s);
-        m_state.LessonsPerDay = settings.ReadInteger(kOptions, u"par"_s, 6);
+        const ProgramSettings settings(*m_services.settings);
+        m_state.ScheduleFileName = settings.scheduleFileName();
+        m_state.LessonsPerDay = settings.lessonsPerDay();
     }
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
@@ -218,8 +215,7 @@ void TForm1::FormCreate()
 
 void TForm1::fsBitBtn1Click()
 {
-    m_state.ScheduleFileName = SettingsFile(m_services.settings->settingsFilePath())
-                                   .ReadString(kOptions, u"Fname"_s, u"zlv.zlv"_s);
+    m_state.ScheduleFileName = ProgramSettings(*m_services.settings).scheduleFileName();
     readScheduleFile();
     if (dayButtonIndex(m_state.ViewCode) >= 0)
         DayButtonClick(m_state.ViewCode);
@@ -228,7 +224,7 @@ void TForm1::fsBitBtn1Click()
 
 void TForm1::LessonsPerDayClick(int count)
 {
-    SettingsFile(m_services.settings->settingsFilePath()).WriteInteger(kOptions, u"par"_s, count);
+    ProgramSettings(*m_services.settings).setLessonsPerDay(count);
     for (int i = 0; i < LessonCount; ++i)
         m_lessonsPerDayItems[i]->setChecked(i + 1 == count);
     m_markedLessonsPerDay = count;
@@ -242,18 +238,7 @@ void TForm1::N4Click()
     const QString chosen = m_services.dialogs->openFileName(this, {QString(), kScheduleFilter, QString()});
     if (chosen.isEmpty())
         return;
-    // The settings file holds one line of code page 1251 per key; a path it
-    // cannot hold would be stored changed and name another file.
-    const QString path = QFileInfo(chosen).absoluteFilePath();
-    if (!cp1251::canEncode(path) || path.contains(u'\n') || path.contains(u'\r'))
-        throw UserError(u"Путь «"_s + path
-            + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
-    // Reading trims blanks and one pair of quotes, so a path with either at an
-    // end is stored quoted and reads back whole.
-    const auto trimmedOnRead = [](QChar c) { return c == u' ' || c == u'\t' || c == u'"' || c == u'\''; };
-    const bool quote = trimmedOnRead(path.front()) || trimmedOnRead(path.back());
-    SettingsFile(m_services.settings->settingsFilePath())
-        .WriteString(kOptions, u"fname"_s, quote ? u'"' + path + u'"' : path);
+    ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());
 }
 
 void TForm1::bringToFront(QWidget *window)

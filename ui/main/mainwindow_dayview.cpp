@@ -3,8 +3,9 @@
 #include "ui/main/mainwindow.h"
 
 #include "components/clock.h"
+#include "components/weekparity.h"
+#include "storage/programsettings.h"
 #include "ui/main/mainlayout.h"
-#include "ui/main/weekparity.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -77,7 +78,8 @@ void TForm1::Button8Click()
     const quint16 year = Clock1->Year();
     Label21->setText(Clock1->GetDTFormat(2));
     const quint16 dayOfWeek = Clock1->Day_Week();
-    m_state.Parity = weekParity(day, dayOfWeek, year, month);
+    m_state.Parity
+        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
     if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
         m_dayButtons[dayButtonIndexOfDay(dayOfWeek)]->click();
@@ -94,7 +96,8 @@ void TForm1::Button7Click()
     const quint16 month = Clock1->Month();
     const quint16 year = Clock1->Year();
     const quint16 dayOfWeek = Clock1->Day_Week();
-    m_state.Parity = weekParity(day, dayOfWeek, year, month);
+    m_state.Parity
+        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
     if (dayOfWeek < DayCount) {
         m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
     } else if (dayOfWeek == DayCount) {

@@ -1,7 +1,6 @@
 #include "ui/replacements/replacementsdialog.h"
 
-#include "storage/settingsfile.h"
-#include "storage/settingslocation.h"
+#include "storage/programsettings.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 
@@ -78,11 +77,6 @@ void fitCalendarFont(QCalendarWidget *calendar, QSize place)
         if (needed.width() <= place.width() && needed.height() <= place.height())
             return;
     }
-}
-
-QString key(const char16_t *prefix, int entry)
-{
-    return QString::fromUtf16(prefix) + QString::number(entry);
 }
 
 // Radio buttons from a table into one exclusive group, each with its code as id.
@@ -201,15 +195,11 @@ void TForm4::Button1Click()
 void TForm4::Button2Click()
 {
     runHandler(m_services, this, [&] {
-        // The path is asked for anew by every write.
-        const auto write = [this](const QString &name, const QString &value) {
-            SettingsFile(m_services.settings->settingsFilePath()).WriteString(u"zam"_s, name, value);
-        };
+        const ProgramSettings settings(*m_services.settings);
         for (int entry = 1; entry <= Capacity; ++entry) {
             const Replacement &replacement = Replacements[entry - 1];
-            write(key(u"data-", entry), dateText(replacement.Date));
-            write(key(u"day-", entry), QString::number(replacement.DayCode));
-            write(key(u"cz-", entry), QString::number(replacement.ParityCode));
+            settings.writeReplacement(
+                entry, dateText(replacement.Date), replacement.DayCode, replacement.ParityCode);
         }
         hide();
     });

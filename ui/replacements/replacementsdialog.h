@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/programsettings.h"
+
 #include "ui/common/services.h"
 
 #include <QDate>
@@ -33,7 +35,7 @@ class TForm4 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm4)
 
 public:
-    static constexpr int Capacity = 30;
+    static constexpr int Capacity = ProgramSettings::ReplacementCapacity;
 
     explicit TForm4(const Services &services, QWidget *parent = nullptr);
 

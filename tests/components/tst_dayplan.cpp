@@ -1,0 +1,107 @@
+#include "components/dayplan.h"
+#include "support/fakes.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+class DayPlanTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseStartTime_data();
+    void parseStartTime();
+    void plan_rowsOfTheDateInItsParity_data();
+    void plan_rowsOfTheDateInItsParity();
+    void plan_lessonOrNot_data();
+    void plan_lessonOrNot();
+};
+
+void DayPlanTest::parseStartTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTime>("time"); // invalid: not read
+
+    for (const QString &text : {u"8:30"_s, u"08:30"_s, u"8.30"_s, u"8-30"_s, u"8 30"_s, u" 8:30\t"_s})
+        QTest::newRow(qPrintable(text)) << text << QTime(8, 30);
+    QTest::newRow("23:59") << u"23:59"_s << QTime(23, 59);
+    QTest::newRow("0:00") << u"0:00"_s << QTime(0, 0);
+    for (const QString &text : {u""_s, u"-"_s, u"8"_s, u"830"_s, u"8:3"_s, u"24:00"_s, u"8:60"_s,
+             u"8:30:00"_s, u"8::30"_s, u"утро"_s, u"８:30"_s})
+        QTest::newRow(qPrintable(u"not a time: "_s + text)) << text << QTime();
+}
+
+void DayPlanTest::parseStartTime()
+{
+    QFETCH(QString, text);
+    QFETCH(QTime, time);
+    const std::optional<QTime> read = zlv::parseStartTime(text);
+    QCOMPARE(read.has_value(), time.isValid());
+    if (read)
+        QCOMPARE(*read, time);
+}
+
+void DayPlanTest::plan_rowsOfTheDateInItsParity_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("lessonsPerDay");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<QStringList>("subjects");
+
+    // The numbered file holds "vN" on line N: numerator Monday lesson 1 is v1,
+    // denominator Tuesday lesson 2 is 108 + 18 + 3 + 1 = v130.
+    QTest::newRow("Mon 1 Sep 2008, numerator")
+        << QDate(2008, 9, 1) << 2 << 1 << QStringList {u"v1"_s, u"v4"_s};
+    QTest::newRow("Tue 9 Sep 2008, denominator")
+        << QDate(2008, 9, 9) << 3 << 2 << QStringList {u"v127"_s, u"v130"_s, u"v133"_s};
+    QTest::newRow("stored 0 shows all six") << QDate(
+        2008, 9, 1) << 0 << 1 << QStringList {u"v1"_s, u"v4"_s, u"v7"_s, u"v10"_s, u"v13"_s, u"v16"_s};
+    QTest::newRow("Sunday has no rows") << QDate(2008, 9, 7) << 6 << 1 << QStringList {};
+}
+
+void DayPlanTest::plan_rowsOfTheDateInItsParity()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, lessonsPerDay);
+    QFETCH(int, parity);
+    QFETCH(QStringList, subjects);
+
+    ScheduleValues values;
+    const QList<QByteArray> lines = test::numberedScheduleFile().split('\n');
+    for (int i = 0; i < ScheduleValueCount; ++i)
+        values[i] = QString::fromLatin1(lines[i].chopped(1));
+    const DayPlan plan = planFor(date, Schedule::fromValues(values), lessonsPerDay, {});
+
+    QCOMPARE(plan.parity, parity);
+    QStringList shown;
+    for (const PlannedRow &row : plan.rows) {
+        shown << row.lesson.Subject;
+        QCOMPARE(row.startText, u'v' + QString::number(217 + row.number - 1));
+    }
+    QCOMPARE(shown, subjects);
+}
+
+void DayPlanTest::plan_lessonOrNot_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("lesson");
+
+    QTest::newRow("subject") << u"Физика"_s << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks") << u"  \t"_s << false;
+    QTest::newRow("dash") << u"-"_s << false;
+    QTest::newRow("dash with blanks") << u" - "_s << false;
+    QTest::newRow("two dashes") << u"--"_s << true;
+}
+
+void DayPlanTest::plan_lessonOrNot()
+{
+    QFETCH(QString, subject);
+    QFETCH(bool, lesson);
+    QCOMPARE((PlannedRow {1, {}, {}, {subject, {}, {}}}.isLesson()), lesson);
+}
+
+QTEST_GUILESS_MAIN(DayPlanTest)
+#include "tst_dayplan.moc"
