@@ -42,7 +42,8 @@ void MirroringTest::everyWeekBox_data()
     QTest::addColumn<int>("box");
     // Steps, one by one: "S=", "K#", "T=", "R=" set the numerator Subject, Kind
     // position, Kind typed text and Room; lower case the denominator's; "click"
-    // and "space" toggle the box as the user does.
+    // and "space" toggle the box as the user does; "load" loads a file whose
+    // every value tells its line.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("subject"); // the denominator row afterwards
     QTest::addColumn<int>("kindPosition");
@@ -69,8 +70,16 @@ void MirroringTest::everyWeekBox_data()
         << 2 << QStringList {u"click"_s, u"t=семинар"_s, u"click"_s} << u"-"_s << 0 << u"-"_s << u"-"_s;
     QTest::newRow("no list position leaves no selection and no text")
         << 30 << QStringList {u"S=A"_s, u"K#-1"_s, u"click"_s} << u"A"_s << -1 << QString() << u"-"_s;
-    QTest::newRow("a typed kind copies the list position, not the text")
-        << 25 << QStringList {u"K#2"_s, u"T=семинар"_s, u"click"_s} << u"-"_s << 2 << u"упр"_s << u"-"_s;
+    QTest::newRow("a kind typed over a list item has no list position")
+        << 25 << QStringList {u"K#2"_s, u"T=семинар"_s, u"click"_s} << u"-"_s << -1 << QString() << u"-"_s;
+    QTest::newRow("a kind differing from an item in case has no list position")
+        << 26 << QStringList {u"T=Лекция"_s, u"click"_s} << u"-"_s << -1 << QString() << u"-"_s;
+    QTest::newRow("a typed kind equal to an item copies that item's position")
+        << 27 << QStringList {u"T=лаба"_s, u"click"_s} << u"-"_s << 3 << u"лаба"_s << u"-"_s;
+    QTest::newRow("a loaded kind outside the list clears the loaded denominator kind")
+        << 1 << QStringList {u"load"_s, u"click"_s} << u"v1"_s << -1 << QString() << u"v3"_s;
+    QTest::newRow("clearing after a kind with no list position shows \"-\" again")
+        << 28 << QStringList {u"T=семинар"_s, u"click"_s, u"click"_s} << u"-"_s << 0 << u"-"_s << u"-"_s;
     QTest::newRow("space bar toggles too")
         << 5 << QStringList {u"S=A"_s, u"R=B"_s, u"space"_s} << u"A"_s << 0 << u"-"_s << u"B"_s;
 }
@@ -115,7 +124,10 @@ void MirroringTest::everyWeekBox()
     for (const QString &step : steps) {
         const QString value = step.mid(2);
         const RowNames &target = step[0].isUpper() ? numerator : denominator;
-        if (step == u"click") {
+        if (step == u"load") {
+            sandbox.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+            test::loadFrom(form, sandbox, u"zlv.zlv"_s);
+        } else if (step == u"click") {
             toggle([&] { QTest::mouseClick(everyWeek, Qt::LeftButton); });
         } else if (step == u"space") {
             toggle([&] {

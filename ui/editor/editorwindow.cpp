@@ -117,6 +117,14 @@ QComboBox *makeKindCombo(QWidget *parent, int number, const QRect &place)
     return combo;
 }
 
+// The list position a Kind combo stands at. A typed or loaded kind is a list
+// choice only when it is one of the items, case and all; any other text has
+// no list position.
+int kindListPosition(const QComboBox *combo)
+{
+    return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
 QLabel *makeLabel(QWidget *parent, int number, QStringView text, const QFont &font)
 {
     auto *label = new QLabel(text.toString(), parent);
@@ -358,8 +366,8 @@ void TForm2::CheckBoxClick(int number)
         LessonRow &to = row(2, day, lesson);
         if (from.EveryWeek->isChecked()) {
             to.Subject->setText(from.Subject->text());
-            // The list position is copied, not the text; -1 leaves no selection and no text.
-            to.Kind->setCurrentIndex(from.Kind->currentIndex());
+            // The list position is copied, not the text; none leaves no selection and no text.
+            to.Kind->setCurrentIndex(kindListPosition(from.Kind));
             to.Room->setText(from.Room->text());
         } else {
             to.Subject->setText(kPlaceholder.toString());
