@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(
-    xvfb xauth x11-utils xdotool faketime trayer
+    xvfb xauth x11-utils xdotool faketime trayer openbox
     clang libclang-rt-dev libbenchmark-dev valgrind
     desktop-file-utils appstream
   )

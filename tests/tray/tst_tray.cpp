@@ -1,4 +1,5 @@
-// Minimising to a real notification area, hosted by trayer on Xvfb.
+// Minimising to a real notification area, hosted by trayer on Xvfb, with a
+// window manager that iconifies windows as a desktop does.
 
 #include "components/mousecontrol.h"
 #include "trayfixture.h"
@@ -16,20 +17,61 @@ using namespace zlv;
 
 namespace {
 
+xcb_connection_t *connection()
+{
+    return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
+
+// A window manager announces itself on the root window.
+bool windowManagerRunning()
+{
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(connection(),
+        xcb_get_property(connection(), 0, rootWindow(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = property && xcb_get_property_value_length(property) > 0;
+    free(property);
+    free(atom);
+    return running;
+}
+
+// Whether the X server shows the window: it is mapped and so are its parents.
+bool viewable(QWidget *window)
+{
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        connection(), xcb_get_window_attributes(connection(), xcb_window_t(window->winId())), nullptr);
+    const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(reply);
+    return shown;
+}
+
 // Where the tray host placed the icon: its window, translated to the root.
 QPoint iconCentreOnScreen(QWidget *icon)
 {
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11->connection();
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const auto window = xcb_window_t(icon->winId());
-    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(connection(),
+        xcb_translate_coordinates(connection(), xcb_window_t(icon->winId()), rootWindow(), 0, 0), nullptr);
     if (!reply)
         return QPoint();
     const QPoint origin(reply->dst_x, reply->dst_y);
     free(reply);
     return origin + QPoint(icon->width() / 2, icon->height() / 2);
+}
+
+// The widget that the tray host embeds, made anew each time the icon is shown.
+QWidget *trayIconWidget()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qstrcmp(top->metaObject()->className(), "QSystemTrayIconSys") == 0 && top->isVisible())
+            return top;
+    return nullptr;
 }
 
 } // namespace
@@ -39,52 +81,87 @@ class TrayTest : public QObject
     Q_OBJECT
 
 private slots:
-    void minimise_movesToTray_andLeftPressRestores();
+    void initTestCase();
+    void cleanupTestCase();
+    void minimise_movesToTray_andLeftPressRestores_everyTime_data();
+    void minimise_movesToTray_andLeftPressRestores_everyTime();
+
+private:
+    QProcess m_windowManager;
+    QProcess m_trayHost;
 };
 
-void TrayTest::minimise_movesToTray_andLeftPressRestores()
+void TrayTest::initTestCase()
 {
-    QProcess host;
-    host.start(u"trayer"_s,
+    m_windowManager.start(u"openbox"_s, {u"--sm-disable"_s});
+    QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to iconify windows");
+    QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 10000);
+    m_trayHost.start(u"trayer"_s,
         {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s, u"--width"_s,
             u"200"_s, u"--height"_s, u"32"_s});
-    QVERIFY2(host.waitForStarted(), "trayer is needed to host the notification area");
+    QVERIFY2(m_trayHost.waitForStarted(), "trayer is needed to host the notification area");
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+}
 
+void TrayTest::cleanupTestCase()
+{
+    for (QProcess *host : {&m_trayHost, &m_windowManager}) {
+        host->kill();
+        host->waitForFinished();
+    }
+}
+
+void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime_data()
+{
+    QTest::addColumn<bool>("byButton"); // "Свернуть", or the window manager's minimise
+    QTest::newRow("Свернуть") << true;
+    QTest::newRow("window manager's minimise") << false;
+}
+
+void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
+{
+    QFETCH(bool, byButton);
     test::TrayFixture f;
     TForm1 &window = *f.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSystemTrayIcon *tray = f.tray();
     QVERIFY(!tray->isVisible());
-
-    f.minimise();
-    QTRY_VERIFY(tray->isVisible());
-    QTRY_VERIFY(!window.isVisible());
-    QVERIFY(!f.editor.isVisible()); // the open editor goes with the program
     QCOMPARE(tray->toolTip(), u"Расписание"_s);
+
+    for (int round = 1; round <= 8; ++round) {
+        const QByteArray where = "round " + QByteArray::number(round);
+        if (byButton) {
+            f.minimise();
+        } else {
+            f.editor.raise(); // the minimise box is on the main window, whatever is in front
+            QCOMPARE(
+                QProcess::execute(u"xdotool"_s, {u"windowminimize"_s, QString::number(window.winId())}), 0);
+        }
+        QTRY_VERIFY2(tray->isVisible(), where);
+        QTRY_VERIFY2(!window.isVisible(), where);
+        QVERIFY2(!f.editor.isVisible(), where); // the open editor goes with the program
+
+        // A real left press on the icon, once the host has embedded it.
+        QWidget *icon = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((icon = trayIconWidget()) && icon->pos() != QPoint(0, 0), 10000);
+        const QPoint centre = iconCentreOnScreen(icon);
+        TMouseControl mouse;
+        mouse.GotoPos(quint16(centre.x()), quint16(centre.y()));
+        QTRY_COMPARE(QPoint(mouse.PosX(), mouse.PosY()), centre);
+        mouse.EvLClick();
+
+        QTRY_VERIFY2(window.isVisible() && viewable(&window), where);
+        QTRY_VERIFY2(!tray->isVisible(), where);
+        // The window stays: no late minimise takes it back to the tray.
+        QTest::qWait(250);
+        QVERIFY2(window.isVisible() && viewable(&window), where);
+        QVERIFY2(!window.isMinimized(), where);
+        QVERIFY2(!tray->isVisible(), where);
+        QVERIFY2(f.editor.isVisible(), where);
+        QVERIFY2(!f.about.isVisible(), where);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
     QVERIFY(f.box.dialogs.errors.isEmpty());
-
-    // A real left press on the icon, injected where the icon's window is.
-    QWidget *icon = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qstrcmp(top->metaObject()->className(), "QSystemTrayIconSys") == 0)
-            icon = top;
-    QVERIFY(icon);
-    // The host embeds the icon a moment after it appears; then it has its place.
-    QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible() && icon->pos() != QPoint(0, 0), 10000);
-    const QPoint centre = iconCentreOnScreen(icon);
-    TMouseControl mouse;
-    mouse.GotoPos(quint16(centre.x()), quint16(centre.y()));
-    QTRY_COMPARE(QPoint(mouse.PosX(), mouse.PosY()), centre);
-    mouse.EvLClick();
-    QTRY_VERIFY(window.isVisible());
-    QVERIFY(!window.isMinimized());
-    QVERIFY(f.editor.isVisible());
-    QVERIFY(!f.about.isVisible());
-    QTRY_VERIFY(!tray->isVisible());
-
-    host.kill();
-    host.waitForFinished();
 }
 
 QTEST_MAIN(TrayTest)

@@ -137,7 +137,9 @@ void TForm1::connectHandlers()
 
     connect(Timer1, &QTimer::timeout, this, [this] { run([this] { Timer1Timer(); }); });
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        // A press soon after the one before, even on an icon shown since,
+        // comes as a double click; it is a left press all the same.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             run([this] { restoreFromTray(); });
     });
 }
@@ -274,7 +276,14 @@ void TForm1::N7Click()
 
 void TForm1::Button11Click()
 {
-    showMinimized();
+    // With a notification area the program goes straight there. A minimise
+    // request to the window manager, withdrawn a moment later, would leave the
+    // window marked to start iconic, and the first restore would only put it
+    // back into the tray.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        minimizeToTray();
+    else
+        showMinimized();
 }
 
 void TForm1::Button9Click()
