@@ -1,6 +1,6 @@
 #include "platform/rotatedlabel.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace zlv {
@@ -22,18 +22,24 @@ void RotatedLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font());
-    const QFontMetrics metrics(font());
-    // The baseline starts near the lower-left corner and climbs to the upper
-    // right; the highlight copy lies one screen pixel up and to the left.
-    const QPointF start(metrics.descent() + 2, height() - metrics.descent() - 2);
+    // The baseline climbs at 45 degrees to the upper right. Every pixel that
+    // the caption covers lies in its bounding box turned to that slope, so
+    // the turned box is set into the lower-left corner, with a margin that
+    // also holds the highlight copy one screen pixel up and to the left.
+    constexpr qreal kMargin = 2.0;
+    constexpr QPointF kHighlightShift {-1.0, -1.0};
+    QTransform slope;
+    slope.rotate(-45.0);
+    const QRectF ink = slope.mapRect(QFontMetricsF(font()).boundingRect(m_text));
+    const QPointF start(kMargin - kHighlightShift.x() - ink.left(), height() - kMargin - ink.bottom());
     const auto drawAt = [&](QPointF shift, const QColor &color) {
         painter.resetTransform();
         painter.translate(start + shift);
         painter.rotate(-45.0);
         painter.setPen(color);
-        painter.drawText(QPoint(0, 0), m_text);
+        painter.drawText(QPointF(0, 0), m_text);
     };
-    drawAt({-1, -1}, palette().highlight().color());
+    drawAt(kHighlightShift, palette().highlight().color());
     drawAt({0, 0}, palette().windowText().color());
 }
 

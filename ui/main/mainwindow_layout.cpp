@@ -233,6 +233,8 @@ void TForm1::buildLayout()
         label->setAccessibleDescription(u"ZELOVARIKA"_s);
         label->setObjectName(numbered(u"Label", letter.labelNumber));
         label->setFont(titleLookFont(RestingLook));
+        // A pixel either side keeps a letter that runs to its advance inside its label.
+        label->setContentsMargins(1, 0, 1, 0);
         label->move(letter.left, kTitleLooks[RestingLook].top);
         label->adjustSize();
         label->raise();
