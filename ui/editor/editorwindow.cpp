@@ -1,5 +1,6 @@
 #include "ui/editor/editorwindow.h"
 
+#include "platform/wholebuttons.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
@@ -199,7 +200,7 @@ QWidget *TForm2::buildDayPage(int parity, int day)
         if (parity != 1)
             continue;
         const int number = editor::everyWeekBoxNumber(day, lesson);
-        r.EveryWeek = new QCheckBox(kEveryWeekCaption.toString(), page);
+        r.EveryWeek = new WholeCheckBox(kEveryWeekCaption.toString(), page);
         r.EveryWeek->setObjectName(editor::controlName(u"CheckBox", number));
         r.EveryWeek->setGeometry(inRow(kEveryWeekColumn, lesson));
         // Only the user's toggle copies a row, never a state set by code.

@@ -6,6 +6,7 @@
 #include "platform/flatbutton.h"
 #include "platform/panelstatusbar.h"
 #include "platform/rotatedlabel.h"
+#include "platform/wholebuttons.h"
 #include "ui/main/mainlayout.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -155,8 +155,8 @@ void TForm1::buildLayout()
     Label46 = client->findChild<QLabel *>(u"Label46"_s);
 
     auto *group = place(new QGroupBox(u"Числитель-Знаменатель"_s, client), u"GroupBox1"_s, {128, 8, 161, 57});
-    RadioButton1 = place(new QRadioButton(u"Числитель"_s, group), u"RadioButton1"_s, {8, 16, 81, 17});
-    RadioButton2 = place(new QRadioButton(u"Знаменатель"_s, group), u"RadioButton2"_s, {8, 32, 89, 17});
+    RadioButton1 = place(new WholeRadioButton(u"Числитель"_s, group), u"RadioButton1"_s, {8, 16, 81, 17});
+    RadioButton2 = place(new WholeRadioButton(u"Знаменатель"_s, group), u"RadioButton2"_s, {8, 32, 89, 17});
     RadioButton1->setChecked(true);
 
     for (const CaptionedControl &row : kPushButtons)

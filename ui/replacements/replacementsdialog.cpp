@@ -1,5 +1,6 @@
 #include "ui/replacements/replacementsdialog.h"
 
+#include "platform/wholebuttons.h"
 #include "storage/programsettings.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <array>
 
@@ -85,7 +85,7 @@ QButtonGroup *makeChoices(QWidget *parent, const std::array<Choice, N> &choices,
 {
     auto *group = new QButtonGroup(parent);
     for (std::size_t i = 0; i < N; ++i) {
-        auto *button = new QRadioButton(QString::fromUtf16(choices[i].caption), parent);
+        auto *button = new WholeRadioButton(QString::fromUtf16(choices[i].caption), parent);
         button->setObjectName(QString::fromUtf16(choices[i].name));
         button->setGeometry(QRect(first + QPoint(0, step * static_cast<int>(i)), ChoiceSize));
         group->addButton(button, static_cast<int>(i) + 1);
