@@ -15,6 +15,7 @@ if [ "${1:-}" = "--test" ]; then
     xvfb xauth x11-utils xdotool faketime trayer
     clang libclang-rt-dev libbenchmark-dev valgrind
     desktop-file-utils appstream
+    dbus-daemon
   )
 fi
 
