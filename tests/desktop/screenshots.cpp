@@ -54,6 +54,7 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
+    std::optional<int> lessonLength(QWidget *, int) override { return std::nullopt; }
 
 private:
     QString m_path;

@@ -32,6 +32,16 @@ void ScriptedDialogs::showError(QWidget *, const QString &caption, const QString
     errors.append(text);
 }
 
+std::optional<int> ScriptedDialogs::lessonLength(QWidget *, int minutes)
+{
+    lessonLengthsOffered.append(minutes);
+    if (lessonLengthAnswers.isEmpty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    return lessonLengthAnswers.dequeue();
+}
+
 Sandbox::Sandbox()
     : m_previousCurrent(QDir::currentPath())
 {

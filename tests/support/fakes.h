@@ -51,11 +51,14 @@ public:
     QList<FileDialogRequest> saveRequests;
     QStringList errors; // texts of the error boxes shown
     QStringList errorCaptions;
+    QQueue<std::optional<int>> lessonLengthAnswers;
+    QList<int> lessonLengthsOffered;
     int unexpected = 0;
 
     QString openFileName(QWidget *, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *, const FileDialogRequest &request) override;
     void showError(QWidget *, const QString &caption, const QString &text) override;
+    std::optional<int> lessonLength(QWidget *, int minutes) override;
 };
 
 // A temporary folder standing in for the program's folder and the current

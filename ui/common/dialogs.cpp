@@ -1,5 +1,7 @@
 #include "ui/common/dialogs.h"
 
+#include "ui/lessonlength/lessonlengthdialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -51,6 +53,11 @@ void WidgetDialogs::showError(QWidget *parent, const QString &caption, const QSt
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+std::optional<int> WidgetDialogs::lessonLength(QWidget *parent, int minutes)
+{
+    return LessonLengthDialog::ask(parent, minutes);
 }
 
 } // namespace zlv

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace zlv {
@@ -28,6 +30,8 @@ public:
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // A modal box with the error icon and one OK button.
     virtual void showError(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // "Длительность занятия…": the minutes chosen, or nothing when cancelled.
+    virtual std::optional<int> lessonLength(QWidget *parent, int minutes) = 0;
 };
 
 class WidgetDialogs final : public Dialogs
@@ -36,6 +40,7 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     void showError(QWidget *parent, const QString &caption, const QString &text) override;
+    std::optional<int> lessonLength(QWidget *parent, int minutes) override;
 };
 
 // "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".
