@@ -239,7 +239,7 @@ void NowNextTest::texts()
     QFETCH(QString, summary);
     QFETCH(QString, body);
 
-    const PlannedRow &planned = plan().rows.at(row - 1);
+    const PlannedRow planned = plan().rows.at(row - 1);
     QCOMPARE(reminderSummary(minutesLeft, planned.lesson.Subject), summary);
     QCOMPARE(reminderBody(planned), body);
 }
