@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMetaObject>
+#include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,7 +65,7 @@ bool sessionBusMayExist()
 
 namespace zlv {
 
-FreedesktopNotifier::FreedesktopNotifier(QImage icon, QObject *parent)
+FreedesktopNotifier::FreedesktopNotifier(QIcon icon, QObject *parent)
     : QObject(parent)
     , m_icon(std::move(icon))
 { }
@@ -107,7 +108,8 @@ void FreedesktopNotifier::send(const DesktopNotification &notification, const De
     if (!m_icon.isNull() && !QIcon::hasThemeIcon(iconName)) {
         static const QMetaType registered = qDBusRegisterMetaType<NotificationImage>();
         Q_UNUSED(registered)
-        hints.insert(u"image-data"_s, QVariant::fromValue(NotificationImage {m_icon}));
+        hints.insert(
+            u"image-data"_s, QVariant::fromValue(NotificationImage {m_icon.pixmap(IconSize).toImage()}));
     }
     // A service that reads markup in the body would take "<b>" for bold.
     const QString body = *m_bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -40,12 +40,13 @@ class FreedesktopNotifier final : public QObject, public Notifier
 
 public:
     static constexpr int ReplyTimeoutMs = 3000;
+    static constexpr int IconSize = 64;
     static constexpr const char16_t *AppName = u"ZELOVARIKA";
     static constexpr const char16_t *IconName = u"io.github.zelovarika.Zelovarika"; // the desktop entry's
 
-    // The image goes along when the icon theme has no program icon, as when
-    // the program runs from where it was built.
-    explicit FreedesktopNotifier(QImage icon = {}, QObject *parent = nullptr);
+    // The icon's picture goes along when the icon theme has no program icon,
+    // as when the program runs from where it was built.
+    explicit FreedesktopNotifier(QIcon icon = {}, QObject *parent = nullptr);
 
     void notify(const DesktopNotification &notification, Delivered delivered) override;
 
@@ -53,7 +54,7 @@ private:
     void send(const DesktopNotification &notification, const Delivered &delivered);
     void tell(const Delivered &delivered, bool shown);
 
-    QImage m_icon;
+    QIcon m_icon;
     std::optional<bool> m_bodyMarkup; // asked of the service once it answers
 };
 

@@ -88,11 +88,11 @@ struct Outcomes
     }
 };
 
-QImage programImage()
+QIcon programIcon()
 {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::darkGreen);
-    return image;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkGreen);
+    return QIcon(picture);
 }
 
 } // namespace
@@ -134,7 +134,7 @@ void NotifierTest::notify_sendsTheTextsAsTyped()
 
     OnTheBus standIn(m_bus.address());
     standIn.service.capabilities = capabilities;
-    FreedesktopNotifier notifier(programImage());
+    FreedesktopNotifier notifier(programIcon());
     Outcomes outcomes;
     const DesktopNotification sent {
         u"Через 5 минут: <b>Химия</b>"_s, u"2-е занятие в 10:10, <b>лаб.</b>, ауд. 4&5"_s};

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 namespace zlv::test {
 
@@ -40,6 +41,16 @@ std::optional<int> ScriptedDialogs::lessonLength(QWidget *, int minutes)
         return std::nullopt;
     }
     return lessonLengthAnswers.dequeue();
+}
+
+void RecordingNotifier::notify(const DesktopNotification &notification, Delivered delivered)
+{
+    sent.append(notification);
+    const bool shown = serviceAnswers;
+    QTimer::singleShot(0, [this, delivered = std::move(delivered), shown] {
+        told.append(shown);
+        delivered(shown);
+    });
 }
 
 Sandbox::Sandbox()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/timesource.h"
+#include "platform/notifier.h"
 #include "storage/settingslocation.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/services.h"
@@ -61,6 +62,18 @@ public:
     std::optional<int> lessonLength(QWidget *, int minutes) override;
 };
 
+// Keeps what would have gone to the desktop and answers later, as the
+// service would: shown, or no service.
+class RecordingNotifier final : public Notifier
+{
+public:
+    bool serviceAnswers = true;
+    QList<DesktopNotification> sent;
+    QList<bool> told; // what the callers were told, in order
+
+    void notify(const DesktopNotification &notification, Delivered delivered) override;
+};
+
 // A temporary folder standing in for the program's folder and the current
 // folder, with fake services pointing into it.
 class Sandbox
@@ -77,7 +90,8 @@ public:
     FixedTimeSource time;
     FixedSettingsLocation settings {QString()};
     ScriptedDialogs dialogs;
-    Services services() { return {&time, &settings, &dialogs}; }
+    RecordingNotifier notifier;
+    Services services() { return {&time, &settings, &dialogs, &notifier}; }
 
 private:
     QTemporaryDir m_dir;
