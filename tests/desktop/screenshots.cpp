@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -128,7 +129,7 @@ int main(int argc, char *argv[])
 
     QWidget *shown = &main;
     if (window == u"editor") {
-        editor.Button2Click(); // Load, answered with the sample timetable
+        editor.findChild<QPushButton *>(u"Button2"_s)->click(); // Load, answered with the sample timetable
         shown = &editor;
     } else if (window == u"about") {
         shown = &about;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/editor/editorwindow.h"
 
@@ -38,18 +39,18 @@ inline void setText(const QWidget &form, const QString &name, const QString &val
         control<QLineEdit>(form, name)->setText(value);
 }
 
-// Saves through the Save button's handler into the sandbox and returns the bytes.
+// Saves with the Save button into the sandbox and returns the bytes.
 inline QByteArray saveTo(TForm2 &form, Sandbox &box, const QString &name)
 {
     box.dialogs.saveAnswers.enqueue(box.path(name));
-    form.Button1Click();
+    click(&form, QStringLiteral("Button1"));
     return box.read(name);
 }
 
 inline void loadFrom(TForm2 &form, Sandbox &box, const QString &name)
 {
     box.dialogs.openAnswers.enqueue(box.path(name));
-    form.Button2Click();
+    click(&form, QStringLiteral("Button2"));
 }
 
 // Every field, combo position and box state by name, to see what an action touched.

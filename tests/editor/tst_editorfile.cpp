@@ -153,16 +153,16 @@ void EditorFileTest::cancel_changesNothing()
     test::setText(form, u"Edit1"_s, u"typed"_s);
     const auto before = test::snapshot(form);
     box.dialogs.openAnswers.enqueue(QString());
-    form.Button2Click();
+    test::click(&form, u"Button2"_s);
     box.dialogs.saveAnswers.enqueue(QString());
-    form.Button1Click();
+    test::click(&form, u"Button1"_s);
 
     QCOMPARE(test::snapshot(form), before);
     QVERIFY(box.dialogs.errors.isEmpty());
     QVERIFY(QDir(box.path(QString())).entryList(QDir::Files).isEmpty());
     // A cancelled dialog keeps offering the name it offered.
     box.dialogs.saveAnswers.enqueue(QString());
-    form.Button1Click();
+    test::click(&form, u"Button1"_s);
     QCOMPARE(box.dialogs.saveRequests.last().initialPath, u"Zlv.zlv"_s);
 }
 

@@ -40,7 +40,7 @@ void EditorLoopTest::savedFile_isShownByTheMainWindowAfterReload()
     test::saveTo(editor, box, u"zlv.zlv"_s);
     QCOMPARE(subject->text(), before); // nothing reaches the main window before a reload
 
-    main.fsBitBtn1Click();
+    test::click(&main, u"fsBitBtn1"_s);
     QCOMPARE(subject->text(), u"Физика"_s);
     QCOMPARE(control<QLabel>(main, u"Label13"_s)->text(), u"лекция"_s);
     QCOMPARE(control<QLabel>(main, u"Label17"_s)->text(), u"305"_s);

@@ -483,7 +483,7 @@ void MainWindowTest::commands_showOtherWindows_andExit()
     QVERIFY(editor.isVisible());
     f.child<QAction>(u"N2"_s)->trigger();
     QVERIFY(about.isVisible());
-    f.window->N7Click();
+    f.child<QAction>(u"N7"_s)->trigger();
     QVERIFY(replacements.isVisible());
 
     f.click(u"Button9"_s);

@@ -135,9 +135,9 @@ TForm3::TForm3(const Services &services, QWidget *parent)
     t1 = new QTimer(this);
     t1->setObjectName(u"t1"_s);
     t1->setInterval(EffectIntervalMs);
-    connect(t1, &QTimer::timeout, this, &TForm3::t1Timer);
+    connectHandler(m_services, this, t1, &QTimer::timeout, &TForm3::t1Timer);
 
-    FormCreate();
+    runHandler(m_services, this, [this] { FormCreate(); });
 }
 
 void TForm3::createControls()
@@ -159,7 +159,8 @@ void TForm3::createControls()
     Label3 = findChild<QLabel *>(u"Label3"_s);
 
     Label1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Label1, &QWidget::customContextMenuRequested, this, &TForm3::Label1ContextPopup);
+    connectHandler(
+        m_services, this, Label1, &QWidget::customContextMenuRequested, &TForm3::Label1ContextPopup);
     for (QLabel *link : {Label2, Label3}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setToolTip(u"Написать письмо"_s);
@@ -170,7 +171,7 @@ void TForm3::createControls()
     Button1->setObjectName(u"Button1"_s);
     Button1->setFont(boldFont(u"Tahoma", OkButtonFontPixels));
     Button1->setGeometry(OkButtonPlace);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connectHandler(m_services, this, Button1, &QPushButton::clicked, &TForm3::Button1Click);
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
@@ -180,10 +181,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto *label = static_cast<QLabel *>(watched);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
-            if (watched == Label2)
-                Label2Click();
-            else
-                Label3Click();
+            runHandler(m_services, this, [&] { watched == Label2 ? Label2Click() : Label3Click(); });
             return true;
         }
     }
@@ -192,36 +190,32 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
 
 void TForm3::FormCreate()
 {
-    runHandler(m_services, this, [&] {
-        const QSize resolution = screenResolution();
-        ScreenWidth = resolution.width();
-        ScreenHeight = resolution.height();
-    });
+    const QSize resolution = screenResolution();
+    ScreenWidth = resolution.width();
+    ScreenHeight = resolution.height();
 }
 
 void TForm3::Label1ContextPopup()
 {
-    runHandler(m_services, this, [&] {
-        if (t1->isActive())
-            t1->stop();
-        else
-            t1->start();
-    });
+    if (t1->isActive())
+        t1->stop();
+    else
+        t1->start();
 }
 
 void TForm3::t1Timer()
 {
-    runHandler(m_services, this, [&] { fillOnScreen(effectSquares(ScreenWidth, ScreenHeight, m_random)); });
+    fillOnScreen(effectSquares(ScreenWidth, ScreenHeight, m_random));
 }
 
 void TForm3::Label2Click()
 {
-    runHandler(m_services, this, [&] { openMail(authorAddress()); });
+    openMail(authorAddress());
 }
 
 void TForm3::Label3Click()
 {
-    runHandler(m_services, this, [&] { openMail(testerAddress()); });
+    openMail(testerAddress());
 }
 
 void TForm3::openMail(const QString &address)
@@ -232,7 +226,7 @@ void TForm3::openMail(const QString &address)
 
 void TForm3::Button1Click()
 {
-    runHandler(m_services, this, [&] { hide(); });
+    hide();
 }
 
 } // namespace zlv

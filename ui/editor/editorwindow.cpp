@@ -195,7 +195,8 @@ QWidget *TForm2::buildDayPage(int parity, int day)
         r.EveryWeek->setObjectName(editor::controlName(u"CheckBox", number));
         r.EveryWeek->setGeometry(inRow(kEveryWeekColumn, lesson));
         // Only the user's toggle copies a row, never a state set by code.
-        connect(r.EveryWeek, &QCheckBox::clicked, this, [this, number] { CheckBoxClick(number); });
+        connectHandler(
+            m_services, this, r.EveryWeek, &QCheckBox::clicked, [this, number] { CheckBoxClick(number); });
     }
     return page;
 }
@@ -224,7 +225,7 @@ void TForm2::buildButtons()
         auto *button = new QPushButton(b.caption.toString(), this);
         button->setObjectName(editor::controlName(u"Button", b.number));
         button->setGeometry(b.place);
-        connect(button, &QPushButton::clicked, this, b.handler);
+        connectHandler(m_services, this, button, &QPushButton::clicked, b.handler);
         m_buttons[b.number - 1] = button;
     }
 }
@@ -326,47 +327,41 @@ QString TForm2::chooseFile(
 
 void TForm2::Button1Click()
 {
-    runHandler(m_services, this, [&] {
-        const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);
-        if (!path.isEmpty())
-            schedulefile::write(path, fieldTexts());
-    });
+    const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);
+    if (!path.isEmpty())
+        schedulefile::write(path, fieldTexts());
 }
 
 void TForm2::Button2Click()
 {
-    runHandler(m_services, this, [&] {
-        const QString path = chooseFile(&Dialogs::openFileName, kOpenTitle, m_openPath);
-        // The whole file is read before any field changes, so a file that
-        // cannot be opened or read leaves every field as it was.
-        if (!path.isEmpty())
-            setFieldTexts(schedulefile::read(path));
-    });
+    const QString path = chooseFile(&Dialogs::openFileName, kOpenTitle, m_openPath);
+    // The whole file is read before any field changes, so a file that
+    // cannot be opened or read leaves every field as it was.
+    if (!path.isEmpty())
+        setFieldTexts(schedulefile::read(path));
 }
 
 void TForm2::Button3Click()
 {
-    runHandler(m_services, this, [&] { close(); });
+    close();
 }
 
 void TForm2::CheckBoxClick(int number)
 {
-    runHandler(m_services, this, [&] {
-        const int day = (number - 1) / LessonCount + 1;
-        const int lesson = (number - 1) % LessonCount + 1;
-        const LessonRow &from = row(1, day, lesson);
-        LessonRow &to = row(2, day, lesson);
-        if (from.EveryWeek->isChecked()) {
-            to.Subject->setText(from.Subject->text());
-            // The list position is copied, not the text; -1 leaves no selection and no text.
-            to.Kind->setCurrentIndex(from.Kind->currentIndex());
-            to.Room->setText(from.Room->text());
-        } else {
-            to.Subject->setText(kPlaceholder.toString());
-            to.Kind->setCurrentIndex(0);
-            to.Room->setText(kPlaceholder.toString());
-        }
-    });
+    const int day = (number - 1) / LessonCount + 1;
+    const int lesson = (number - 1) % LessonCount + 1;
+    const LessonRow &from = row(1, day, lesson);
+    LessonRow &to = row(2, day, lesson);
+    if (from.EveryWeek->isChecked()) {
+        to.Subject->setText(from.Subject->text());
+        // The list position is copied, not the text; -1 leaves no selection and no text.
+        to.Kind->setCurrentIndex(from.Kind->currentIndex());
+        to.Room->setText(from.Room->text());
+    } else {
+        to.Subject->setText(kPlaceholder.toString());
+        to.Kind->setCurrentIndex(0);
+        to.Room->setText(kPlaceholder.toString());
+    }
 }
 
 } // namespace zlv

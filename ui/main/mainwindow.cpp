@@ -94,51 +94,48 @@ template<typename Handler> void TForm1::run(Handler &&handler)
     runHandler(m_services, this, std::forward<Handler>(handler));
 }
 
+template<typename Sender, typename Signal, typename Handler>
+void TForm1::onSignal(const Sender *sender, Signal signal, Handler handler)
+{
+    connectHandler(m_services, this, sender, signal, handler);
+}
+
 void TForm1::connectHandlers()
 {
-    const auto onClick = [this](QAbstractButton *button, void (TForm1::*handler)()) {
-        connect(
-            button, &QAbstractButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
-    };
-    const auto onTrigger = [this](const QString &item, void (TForm1::*handler)()) {
-        connect(findChild<QAction *>(item), &QAction::triggered, this,
-            [this, handler] { run([&] { (this->*handler)(); }); });
-    };
-
     for (int i = 0; i < DayCount; ++i)
-        connect(m_dayButtons[i], &QPushButton::clicked, this,
-            [this, number = kDayButtons[i].number] { run([&] { DayButtonClick(number); }); });
+        onSignal(m_dayButtons[i], &QPushButton::clicked,
+            [this, number = kDayButtons[i].number] { DayButtonClick(number); });
     const QRadioButton *radios[] = {RadioButton1, RadioButton2};
     for (int parity = 1; parity <= 2; ++parity)
-        connect(radios[parity - 1], &QRadioButton::toggled, this, [this, parity](bool selected) {
+        onSignal(radios[parity - 1], &QRadioButton::toggled, [this, parity](bool selected) {
             if (selected)
-                run([&] { RadioButtonClick(parity); });
+                RadioButtonClick(parity);
         });
 
-    onClick(Button8, &TForm1::Button8Click);
-    onClick(Button7, &TForm1::Button7Click);
-    onClick(fsBitBtn1, &TForm1::fsBitBtn1Click);
-    onClick(Button10, &TForm1::Button10Click);
-    onClick(Button11, &TForm1::Button11Click);
-    onClick(Button9, &TForm1::Button9Click);
+    onSignal(Button8, &QAbstractButton::clicked, &TForm1::Button8Click);
+    onSignal(Button7, &QAbstractButton::clicked, &TForm1::Button7Click);
+    onSignal(fsBitBtn1, &QAbstractButton::clicked, &TForm1::fsBitBtn1Click);
+    onSignal(Button10, &QAbstractButton::clicked, &TForm1::Button10Click);
+    onSignal(Button11, &QAbstractButton::clicked, &TForm1::Button11Click);
+    onSignal(Button9, &QAbstractButton::clicked, &TForm1::Button9Click);
 
-    onTrigger(u"N3"_s, &TForm1::N3Click);
-    onTrigger(u"N4"_s, &TForm1::N4Click);
-    onTrigger(u"N7"_s, &TForm1::N7Click);
-    onTrigger(u"N2"_s, &TForm1::N2Click);
-    onTrigger(u"Exit1"_s, &TForm1::Exit1Click);
+    onSignal(N3, &QAction::triggered, &TForm1::N3Click);
+    onSignal(N4, &QAction::triggered, &TForm1::N4Click);
+    onSignal(N7, &QAction::triggered, &TForm1::N7Click);
+    onSignal(N2, &QAction::triggered, &TForm1::N2Click);
+    onSignal(Exit1, &QAction::triggered, &TForm1::Exit1Click);
     for (int count = 1; count <= LessonCount; ++count)
-        connect(m_lessonsPerDayItems[count - 1], &QAction::triggered, this, [this, count] {
+        onSignal(m_lessonsPerDayItems[count - 1], &QAction::triggered, [this, count] {
             // The menu ticks a checkable item by itself; the handler alone decides the marks.
             for (int i = 0; i < LessonCount; ++i)
                 m_lessonsPerDayItems[i]->setChecked(i + 1 == m_markedLessonsPerDay);
-            run([&] { LessonsPerDayClick(count); });
+            LessonsPerDayClick(count);
         });
 
-    connect(Timer1, &QTimer::timeout, this, [this] { run([this] { Timer1Timer(); }); });
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    onSignal(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            run([this] { restoreFromTray(); });
+            restoreFromTray();
     });
 }
 

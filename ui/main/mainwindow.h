@@ -54,8 +54,8 @@ public:
 
     const MainWindowState &state() const { return m_state; }
 
-    // Event handlers. They throw on failure; the connections run them inside
-    // runHandler, which shows the standard error box.
+    // Event handlers. They throw on failure; their connections run them
+    // through connectHandler, which shows the standard error box.
     void FormCreate();
     void fsBitBtn1Click();
     void DayButtonClick(int buttonNumber); // Button1Click .. Button6Click
@@ -87,6 +87,8 @@ private:
     void watchPointerMoves();
 
     template<typename Handler> void run(Handler &&handler);
+    template<typename Sender, typename Signal, typename Handler>
+    void onSignal(const Sender *sender, Signal signal, Handler handler);
 
     void readScheduleFile();
     void showDayOff(const QString &header);
@@ -134,7 +136,11 @@ private:
     PanelStatusBar *StBar1 = nullptr;
     QTimer *Timer1 = nullptr;
     QSystemTrayIcon *TrayIcon1 = nullptr;
+    QAction *N2 = nullptr;
     QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *Exit1 = nullptr;
 
     QWidget *m_editor = nullptr;
     QWidget *m_about = nullptr;

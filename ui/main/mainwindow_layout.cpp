@@ -275,15 +275,16 @@ void TForm1::buildMenu()
         action->setCheckable(true);
         m_lessonsPerDayItems[count - 1] = action;
     }
-    item(file, u"N4"_s, u"Файл по умолчанию"_s);
-    item(file, u"Exit1"_s, u"Выход"_s);
-    item(file, u"N7"_s, u"Переносы"_s)->setVisible(false);
+    N4 = item(file, u"N4"_s, u"Файл по умолчанию"_s);
+    Exit1 = item(file, u"Exit1"_s, u"Выход"_s);
+    N7 = item(file, u"N7"_s, u"Переносы"_s);
+    N7->setVisible(false);
     // Additions to the specified program have a menu of their own, so the
     // specified menus stay as they are.
     QMenu *service = menuBar()->addMenu(u"&Сервис"_s);
     service->menuAction()->setObjectName(u"ServiceMenu"_s);
     QMenu *help = menuBar()->addMenu(u"&Помощь"_s);
-    item(help, u"N2"_s, u"О Программе"_s);
+    N2 = item(help, u"N2"_s, u"О Программе"_s);
 }
 
 } // namespace zlv

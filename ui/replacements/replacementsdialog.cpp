@@ -143,7 +143,7 @@ void TForm4::createControls()
         auto *button = new QPushButton(QString::fromUtf16(row.caption), this);
         button->setObjectName(QString::fromUtf16(row.name));
         button->setGeometry(row.place);
-        connect(button, &QPushButton::clicked, this, row.handler);
+        connectHandler(m_services, this, button, &QPushButton::clicked, row.handler);
     }
     Button1 = findChild<QPushButton *>(u"Button1"_s);
 
@@ -170,44 +170,40 @@ void TForm4::chainTabOrder()
 
 void TForm4::Button1Click()
 {
-    runHandler(m_services, this, [&] {
-        // A full table takes nothing more; the button is off by then anyway.
-        if (isFull())
-            return;
-        const int parity = parityGroup->checkedId();
-        const int day = dayGroup->checkedId();
-        const QDate date = cal1->selectedDate();
+    // A full table takes nothing more; the button is off by then anyway.
+    if (isFull())
+        return;
+    const int parity = parityGroup->checkedId();
+    const int day = dayGroup->checkedId();
+    const QDate date = cal1->selectedDate();
 
-        auto *item = new QListWidgetItem(dateText(date) + u"->"_s + dayGroup->checkedButton()->text() + u' '
-            + parityGroup->checkedButton()->text());
-        item->setSizeHint(QSize(0, ListItemHeight));
-        ListBox1->addItem(item);
+    auto *item = new QListWidgetItem(dateText(date) + u"->"_s + dayGroup->checkedButton()->text() + u' '
+        + parityGroup->checkedButton()->text());
+    item->setSizeHint(QSize(0, ListItemHeight));
+    ListBox1->addItem(item);
 
-        Replacements[NextReplacement - 1] = {date, static_cast<quint16>(day), static_cast<quint16>(parity)};
-        ++NextReplacement;
-        if (isFull()) {
-            Button1->setEnabled(false);
-            Button1->setToolTip(u"Таблица замен заполнена (30 записей)"_s);
-        }
-    });
+    Replacements[NextReplacement - 1] = {date, static_cast<quint16>(day), static_cast<quint16>(parity)};
+    ++NextReplacement;
+    if (isFull()) {
+        Button1->setEnabled(false);
+        Button1->setToolTip(u"Таблица замен заполнена (30 записей)"_s);
+    }
 }
 
 void TForm4::Button2Click()
 {
-    runHandler(m_services, this, [&] {
-        const ProgramSettings settings(*m_services.settings);
-        for (int entry = 1; entry <= Capacity; ++entry) {
-            const Replacement &replacement = Replacements[entry - 1];
-            settings.writeReplacement(
-                entry, dateText(replacement.Date), replacement.DayCode, replacement.ParityCode);
-        }
-        hide();
-    });
+    const ProgramSettings settings(*m_services.settings);
+    for (int entry = 1; entry <= Capacity; ++entry) {
+        const Replacement &replacement = Replacements[entry - 1];
+        settings.writeReplacement(
+            entry, dateText(replacement.Date), replacement.DayCode, replacement.ParityCode);
+    }
+    hide();
 }
 
 void TForm4::Button3Click()
 {
-    runHandler(m_services, this, [&] { hide(); });
+    hide();
 }
 
 } // namespace zlv
