@@ -5,9 +5,9 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QSize>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -21,11 +21,13 @@ namespace zlv {
 
 class AnalogClock;
 class FlatButton;
+class LessonGrid;
 class PanelStatusBar;
 class RotatedLabel;
 class SYSInfo;
 class TClock;
 class TMouseControl;
+class TitleLetters;
 
 // What the main window keeps for the whole run.
 struct MainWindowState
@@ -92,7 +94,6 @@ private:
 
     void readScheduleFile();
     void showDayOff(const QString &header);
-    void setTitleLook(int letter, int look);
     void minimizeToTray();
     void restoreFromTray();
     static void bringToFront(QWidget *window);
@@ -106,14 +107,8 @@ private:
 
     // Controls by their places in the window's tables.
     std::array<QPushButton *, DayCount> m_dayButtons {}; // in panel order ПН .. СБ
-    std::array<std::array<QFrame *, 5>, LessonCount> m_gridPanels {};
-    std::array<std::array<QLabel *, 3>, LessonCount> m_lessonLabels {}; // Subject, Kind, Room
-    std::array<QLabel *, LessonCount> m_startTimeLabels {};
-    std::array<QLabel *, 10> m_titleLetters {};
-    std::array<int, 10> m_titleLook {}; // row of the looks table shown
-    static constexpr int TitleLookCount = 7;
-    // Each letter's size in each look, measured the first time it is shown.
-    std::array<std::array<QSize, TitleLookCount>, 10> m_titleSizes {};
+    std::unique_ptr<LessonGrid> m_grid;
+    std::unique_ptr<TitleLetters> m_title;
     std::array<QAction *, LessonCount> m_lessonsPerDayItems {};
     int m_markedLessonsPerDay = 0;
 
