@@ -13,20 +13,11 @@
 
 namespace zlv::test {
 
-// The editor's control of that name; a missing one ends the test program.
-template<typename Control> Control *control(const QWidget &form, const QString &name)
-{
-    auto *found = form.findChild<Control *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
 inline QString text(const QWidget &form, const QString &name)
 {
     if (auto *combo = form.findChild<QComboBox *>(name))
         return combo->currentText();
-    return control<QLineEdit>(form, name)->text();
+    return child<QLineEdit>(&form, name)->text();
 }
 
 // Types into a field as the program would see it: an edit's text or a combo's
@@ -36,7 +27,7 @@ inline void setText(const QWidget &form, const QString &name, const QString &val
     if (auto *combo = form.findChild<QComboBox *>(name))
         combo->setEditText(value);
     else
-        control<QLineEdit>(form, name)->setText(value);
+        child<QLineEdit>(&form, name)->setText(value);
 }
 
 // Saves with the Save button into the sandbox and returns the bytes.

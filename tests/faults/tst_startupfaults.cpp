@@ -1,6 +1,7 @@
 #include "faultsupport.h"
-#include "platform/panelstatusbar.h"
+#include "support/controls.h"
 #include "support/fakes.h"
+#include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
 #include <QDir>
@@ -27,14 +28,14 @@ enum class Spoil {
     UnreadableToUser, // a file the user may not read (the check runs as nobody when root)
 };
 
-QString statusPanel(const TForm1 &window, int panel)
+QString statusPanel(const TForm1 &window, StatusPanel panel)
 {
-    return window.findChild<PanelStatusBar *>(u"StBar1"_s)->panelText(panel);
+    return test::statusText(&window, u"StBar1"_s, panel);
 }
 
 QString label(const TForm1 &window, const QString &name)
 {
-    return window.findChild<QLabel *>(name)->text();
+    return test::child<QLabel>(&window, name)->text();
 }
 
 // The window goes on working after a failed start-up: a day button shows a day
@@ -42,7 +43,7 @@ QString label(const TForm1 &window, const QString &name)
 QString checkStillUsable(TForm1 &window, const test::Sandbox &box)
 {
     const qsizetype errors = box.dialogs.errors.size();
-    QTest::mouseClick(window.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    test::click(&window, u"Button1"_s);
     if (window.state().ViewCode != 1)
         return u"a day button does nothing after the failed start-up"_s;
     if (box.dialogs.errors.size() != errors)
@@ -116,7 +117,7 @@ void StartUpFaultsTest::unwritableSettings_stopsStartUp()
         const QStringList expected {u"Unable to write to "_s + settingsPath + u'.'};
         if (box.dialogs.errors != expected)
             return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
-        if (!statusPanel(window, 1).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
+        if (!statusPanel(window, ScheduleFilePanel).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
             || window.state().ViewCode != 0)
             return u"the start-up went on after the failed write"_s;
         if (!settings.isEmpty() && box.read(u"program/zlv1.ini"_s) != settings)
@@ -179,7 +180,7 @@ void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept()
         const QString error = box.dialogs.errors[0];
         if (!error.contains(name) || error.contains(u"не найден"_s))
             return u"the error does not say what is wrong with the file: "_s + error;
-        if (statusPanel(window, 1) != u"текущий файл: "_s + name)
+        if (statusPanel(window, ScheduleFilePanel) != u"текущий файл: "_s + name)
             return u"the status bar does not name the file"_s;
         return checkStillUsable(window, box);
     };

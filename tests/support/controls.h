@@ -34,7 +34,13 @@ template<typename T> T *child(const QWidget *window, const QString &name)
 void click(QWidget *control);
 void click(const QWidget *window, const QString &name);
 
+// The text of a panel of the status bar of that name.
+QString statusText(const QWidget *window, const QString &bar, int panel);
+
 // Triggers the menu item of that name, as a click on it does.
 void trigger(const QWidget *window, const QString &name);
+
+// A tick of the timer of that name.
+void timeout(const QWidget *window, const QString &timer);
 
 } // namespace zlv::test

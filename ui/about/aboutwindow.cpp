@@ -1,6 +1,7 @@
 #include "ui/about/aboutwindow.h"
 
 #include "platform/screenpaint.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 
@@ -46,11 +47,10 @@ constexpr LabelLook TitleLook {u"Arial", 19, Navy};
 constexpr LabelLook HeadingLook {u"Arial", 16, Green};
 constexpr LabelLook LinkLook {u"Arial", 16, Red};
 
+// A label sized to its text, and its look.
 struct LabelRow
 {
-    const char16_t *name;
-    QPoint place;
-    QString text;
+    ControlRow<QLabel> control;
     LabelLook look;
 };
 
@@ -73,27 +73,6 @@ QString authorLine()
 QString testerLine()
 {
     return u"ОТК, "_s + TForm3::testerAddress();
-}
-
-std::array<LabelRow, 7> labelRows()
-{
-    return {{
-        {u"Label1", {16, 16}, u"ZELOVARIKA  v 2.1"_s, TitleLook},
-        {u"Label8", {16, 48}, developmentTool(), PlainLook},
-        {u"Label9", {16, 64}, u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s, PlainLook},
-        {u"Label4", {16, 112}, u"Автор:"_s, HeadingLook},
-        {u"Label2", {80, 112}, authorLine(), LinkLook},
-        {u"Label5", {16, 144}, u"Тестирование:"_s, HeadingLook},
-        {u"Label3", {144, 144}, testerLine(), LinkLook},
-    }};
-}
-
-QFont boldFont(const char16_t *family, int pixelSize)
-{
-    QFont font(QString::fromUtf16(family));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
 }
 
 } // namespace
@@ -142,21 +121,26 @@ TForm3::TForm3(const Services &services, QWidget *parent)
 
 void TForm3::createControls()
 {
-    for (const LabelRow &row : labelRows()) {
-        auto *label = new QLabel(row.text, this);
-        label->setObjectName(QString::fromUtf16(row.name));
+    const QSize sizedToText;
+    const LabelRow labels[] = {
+        {{u"Label1"_s, {{16, 16}, sizedToText}, u"ZELOVARIKA  v 2.1"_s, &Label1}, TitleLook},
+        {{u"Label8"_s, {{16, 48}, sizedToText}, developmentTool()}, PlainLook},
+        {{u"Label9"_s, {{16, 64}, sizedToText},
+             u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s},
+            PlainLook},
+        {{u"Label4"_s, {{16, 112}, sizedToText}, u"Автор:"_s}, HeadingLook},
+        {{u"Label2"_s, {{80, 112}, sizedToText}, authorLine(), &Label2}, LinkLook},
+        {{u"Label5"_s, {{16, 144}, sizedToText}, u"Тестирование:"_s}, HeadingLook},
+        {{u"Label3"_s, {{144, 144}, sizedToText}, testerLine(), &Label3}, LinkLook},
+    };
+    for (const LabelRow &row : labels) {
+        QLabel *label = build(this, row.control);
         if (row.look.family) {
-            label->setFont(boldFont(row.look.family, row.look.pixelSize));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor::fromRgb(row.look.colour));
-            label->setPalette(palette);
+            label->setFont(makeFont(row.look.family, row.look.pixelSize, true));
+            setTextColor(label, QColor::fromRgb(row.look.colour));
+            label->adjustSize();
         }
-        label->move(row.place);
-        label->adjustSize();
     }
-    Label1 = findChild<QLabel *>(u"Label1"_s);
-    Label2 = findChild<QLabel *>(u"Label2"_s);
-    Label3 = findChild<QLabel *>(u"Label3"_s);
 
     Label1->setContextMenuPolicy(Qt::CustomContextMenu);
     connectHandler(
@@ -167,11 +151,9 @@ void TForm3::createControls()
         link->installEventFilter(this);
     }
 
-    Button1 = new QPushButton(u"OK"_s, this);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setFont(boldFont(u"Tahoma", OkButtonFontPixels));
-    Button1->setGeometry(OkButtonPlace);
-    connectHandler(m_services, this, Button1, &QPushButton::clicked, &TForm3::Button1Click);
+    Button1 = buildCommand(
+        m_services, this, this, {{u"Button1"_s, OkButtonPlace, u"OK"_s}, &TForm3::Button1Click});
+    Button1->setFont(makeFont(u"Tahoma", OkButtonFontPixels, true));
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)

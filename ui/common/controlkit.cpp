@@ -38,4 +38,10 @@ QFrame *makePanel(QWidget *parent, const QString &name, const QRect &where, QFra
     return frame;
 }
 
+void chainFocus(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 } // namespace zlv

@@ -4,16 +4,19 @@
 // specified name, its place and its caption, and may name the member that
 // keeps it, so that nothing is looked up by name once it is built.
 
+#include "ui/common/errorbox.h"
+#include "ui/common/services.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+#include <QList>
 #include <QPoint>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QStringView>
 #include <QWidget>
-
-class QPushButton;
 
 namespace zlv {
 
@@ -75,5 +78,19 @@ template<typename Window> struct CommandRow
     ControlRow<QPushButton> control;
     void (Window::*handler)();
 };
+
+// Builds the button as a child of parent and runs the window's handler on
+// its click.
+template<typename Window>
+QPushButton *buildCommand(
+    const Services &services, Window *window, QWidget *parent, const CommandRow<Window> &row)
+{
+    QPushButton *button = build(parent, row.control);
+    connectHandler(services, window, button, &QPushButton::clicked, row.handler);
+    return button;
+}
+
+// Tab passes through the controls in this order.
+void chainFocus(const QList<QWidget *> &order);
 
 } // namespace zlv

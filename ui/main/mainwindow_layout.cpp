@@ -7,7 +7,6 @@
 #include "platform/panelstatusbar.h"
 #include "platform/rotatedlabel.h"
 #include "ui/common/controlkit.h"
-#include "ui/common/errorbox.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/titleletters.h"
@@ -74,7 +73,7 @@ void TForm1::buildLayout()
         {{u"Button9"_s, {352, 400, 73, 41}, u"Выход"_s, &Button9}, &TForm1::Button9Click},
     };
     for (const CommandRow<TForm1> &row : commands)
-        connectHandler(m_services, this, build(client, row.control), &QPushButton::clicked, row.handler);
+        buildCommand(m_services, this, client, row);
 
     // The day buttons, in the panel's order from top to bottom.
     auto *dayPanel = makePanel(client, u"Panel1"_s, {8, 8, 105, 409}, QFrame::Sunken);
