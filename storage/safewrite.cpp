@@ -33,6 +33,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     // write that fails only when flushed would still be committed, leaving a
     // short or empty file in place of the old one.
     QSaveFile file(path);
+    // A writable file in a folder that refuses new files (a shared program
+    // folder) is written in place, as the system's profile functions do; a
+    // folder that takes new files always gets the safe replace.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
         return false;

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -97,6 +98,8 @@ private slots:
     void notARegularFile_failsClearlyWithoutHanging_data();
     void notARegularFile_failsClearlyWithoutHanging();
     void unreadableFile_failsClearly();
+    void fileInFolderThatRefusesNewFiles_data();
+    void fileInFolderThatRefusesNewFiles();
     void saveThatRunsOutOfSpace_keepsPreviousFile_data();
     void saveThatRunsOutOfSpace_keepsPreviousFile();
     void killedSave_leavesOldOrNewFile_data();
@@ -181,6 +184,75 @@ void StorageFaultsTest::unreadableFile_failsClearly()
     ZLV_VERIFY_IN_CHILD(check, 10'000);
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(readFile(path), contents);
+}
+
+enum class Existing { Writable, Missing, ReadOnly };
+Q_DECLARE_METATYPE(Existing)
+
+void StorageFaultsTest::fileInFolderThatRefusesNewFiles_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Existing>("existing");
+
+    QTest::newRow("schedule, writable file: saved in place") << Target::Schedule << Existing::Writable;
+    QTest::newRow("schedule, no file yet: refused") << Target::Schedule << Existing::Missing;
+    QTest::newRow("schedule, read-only file: refused") << Target::Schedule << Existing::ReadOnly;
+    QTest::newRow("settings, writable file: saved in place") << Target::Settings << Existing::Writable;
+    QTest::newRow("settings, no file yet: refused") << Target::Settings << Existing::Missing;
+    QTest::newRow("settings, read-only file: refused") << Target::Settings << Existing::ReadOnly;
+}
+
+void StorageFaultsTest::fileInFolderThatRefusesNewFiles()
+{
+    // A shared folder the user may not write, holding a file the user may
+    // write. Root writes anywhere, so the save is made as a user without rights.
+    QFETCH(Target, target);
+    QFETCH(Existing, existing);
+    test::Sandbox box;
+    const QString name = target == Target::Schedule ? u"s.zlv"_s : u"zlv1.ini"_s;
+
+    // What a short save over a long file gives in an ordinary folder.
+    QVERIFY(QDir(box.path(QString())).mkpath(u"ordinary"_s));
+    save(target, box.path(u"ordinary/"_s + name), Content::Long);
+    save(target, box.path(u"ordinary/"_s + name), Content::Short);
+    const QByteArray saved = readFile(box.path(u"ordinary/"_s + name));
+
+    QVERIFY(QDir(box.path(QString())).mkpath(u"shared"_s));
+    const QString dir = box.path(u"shared"_s);
+    const QString path = dir + u'/' + name;
+    if (existing != Existing::Missing) {
+        save(target, path, Content::Long);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), existing == Existing::Writable ? 0666 : 0444), 0);
+    }
+    const QByteArray previous = readFile(path);
+    const QStringList before = entriesOf(dir);
+    QCOMPARE(chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    const auto reopen = qScopeGuard([&] { chmod(QFile::encodeName(dir).constData(), 0755); });
+    QCOMPARE(chmod(QFile::encodeName(box.path(QString())).constData(), 0711), 0);
+
+    const auto check = [&]() -> QString {
+        test::becomeUserWithoutRights();
+        if (access(QFile::encodeName(dir).constData(), X_OK) != 0)
+            test::skip(u"the user cannot reach the test's folder"_s);
+        if (access(QFile::encodeName(dir).constData(), W_OK) == 0)
+            test::skip(u"the user may write the folder whatever its permissions say"_s);
+        if (existing != Existing::Writable)
+            return expectFailure([&] { save(target, path, Content::Short); },
+                target == Target::Settings ? u"Unable to write to "_s + path : path, "the save");
+        save(target, path, Content::Short);
+        return QString();
+    };
+    ZLV_VERIFY_IN_CHILD(check, 10'000);
+
+    QCOMPARE(entriesOf(dir), before);
+    QCOMPARE(readFile(path), existing == Existing::Writable ? saved : previous);
+    if (existing == Existing::Writable) {
+        // The same file, written in place: its owner and permissions stay.
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0666));
+        QCOMPARE(st.st_uid, getuid());
+    }
 }
 
 void StorageFaultsTest::saveThatRunsOutOfSpace_keepsPreviousFile_data()
