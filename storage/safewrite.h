@@ -12,14 +12,11 @@ namespace zlv {
 // itself may be written, the file is rewritten in place instead: then a full
 // disk or a crash midway can leave it short. A read-only file or a target that
 // is not a regular file is refused before anything is written. On failure
-// returns false and puts the reason into reason.
+// returns false and puts the reason, in the user's language, into reason.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason);
 
 // True when the path names a folder, a pipe or a device: none is a file to
 // read or replace, and opening a pipe would block and a device may never end.
 bool isSpecialFile(const QString &path);
-
-// The reason given for such a path.
-QString specialFileReason();
 
 } // namespace zlv
