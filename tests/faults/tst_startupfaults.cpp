@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -62,6 +63,7 @@ class StartUpFaultsTest : public QObject
 private slots:
     void unwritableSettings_stopsStartUp_data();
     void unwritableSettings_stopsStartUp();
+    void writableSettingsInReadOnlyFolder_startUpGoesOn();
     void unusableScheduleFile_isReportedAndKept_data();
     void unusableScheduleFile_isReportedAndKept();
 };
@@ -126,6 +128,39 @@ void StartUpFaultsTest::unwritableSettings_stopsStartUp()
     };
     ZLV_VERIFY_IN_CHILD(check, 30'000);
     QCOMPARE(box.read(u"zlv.zlv"_s), test::numberedScheduleFile());
+}
+
+void StartUpFaultsTest::writableSettingsInReadOnlyFolder_startUpGoesOn()
+{
+    // An administrator's program folder the user may not write, with a settings
+    // file the user may: the write-back of "par" goes into the file in place and
+    // the start-up loads the timetable.
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"program"_s));
+    const QString program = box.path(u"program"_s);
+    box.write(u"program/zlv1.ini"_s, "; mine\r\n[options]\r\npar=0x3\r\n");
+    box.settings.setPath(program + u"/zlv1.ini"_s);
+    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+    QCOMPARE(chmod(QFile::encodeName(program + u"/zlv1.ini"_s).constData(), 0666), 0);
+    QCOMPARE(chmod(QFile::encodeName(program).constData(), 0555), 0);
+    const auto reopen = qScopeGuard([&] { chmod(QFile::encodeName(program).constData(), 0755); });
+    QCOMPARE(chmod(QFile::encodeName(box.path(QString())).constData(), 0755), 0);
+
+    const auto check = [&]() -> QString {
+        test::becomeUserWithoutRights();
+        if (access(QFile::encodeName(program).constData(), W_OK) == 0)
+            test::skip(u"the user may write the program folder whatever its permissions say"_s);
+        TForm1 window(box.services());
+        if (!box.dialogs.errors.isEmpty())
+            return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
+        if (label(window, u"Label29"_s) != u"v217"_s)
+            return u"the timetable was not loaded"_s;
+        return QString();
+    };
+    ZLV_VERIFY_IN_CHILD(check, 30'000);
+    QCOMPARE(box.read(u"program/zlv1.ini"_s), QByteArray("; mine\r\n[options]\r\npar=3\r\n"));
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList {u"zlv1.ini"_s});
 }
 
 void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept_data()
