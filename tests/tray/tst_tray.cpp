@@ -61,7 +61,7 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     QTRY_VERIFY(tray->isVisible());
     QTRY_VERIFY(!window.isVisible());
     QVERIFY(!f.editor.isVisible()); // the open editor goes with the program
-    QCOMPARE(tray->toolTip(), u"Расписание"_s);
+    QCOMPARE(tray->toolTip().section(u'\n', 0, 0), u"Расписание"_s);
     QVERIFY(f.box.dialogs.errors.isEmpty());
 
     // A real left press on the icon, injected where the icon's window is.

@@ -98,4 +98,31 @@ void LessonGrid::setLesson(int lesson, const TPara &para)
     label(lesson, GridColumn::Room)->setText(para.Room);
 }
 
+std::array<QString, LessonCount> LessonGrid::startTimes() const
+{
+    std::array<QString, LessonCount> texts;
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        texts[lesson - 1] = label(lesson, GridColumn::StartTime)->text();
+    return texts;
+}
+
+void LessonGrid::markInProgress(int lesson)
+{
+    if (lesson == m_inProgress)
+        return;
+    // The number panels have the plain window colour and fill nothing while unmarked.
+    const auto look = [this](int row, bool marked) {
+        QFrame *panel = numberPanel(row);
+        panel->setAutoFillBackground(marked);
+        panel->setBackgroundRole(marked ? QPalette::Highlight : QPalette::Window);
+        label(row, GridColumn::Number)
+            ->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+    };
+    if (m_inProgress > 0)
+        look(m_inProgress, false);
+    if (lesson > 0)
+        look(lesson, true);
+    m_inProgress = lesson;
+}
+
 } // namespace zlv

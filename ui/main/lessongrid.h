@@ -2,6 +2,8 @@
 
 #include "storage/lesson.h"
 
+#include <QString>
+
 #include <array>
 
 class QFrame;
@@ -32,10 +34,18 @@ public:
     void setStartTimes(const ScheduleValues &values);
     // Subject, kind and room of one lesson.
     void setLesson(int lesson, const TPara &para);
+    // The start time texts of lessons 1 to 6, as shown.
+    std::array<QString, LessonCount> startTimes() const;
+
+    // The lesson in progress: its number panel in the highlight colours of
+    // the system; 0 marks none.
+    void markInProgress(int lesson);
+    int markedInProgress() const { return m_inProgress; }
 
 private:
     std::array<std::array<QFrame *, GridColumnCount>, LessonCount> m_panels {};
     std::array<std::array<QLabel *, GridColumnCount>, LessonCount> m_labels {};
+    int m_inProgress = 0;
 };
 
 } // namespace zlv

@@ -77,6 +77,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     TrayIcon1->setToolTip(u"Расписание"_s);
 
     connectHandlers();
+    buildNowNext();
     watchPointerMoves();
     Timer1->start();
     run([this] { FormCreate(); });

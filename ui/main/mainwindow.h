@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/reminders.h"
 #include "storage/lesson.h"
 #include "ui/common/services.h"
 
@@ -77,6 +78,14 @@ public:
     void FormMouseMove();
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
+    // Now and next: "Сервис" → "Напоминать о занятиях" and "Длительность
+    // занятия…", and what the one-second tick does at each minute's turn.
+    void RemindClick(int minutes);
+    void LessonLengthClick();
+    void NowNextTick();
+    // The tray icon's hint for now; run again whenever the icon is made.
+    void refreshTrayHint();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -94,6 +103,14 @@ private:
 
     void readScheduleFile();
     void showDayOff(const QString &header);
+    void buildNowNext();
+    struct NowNextInputs;
+    NowNextInputs nowNextInputs() const;
+    void markLessonInProgress();
+    void markLessonInProgress(const NowNextInputs &in);
+    void setTrayHint(const NowNextInputs &in);
+    void remindDueLessons(const NowNextInputs &in);
+    void setRemindMarks(int minutes);
     void minimizeToTray();
     void restoreFromTray();
     static void bringToFront(QWidget *window);
@@ -136,6 +153,11 @@ private:
     QAction *N4 = nullptr;
     QAction *N7 = nullptr;
     QAction *Exit1 = nullptr;
+
+    LessonReminders m_reminders;
+    QDateTime m_nowNextMinute; // the minute the tick last acted on
+    std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
+    int m_markedRemind = 0;
 
     QWidget *m_editor = nullptr;
     QWidget *m_about = nullptr;

@@ -46,6 +46,7 @@ void TForm1::DayButtonClick(int buttonNumber)
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
         m_grid->setLesson(lesson, m_state.Timetable.at(m_state.Parity, row.day, lesson));
     m_state.TodayMode = false;
+    markLessonInProgress();
 }
 
 void TForm1::RadioButtonClick(int parity)
@@ -64,6 +65,7 @@ void TForm1::showDayOff(const QString &header)
     Panel32->raise();
     Label35->setText(header);
     Label36->setText(u"Выходной!!!"_s);
+    markLessonInProgress();
 }
 
 void TForm1::Button8Click()
