@@ -47,7 +47,7 @@ void RecordingNotifier::notify(const DesktopNotification &notification, Delivere
 {
     sent.append(notification);
     const bool shown = serviceAnswers;
-    QTimer::singleShot(0, [this, delivered = std::move(delivered), shown] {
+    QTimer::singleShot(0, &m_answers, [this, delivered = std::move(delivered), shown] {
         told.append(shown);
         delivered(shown);
     });

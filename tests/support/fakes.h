@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,9 @@ public:
     QList<bool> told; // what the callers were told, in order
 
     void notify(const DesktopNotification &notification, Delivered delivered) override;
+
+private:
+    QObject m_answers; // answers still to come go with the notifier
 };
 
 // A temporary folder standing in for the program's folder and the current
