@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     if (window == u"printed") { // both weeks as the PDF has them
         try {
             zlv::print::writePdf(output,
-                {zlv::Schedule::fromValues(sampleTimetable()), zlv::LessonCount, schedule,
+                {zlv::Schedule::fromValues(zlv::test::sampleTimetable()), zlv::LessonCount, schedule,
                     QDate::currentDate()});
             return 0;
         } catch (const zlv::UserError &error) {
