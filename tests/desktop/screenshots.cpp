@@ -54,6 +54,15 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
+    std::optional<zlv::ExportRequest> askExport(QWidget *, const zlv::ExportQuestion &) override
+    {
+        return {};
+    }
+    std::optional<zlv::WeekAnchor> askWeekAnchor(QWidget *, const zlv::WeekAnchor &, const QDate &) override
+    {
+        return {};
+    }
+    void showPrintPreview(QWidget *, const QPageLayout &, const zlv::PagePainter &) override { }
 
 private:
     QString m_path;

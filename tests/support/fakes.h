@@ -53,9 +53,21 @@ public:
     QStringList errorCaptions;
     int unexpected = 0;
 
+    QQueue<std::optional<ExportRequest>> exportAnswers; // nullopt: cancelled
+    QList<ExportQuestion> exportQuestions;
+    QQueue<std::optional<WeekAnchor>> anchorAnswers;
+    QList<WeekAnchor> anchorQuestions; // the stored choice each dialog opened on
+    int printPreviews = 0;
+    // When set, each print preview paints its pages into this PDF file.
+    QString printPreviewPdf;
+
     QString openFileName(QWidget *, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *, const FileDialogRequest &request) override;
     void showError(QWidget *, const QString &caption, const QString &text) override;
+    std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
+    std::optional<WeekAnchor> askWeekAnchor(
+        QWidget *, const WeekAnchor &current, const QDate &today) override;
+    void showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint) override;
 };
 
 // A temporary folder standing in for the program's folder and the current
