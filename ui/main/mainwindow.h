@@ -12,6 +12,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
@@ -75,6 +76,9 @@ public:
     void FormMouseMove();
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
+    // "Сервис": the additions to the specified program.
+    void WeekTypeClick();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -83,6 +87,7 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void addServiceCommands(QMenu *service);
     void connectHandlers();
     void watchPointerMoves();
 
