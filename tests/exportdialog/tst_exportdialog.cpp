@@ -1,4 +1,5 @@
 #include "components/weekparity.h"
+#include "support/controls.h"
 #include "ui/exportdialog/exportdialog.h"
 
 #include <QComboBox>
@@ -19,10 +20,7 @@ namespace {
 
 template<typename T> T *child(const QWidget &dialog, const QString &name)
 {
-    T *found = dialog.findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return test::child<T>(&dialog, name);
 }
 
 QStringList rows(const QWidget &dialog)

@@ -1,11 +1,10 @@
 // The "Сервис" menu's commands, answered through the dialog seam.
 
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/main/mainwindow.h"
 
-#include <QAction>
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -35,16 +34,9 @@ struct Fixture
             box.write(u"zlv1.ini"_s, settings);
         window = std::make_unique<TForm1>(box.services());
     }
-    template<typename T = QWidget> T *child(const QString &name) const
-    {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-    QString text(const QString &label) const { return child<QLabel>(label)->text(); }
-    void trigger(const QString &item) const { child<QAction>(item)->trigger(); }
-    void click(const QString &button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
+    void trigger(const QString &item) const { test::trigger(window.get(), item); }
+    void click(const QString &button) const { test::click(window.get(), button); }
 };
 
 } // namespace

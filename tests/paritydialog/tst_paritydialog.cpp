@@ -1,4 +1,5 @@
 #include "components/weekparity.h"
+#include "support/controls.h"
 #include "ui/paritydialog/paritydialog.h"
 
 #include <QComboBox>
@@ -17,10 +18,7 @@ namespace {
 
 template<typename T> T *child(const QWidget &dialog, const QString &name)
 {
-    T *found = dialog.findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return test::child<T>(&dialog, name);
 }
 
 QStringList rows(const QWidget &dialog)
@@ -40,14 +38,16 @@ QStringList tenWeeks(const QDate &firstMonday, const WeekAnchor &anchor)
     return texts;
 }
 
-bool anchorFieldsEnabled(const QWidget &dialog)
+// Which of the named week's date, type and swap button can be used.
+QList<bool> anchorFieldsEnabled(const QWidget &dialog)
 {
-    const bool date = child<QDateEdit>(dialog, u"AnchorDate"_s)->isEnabled();
-    if (child<QComboBox>(dialog, u"AnchorParity"_s)->isEnabled() != date
-        || child<QPushButton>(dialog, u"SwapParity"_s)->isEnabled() != date)
-        qFatal("the anchor's fields are not enabled together");
-    return date;
+    return {child<QDateEdit>(dialog, u"AnchorDate"_s)->isEnabled(),
+        child<QComboBox>(dialog, u"AnchorParity"_s)->isEnabled(),
+        child<QPushButton>(dialog, u"SwapParity"_s)->isEnabled()};
 }
+
+const QList<bool> Enabled {true, true, true};
+const QList<bool> Disabled {false, false, false};
 
 } // namespace
 
@@ -90,7 +90,7 @@ void ParityDialogTest::opens_onTheStoredChoice()
 
     QCOMPARE(child<QRadioButton>(dialog, u"BuiltInRule"_s)->isChecked(), !counted);
     QCOMPARE(child<QRadioButton>(dialog, u"CountedRule"_s)->isChecked(), counted);
-    QCOMPARE(anchorFieldsEnabled(dialog), counted);
+    QCOMPARE(anchorFieldsEnabled(dialog), counted ? Enabled : Disabled);
     QCOMPARE(child<QDateEdit>(dialog, u"AnchorDate"_s)->date(), date);
     QVERIFY(child<QDateEdit>(dialog, u"AnchorDate"_s)->calendarPopup());
     QCOMPARE(child<QComboBox>(dialog, u"AnchorParity"_s)->currentText(), parity);
@@ -107,7 +107,7 @@ void ParityDialogTest::facultysWeek_isNamedOnce_andTheListFollowsEveryEdit()
     const QStringList builtIn = tenWeeks(QDate(2025, 9, 1), {});
 
     child<QRadioButton>(dialog, u"CountedRule"_s)->click();
-    QVERIFY(anchorFieldsEnabled(dialog));
+    QCOMPARE(anchorFieldsEnabled(dialog), Enabled);
     QCOMPARE(rows(dialog).constFirst(), builtIn.constFirst());
 
     child<QDateEdit>(dialog, u"AnchorDate"_s)->setDate(QDate(2025, 9, 4)); // any day of the week
@@ -128,7 +128,7 @@ void ParityDialogTest::facultysWeek_isNamedOnce_andTheListFollowsEveryEdit()
     QCOMPARE(rows(dialog), tenWeeks(QDate(2025, 9, 1), {QDate(2025, 9, 1), 1}));
 
     child<QRadioButton>(dialog, u"BuiltInRule"_s)->click();
-    QVERIFY(!anchorFieldsEnabled(dialog));
+    QCOMPARE(anchorFieldsEnabled(dialog), Disabled);
     QVERIFY(!dialog.choice().isSet());
     QCOMPARE(rows(dialog), builtIn);
 }

@@ -42,8 +42,7 @@ void TForm1::addServiceCommands(QMenu *service)
     for (const ServiceCommand &command : ServiceCommands) {
         QAction *action = service->addAction(QString::fromUtf16(command.text));
         action->setObjectName(QString::fromUtf16(command.name));
-        connect(action, &QAction::triggered, this,
-            [this, handler = command.handler] { runHandler(m_services, this, [&] { (this->*handler)(); }); });
+        connectHandler(m_services, this, action, &QAction::triggered, command.handler);
     }
 }
 
