@@ -44,6 +44,10 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
+    void showWarning(QWidget *, const QString &caption, const QString &text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    }
     std::optional<zlv::ExportRequest> askExport(QWidget *, const zlv::ExportQuestion &) override
     {
         return {};

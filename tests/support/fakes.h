@@ -51,6 +51,7 @@ public:
     QList<FileDialogRequest> saveRequests;
     QStringList errors; // texts of the error boxes shown
     QStringList errorCaptions;
+    QStringList warnings; // texts of the warning boxes shown
     int unexpected = 0;
 
     QQueue<std::optional<ExportRequest>> exportAnswers; // nullopt: cancelled
@@ -64,6 +65,7 @@ public:
     QString openFileName(QWidget *, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *, const FileDialogRequest &request) override;
     void showError(QWidget *, const QString &caption, const QString &text) override;
+    void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
     std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *, const WeekAnchor &current, const QDate &today) override;

@@ -60,6 +60,12 @@ void WidgetDialogs::showError(QWidget *parent, const QString &caption, const QSt
     box.exec();
 }
 
+void WidgetDialogs::showWarning(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const ExportQuestion &question)
 {
     ExportDialog dialog(question, parent);

@@ -60,6 +60,9 @@ public:
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // A modal box with the error icon and one OK button.
     virtual void showError(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // A modal box with the warning icon and one OK button: the command was
+    // done, but not all of it.
+    virtual void showWarning(QWidget *parent, const QString &caption, const QString &text) = 0;
 
     // The export dialog: the request, or nothing when the user cancels.
     virtual std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) = 0;
@@ -79,6 +82,7 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     void showError(QWidget *parent, const QString &caption, const QString &text) override;
+    void showWarning(QWidget *parent, const QString &caption, const QString &text) override;
     std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *parent, const WeekAnchor &current, const QDate &today) override;
