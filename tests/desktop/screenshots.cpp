@@ -3,7 +3,9 @@
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.
 
 #include "components/timesource.h"
+#include "exporters/timetableprint.h"
 #include "platform/fonts.h"
+#include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
@@ -71,10 +73,12 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(zlv::programIcon());
     zlv::installFontSubstitutes();
 
-    const QStringList windows = {u"main"_s, u"editor"_s, u"about"_s, u"replacements"_s};
+    const QStringList windows = {u"main"_s, u"editor"_s, u"about"_s, u"replacements"_s, u"printed"_s};
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 || !windows.contains(args[1])) {
-        std::fprintf(stderr, "usage: zlv_screenshots main|editor|about|replacements FILE.png\n");
+        std::fprintf(stderr,
+            "usage: zlv_screenshots main|editor|about|replacements FILE.png\n"
+            "       zlv_screenshots printed FILE.pdf\n");
         return 2;
     }
     const QString window = args[1];
@@ -86,6 +90,18 @@ int main(int argc, char *argv[])
         return 1;
     const QString schedule = folder.filePath(u"zlv.zlv"_s);
     zlv::schedulefile::write(schedule, zlv::test::sampleTimetable());
+
+    if (window == u"printed") { // both weeks as the PDF has them
+        try {
+            zlv::print::writePdf(output,
+                {zlv::Schedule::fromValues(zlv::test::sampleTimetable()), zlv::LessonCount, schedule,
+                    QDate::currentDate()});
+            return 0;
+        } catch (const zlv::UserError &error) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+            return 1;
+        }
+    }
 
     const zlv::SystemTimeSource time;
     const zlv::test::FixedSettingsLocation settings(folder.filePath(u"zlv1.ini"_s));

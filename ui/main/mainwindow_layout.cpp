@@ -127,7 +127,7 @@ void TForm1::buildLayout()
 
 void TForm1::buildMenu()
 {
-    const auto item = [this](QMenu *menu, const QString &name, const QString &text) {
+    const auto item = [](QMenu *menu, const QString &name, const QString &text) {
         QAction *action = menu->addAction(text);
         action->setObjectName(name);
         return action;
