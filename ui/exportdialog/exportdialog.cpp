@@ -1,6 +1,6 @@
 #include "ui/exportdialog/exportdialog.h"
 
-#include "components/weekparity.h"
+#include "exporters/calendarexport.h"
 #include "ui/common/datefield.h"
 
 #include <QComboBox>
@@ -13,26 +13,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <array>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 namespace {
 
-struct ReminderChoice
+QString reminderText(int minutes)
 {
-    int minutes;
-    const char16_t *text;
-};
-
-constexpr std::array<ReminderChoice, 5> ReminderChoices {{
-    {0, u"нет"},
-    {5, u"за 5 минут"},
-    {10, u"за 10 минут"},
-    {15, u"за 15 минут"},
-    {30, u"за 30 минут"},
-}};
+    return minutes == 0 ? u"нет"_s : u"за "_s + QString::number(minutes) + u" минут"_s;
+}
 
 } // namespace
 
@@ -53,9 +42,9 @@ ExportDialog::ExportDialog(const ExportQuestion &question, QWidget *parent)
     m_length->setValue(initial.lengthMinutes);
     m_reminder = new QComboBox(this);
     m_reminder->setObjectName(u"Reminder"_s);
-    for (const ReminderChoice &choice : ReminderChoices) {
-        m_reminder->addItem(QString::fromUtf16(choice.text), choice.minutes);
-        if (choice.minutes == initial.reminderMinutes)
+    for (const int minutes : ics::ReminderChoices) {
+        m_reminder->addItem(reminderText(minutes), minutes);
+        if (minutes == initial.reminderMinutes)
             m_reminder->setCurrentIndex(m_reminder->count() - 1);
     }
     m_weeks = new QListWidget(this);
@@ -107,10 +96,8 @@ void ExportDialog::rangeChanged()
     // Only a range that can be exported is listed, so a mistyped year never
     // fills the list with centuries of weeks.
     m_weeks->clear();
-    if (!problem.isEmpty() || to < from)
-        return;
-    for (QDate monday = mondayOf(from); monday <= to; monday = monday.addDays(7))
-        m_weeks->addItem(describeWeek(monday, m_anchor));
+    if (problem.isEmpty() && from <= to)
+        m_weeks->addItems(ics::weeksOfRange(from, to, m_anchor));
 }
 
 } // namespace zlv
