@@ -29,6 +29,10 @@ class SYSInfo;
 class TClock;
 class TMouseControl;
 class TitleLetters;
+struct Schedule;
+namespace print {
+struct Page;
+}
 
 // What the main window keeps for the whole run.
 struct MainWindowState
@@ -79,6 +83,9 @@ public:
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
     // "Сервис": the additions to the specified program.
+    void ExportCalendarClick();
+    void PrintClick();
+    void SavePdfClick();
     void WeekTypeClick();
 
 protected:
@@ -90,6 +97,8 @@ private:
     void buildLayout();
     void buildMenu();
     void addServiceCommands(QMenu *service);
+    Schedule currentSchedule() const;
+    print::Page printedPage() const;
     void connectHandlers();
     void watchPointerMoves();
 
