@@ -47,6 +47,19 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
     std::optional<int> lessonLength(QWidget *, int) override { return std::nullopt; }
+    void showWarning(QWidget *, const QString &caption, const QString &text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    }
+    std::optional<zlv::ExportRequest> askExport(QWidget *, const zlv::ExportQuestion &) override
+    {
+        return {};
+    }
+    std::optional<zlv::WeekAnchor> askWeekAnchor(QWidget *, const zlv::WeekAnchor &, const QDate &) override
+    {
+        return {};
+    }
+    void showPrintPreview(QWidget *, const QPageLayout &, const zlv::PagePainter &) override { }
 
 private:
     QString m_path;

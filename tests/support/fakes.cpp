@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +53,44 @@ void RecordingNotifier::notify(const DesktopNotification &notification, Delivere
         told.append(shown);
         delivered(shown);
     });
+}
+
+namespace {
+
+template<typename Answer>
+std::optional<Answer> nextAnswer(QQueue<std::optional<Answer>> &answers, int &unexpected)
+{
+    if (answers.isEmpty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    return answers.dequeue();
+}
+
+} // namespace
+
+std::optional<ExportRequest> ScriptedDialogs::askExport(QWidget *, const ExportQuestion &question)
+{
+    exportQuestions.append(question);
+    return nextAnswer(exportAnswers, unexpected);
+}
+
+std::optional<WeekAnchor> ScriptedDialogs::askWeekAnchor(QWidget *, const WeekAnchor &current, const QDate &)
+{
+    anchorQuestions.append(current);
+    return nextAnswer(anchorAnswers, unexpected);
+}
+
+void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint)
+{
+    ++printPreviews;
+    if (printPreviewPdf.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printPreviewPdf);
+    printer.setPageLayout(page);
+    paint(&printer);
 }
 
 Sandbox::Sandbox()

@@ -55,11 +55,25 @@ public:
     QStringList errorCaptions;
     QQueue<std::optional<int>> lessonLengthAnswers;
     QList<int> lessonLengthsOffered;
+    QStringList warnings; // texts of the warning boxes shown
     int unexpected = 0;
+
+    QQueue<std::optional<ExportRequest>> exportAnswers; // nullopt: cancelled
+    QList<ExportQuestion> exportQuestions;
+    QQueue<std::optional<WeekAnchor>> anchorAnswers;
+    QList<WeekAnchor> anchorQuestions; // the stored choice each dialog opened on
+    int printPreviews = 0;
+    // When set, each print preview paints its pages into this PDF file.
+    QString printPreviewPdf;
 
     QString openFileName(QWidget *, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *, const FileDialogRequest &request) override;
     void showError(QWidget *, const QString &caption, const QString &text) override;
+    void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
+    std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
+    std::optional<WeekAnchor> askWeekAnchor(
+        QWidget *, const WeekAnchor &current, const QDate &today) override;
+    void showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint) override;
     std::optional<int> lessonLength(QWidget *, int minutes) override;
 };
 

@@ -13,6 +13,7 @@
 class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
@@ -29,6 +30,10 @@ class SYSInfo;
 class TClock;
 class TMouseControl;
 class TitleLetters;
+struct Schedule;
+namespace print {
+struct Page;
+}
 
 // What the main window keeps for the whole run.
 struct MainWindowState
@@ -85,6 +90,11 @@ public:
     void NowNextTick();
     // The tray icon's hint for now; run again whenever the icon is made.
     void refreshTrayHint();
+    // "Сервис": the additions to the specified program.
+    void ExportCalendarClick();
+    void PrintClick();
+    void SavePdfClick();
+    void WeekTypeClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -94,6 +104,9 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void addServiceCommands(QMenu *service);
+    Schedule currentSchedule() const;
+    print::Page printedPage() const;
     void connectHandlers();
     void watchPointerMoves();
 

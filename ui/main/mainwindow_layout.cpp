@@ -151,6 +151,7 @@ void TForm1::buildMenu()
     // specified menus stay as they are.
     QMenu *service = menuBar()->addMenu(u"&Сервис"_s);
     service->menuAction()->setObjectName(u"ServiceMenu"_s);
+    addServiceCommands(service);
     QMenu *help = menuBar()->addMenu(u"&Помощь"_s);
     N2 = item(help, u"N2"_s, u"О Программе"_s);
 }

@@ -60,7 +60,8 @@ struct TForm1::NowNextInputs
 void TForm1::buildNowNext()
 {
     QMenu *service = findChild<QAction *>(u"ServiceMenu"_s)->menu();
-    QMenu *remind = service->addMenu(u"Напоминать о занятиях"_s);
+    service->addSeparator();
+    QMenu *remind = service->addMenu(u"&Напоминать о занятиях"_s);
     remind->menuAction()->setObjectName(u"RemindMenu"_s);
     auto *group = new QActionGroup(remind);
     for (int i = 0; i < int(std::size(kRemindItems)); ++i) {
@@ -80,7 +81,7 @@ void TForm1::buildNowNext()
     connectHandler(m_services, this, remind, &QMenu::aboutToShow,
         [this] { setRemindMarks(ProgramSettings(*m_services.settings).reminderMinutes()); });
 
-    QAction *length = service->addAction(u"Длительность занятия…"_s);
+    QAction *length = service->addAction(u"&Длительность занятия…"_s);
     length->setObjectName(u"LessonLengthItem"_s);
     connectHandler(m_services, this, length, &QAction::triggered, &TForm1::LessonLengthClick);
 
