@@ -19,6 +19,7 @@ Program::ApplicationSetUp::ApplicationSetUp()
 }
 
 Program::Program()
+    : m_notifier(programIcon())
 {
     m_main.setSecondaryWindows(&m_editor, &m_about, &m_replacements);
 }

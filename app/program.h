@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/timesource.h"
+#include "platform/notifier.h"
 #include "storage/settingslocation.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/dialogs.h"
@@ -34,7 +35,8 @@ private:
     const SystemTimeSource m_time;
     const ExecutableSettingsLocation m_settings;
     WidgetDialogs m_dialogs;
-    const Services m_services {&m_time, &m_settings, &m_dialogs};
+    FreedesktopNotifier m_notifier;
+    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier};
 
     TForm1 m_main {m_services};
     TForm2 m_editor {m_services};

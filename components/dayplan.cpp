@@ -40,11 +40,16 @@ bool isPlaceholder(const QString &text)
     return trimmed.isEmpty() || trimmed == u"-"_s;
 }
 
-DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor)
+namespace {
+
+constexpr std::array<QStringView, 7> kWeekdayNames {
+    u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота", u"Воскресенье"};
+
+DayPlan planWithParity(const QDate &date, int parity, const Schedule &schedule, int lessonsPerDay)
 {
     DayPlan plan;
     plan.date = date;
-    plan.parity = parityOn(date, anchor);
+    plan.parity = parity;
     if (plan.isDayOff())
         return plan;
     const int day = date.dayOfWeek();
@@ -54,6 +59,27 @@ DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, 
             {number, startText, parseStartTime(startText), schedule.Timetable.at(plan.parity, day, number)});
     }
     return plan;
+}
+
+} // namespace
+
+DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor)
+{
+    return planWithParity(date, parityOn(date, anchor), schedule, lessonsPerDay);
+}
+
+QString weekdayName(int dayOfWeek)
+{
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? kWeekdayNames[std::size_t(dayOfWeek - 1)].toString()
+                                            : QString();
+}
+
+DayPlan tomorrowPlanFor(
+    const QDate &today, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor)
+{
+    const int parity = parityOn(today, anchor);
+    const bool sunday = today.dayOfWeek() == Qt::Sunday;
+    return planWithParity(today.addDays(1), sunday ? 3 - parity : parity, schedule, lessonsPerDay);
 }
 
 } // namespace zlv

@@ -57,4 +57,14 @@ struct DayPlan
 
 DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor);
 
+// The weekday's name as a list heads it, "Понедельник" .. "Воскресенье"
+// (1 Monday .. 7 Sunday, as QDate counts).
+QString weekdayName(int dayOfWeek);
+
+// What "Завтра" shows on today's date: the next weekday with today's parity,
+// flipped only from Sunday to Monday; on a Saturday the day off (the Sunday,
+// no rows), still with today's parity.
+DayPlan tomorrowPlanFor(
+    const QDate &today, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor);
+
 } // namespace zlv

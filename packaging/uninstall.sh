@@ -19,6 +19,7 @@ fi
 rm -f "$program/zelovarika" \
   "$prefix/share/applications/$id.desktop" \
   "$prefix/share/metainfo/$id.metainfo.xml" \
+  "$prefix/share/man/man1/zelovarika.1" \
   "$prefix"/share/icons/hicolor/*/apps/"$id".png \
   "$prefix"/share/icons/hicolor/*/apps/"$id".svg
 if [ "$all" -eq 1 ]; then

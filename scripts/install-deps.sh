@@ -7,6 +7,7 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
+  libical-dev
   # free fonts standing in for the faces the windows name
   fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
 )
@@ -15,6 +16,8 @@ if [ "${1:-}" = "--test" ]; then
     xvfb xauth x11-utils xdotool faketime trayer openbox
     clang libclang-rt-dev libbenchmark-dev valgrind
     desktop-file-utils appstream
+    dbus-daemon
+    poppler-utils
   )
 fi
 

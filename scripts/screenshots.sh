@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders README's pictures of the four windows into docs/, under a virtual
-# display, a fixed date (libfaketime) and the Russian locale.
+# Renders README's pictures of the four windows and of the printed page into
+# docs/: the windows under a virtual display, a fixed date (libfaketime) and
+# the Russian locale.
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,3 +21,11 @@ shot main "2026-09-13 12:00:00" main-sunday.png
 shot editor "2026-09-08 10:20:00" editor.png
 shot about "2026-09-08 10:20:00" about.png
 shot replacements "2026-09-08 10:20:00" replacements.png
+
+# Both weeks as printed: the PDF, rendered at a modest size.
+sheet=$(mktemp --suffix=.pdf)
+trap 'rm -f "$sheet"' EXIT
+FAKETIME_DONT_FAKE_MONOTONIC=1 QT_QPA_PLATFORM=offscreen \
+  faketime -f "@2026-09-08 10:20:00" "$build/tests/desktop/zlv_screenshots" printed "$sheet"
+pdftoppm -png -r 80 -singlefile "$sheet" docs/printed-page
+echo docs/printed-page.png

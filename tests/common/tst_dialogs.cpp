@@ -4,10 +4,19 @@
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -19,6 +28,9 @@ class DialogsTest : public QObject
 private slots:
     void filter_isGivenInQtsForm();
     void bareName_isOfferedInTheCurrentFolder();
+    void exportAndWeekType_answerOk_orNothingWhenCancelled();
+    void printPreview_paintsItsPages();
+    void printPreview_failingPainter_closesIt_andThrows();
 };
 
 namespace {
@@ -49,6 +61,27 @@ template<typename Ask> Seen whatTheDialogShows(Ask ask)
     return seen;
 }
 
+// Runs ask() while a timer hands the modal dialog it opens to answer().
+template<typename Ask, typename Answer> auto answerModal(Ask ask, Answer answer)
+{
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            answered = true;
+            answer(modal);
+        }
+    });
+    auto result = ask();
+    if (!answered)
+        qWarning("no modal dialog was shown");
+    return result;
+}
+
+void press(QWidget *dialog, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(which), Qt::LeftButton);
+}
+
 } // namespace
 
 void DialogsTest::filter_isGivenInQtsForm()
@@ -77,6 +110,86 @@ void DialogsTest::bareName_isOfferedInTheCurrentFolder()
     });
     QCOMPARE(second.folder, QDir::currentPath());
     QCOMPARE(second.selected, QStringList {box.path(u"Zlv.zlv"_s)});
+}
+
+void DialogsTest::exportAndWeekType_answerOk_orNothingWhenCancelled()
+{
+    WidgetDialogs dialogs;
+    const ExportQuestion question {{QDate(2025, 9, 1), QDate(2025, 12, 31), 80, 10}, {}, {}};
+    const auto exported = answerModal([&] { return dialogs.askExport(nullptr, question); },
+        [](QWidget *dialog) { press(dialog, QDialogButtonBox::Ok); });
+    QVERIFY(exported.has_value());
+    QCOMPARE(exported->from, QDate(2025, 9, 1));
+    QCOMPARE(exported->to, QDate(2025, 12, 31));
+    QCOMPARE(exported->lengthMinutes, 80);
+    QCOMPARE(exported->reminderMinutes, 10);
+    QVERIFY(!answerModal([&] { return dialogs.askExport(nullptr, question); },
+        [](QWidget *dialog) { press(dialog, QDialogButtonBox::Cancel); }));
+
+    const QDate today(2025, 9, 3);
+    const auto counted = answerModal([&] { return dialogs.askWeekAnchor(nullptr, {}, today); },
+        [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"CountedRule"_s)->click();
+            press(dialog, QDialogButtonBox::Ok);
+        });
+    QVERIFY(counted.has_value());
+    QCOMPARE(counted->monday, QDate(2025, 9, 1));
+    QCOMPARE(counted->parity, 2);
+    const auto builtIn = answerModal([&] { return dialogs.askWeekAnchor(nullptr, *counted, today); },
+        [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"BuiltInRule"_s)->click();
+            press(dialog, QDialogButtonBox::Ok);
+        });
+    QVERIFY(builtIn.has_value());
+    QVERIFY(!builtIn->isSet());
+    QVERIFY(!answerModal([&] { return dialogs.askWeekAnchor(nullptr, *counted, today); },
+        [](QWidget *dialog) { press(dialog, QDialogButtonBox::Cancel); }));
+}
+
+void DialogsTest::printPreview_paintsItsPages()
+{
+    WidgetDialogs dialogs;
+    const QPageLayout a4Landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    QList<QPageLayout> painted;
+    bool wasPreview = false;
+    answerModal(
+        [&] {
+            dialogs.showPrintPreview(nullptr, a4Landscape, [&](QPrinter *printer) {
+                painted.append(printer->pageLayout());
+                QPainter(printer).drawText(100, 100, u"Числитель"_s);
+            });
+            return 0;
+        },
+        [&](QWidget *dialog) {
+            wasPreview = qobject_cast<QPrintPreviewDialog *>(dialog);
+            dialog->close();
+        });
+    QVERIFY(wasPreview);
+    QVERIFY(!painted.isEmpty());
+    QCOMPARE(painted.constFirst().pageSize().id(), QPageSize::A4);
+    QCOMPARE(painted.constFirst().orientation(), QPageLayout::Landscape);
+}
+
+void DialogsTest::printPreview_failingPainter_closesIt_andThrows()
+{
+    WidgetDialogs dialogs;
+    bool thrown = false;
+    bool closedByTimer = false;
+    // Should the failure not close the preview, the timer does, and the test fails.
+    QTimer::singleShot(2000, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            closedByTimer = true;
+            modal->close();
+        }
+    });
+    try {
+        dialogs.showPrintPreview(
+            nullptr, QPageLayout(), [](QPrinter *) { throw std::runtime_error("no paper"); });
+    } catch (const std::runtime_error &failure) {
+        thrown = QByteArray(failure.what()) == "no paper";
+    }
+    QVERIFY(thrown);
+    QVERIFY(!closedByTimer);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -125,16 +125,16 @@ Layout editorLayout()
         for (int day = 1; day <= 6; ++day)
             for (int lesson = 1; lesson <= 6; ++lesson) {
                 const int top = 32 + 32 * (lesson - 1);
-                layout.append({editor::controlName(u"Label", editor::lessonLabelNumber(parity, day, lesson)),
-                    {40, top, 17, 24}});
-                layout.append({editor::controlName(u"Edit", editor::subjectEditNumber(parity, day, lesson)),
-                    {56, top, 121, 21}});
-                layout.append({editor::controlName(u"ComboBox", editor::kindComboNumber(parity, day, lesson)),
+                layout.append(
+                    {numbered(u"Label", editor::lessonLabelNumber(parity, day, lesson)), {40, top, 17, 24}});
+                layout.append(
+                    {numbered(u"Edit", editor::subjectEditNumber(parity, day, lesson)), {56, top, 121, 21}});
+                layout.append({numbered(u"ComboBox", editor::kindComboNumber(parity, day, lesson)),
                     {184, top, 73, 21}});
-                layout.append({editor::controlName(u"Edit", editor::roomEditNumber(parity, day, lesson)),
-                    {264, top, 49, 21}});
+                layout.append(
+                    {numbered(u"Edit", editor::roomEditNumber(parity, day, lesson)), {264, top, 49, 21}});
                 if (parity == 1)
-                    layout.append({editor::controlName(u"CheckBox", editor::everyWeekBoxNumber(day, lesson)),
+                    layout.append({numbered(u"CheckBox", editor::everyWeekBoxNumber(day, lesson)),
                         {320, top, 113, 17}});
             }
     return layout;

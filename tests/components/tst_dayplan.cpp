@@ -6,6 +6,8 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
 
+Q_DECLARE_METATYPE(zlv::WeekAnchor)
+
 class DayPlanTest : public QObject
 {
     Q_OBJECT
@@ -17,7 +19,22 @@ private slots:
     void plan_rowsOfTheDateInItsParity();
     void plan_lessonOrNot_data();
     void plan_lessonOrNot();
+    void tomorrow_nextWeekdayWithTodaysParity_data();
+    void tomorrow_nextWeekdayWithTodaysParity();
 };
+
+namespace {
+
+Schedule numberedSchedule()
+{
+    ScheduleValues values;
+    const QList<QByteArray> lines = test::numberedScheduleFile().split('\n');
+    for (int i = 0; i < ScheduleValueCount; ++i)
+        values[i] = QString::fromLatin1(lines[i].chopped(1));
+    return Schedule::fromValues(values);
+}
+
+} // namespace
 
 void DayPlanTest::parseStartTime_data()
 {
@@ -68,11 +85,7 @@ void DayPlanTest::plan_rowsOfTheDateInItsParity()
     QFETCH(int, parity);
     QFETCH(QStringList, subjects);
 
-    ScheduleValues values;
-    const QList<QByteArray> lines = test::numberedScheduleFile().split('\n');
-    for (int i = 0; i < ScheduleValueCount; ++i)
-        values[i] = QString::fromLatin1(lines[i].chopped(1));
-    const DayPlan plan = planFor(date, Schedule::fromValues(values), lessonsPerDay, {});
+    const DayPlan plan = planFor(date, numberedSchedule(), lessonsPerDay, {});
 
     QCOMPARE(plan.parity, parity);
     QStringList shown;
@@ -101,6 +114,44 @@ void DayPlanTest::plan_lessonOrNot()
     QFETCH(QString, subject);
     QFETCH(bool, lesson);
     QCOMPARE((PlannedRow {1, {}, {}, {subject, {}, {}}}.isLesson()), lesson);
+}
+
+void DayPlanTest::tomorrow_nextWeekdayWithTodaysParity_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<WeekAnchor>("anchor");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<QString>("firstSubject"); // empty: the day off
+
+    // Numerator Friday lesson 1 is v73, Saturday v91; denominator Monday v109.
+    QTest::newRow("Thu 31 Jan 2008: Friday keeps Thursday's numerator though 1 Feb turns")
+        << QDate(2008, 1, 31) << WeekAnchor {} << QDate(2008, 2, 1) << 1 << u"v73"_s;
+    QTest::newRow("Fri 31 Oct 2008: Saturday with the parity of 31 October")
+        << QDate(2008, 10, 31) << WeekAnchor {} << QDate(2008, 11, 1) << 1 << u"v91"_s;
+    QTest::newRow("Sat 6 Sep 2008: the day off, today's numerator")
+        << QDate(2008, 9, 6) << WeekAnchor {} << QDate(2008, 9, 7) << 1 << QString();
+    QTest::newRow("Sun 7 Sep 2008: Monday of the other parity")
+        << QDate(2008, 9, 7) << WeekAnchor {} << QDate(2008, 9, 8) << 2 << u"v109"_s;
+    QTest::newRow("Sun 7 Sep 2025, counted from a denominator week: Monday numerator")
+        << QDate(2025, 9, 7) << WeekAnchor {QDate(2025, 9, 1), 2} << QDate(2025, 9, 8) << 1 << u"v1"_s;
+}
+
+void DayPlanTest::tomorrow_nextWeekdayWithTodaysParity()
+{
+    QFETCH(QDate, today);
+    QFETCH(WeekAnchor, anchor);
+    QFETCH(QDate, shown);
+    QFETCH(int, parity);
+    QFETCH(QString, firstSubject);
+
+    const DayPlan plan = tomorrowPlanFor(today, numberedSchedule(), 6, anchor);
+    QCOMPARE(plan.date, shown);
+    QCOMPARE(plan.parity, parity);
+    QCOMPARE(plan.isDayOff(), firstSubject.isEmpty());
+    QCOMPARE(plan.rows.isEmpty(), firstSubject.isEmpty());
+    if (!plan.rows.isEmpty())
+        QCOMPARE(plan.rows.first().lesson.Subject, firstSubject);
 }
 
 QTEST_GUILESS_MAIN(DayPlanTest)

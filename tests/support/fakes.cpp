@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTest>
+#include <QTimer>
 
 namespace zlv::test {
 
@@ -30,6 +33,64 @@ void ScriptedDialogs::showError(QWidget *, const QString &caption, const QString
 {
     errorCaptions.append(caption);
     errors.append(text);
+}
+
+std::optional<int> ScriptedDialogs::lessonLength(QWidget *, int minutes)
+{
+    lessonLengthsOffered.append(minutes);
+    if (lessonLengthAnswers.isEmpty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    return lessonLengthAnswers.dequeue();
+}
+
+void RecordingNotifier::notify(const DesktopNotification &notification, Delivered delivered)
+{
+    sent.append(notification);
+    const bool shown = serviceAnswers;
+    QTimer::singleShot(0, &m_answers, [this, delivered = std::move(delivered), shown] {
+        told.append(shown);
+        delivered(shown);
+    });
+}
+
+namespace {
+
+template<typename Answer>
+std::optional<Answer> nextAnswer(QQueue<std::optional<Answer>> &answers, int &unexpected)
+{
+    if (answers.isEmpty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    return answers.dequeue();
+}
+
+} // namespace
+
+std::optional<ExportRequest> ScriptedDialogs::askExport(QWidget *, const ExportQuestion &question)
+{
+    exportQuestions.append(question);
+    return nextAnswer(exportAnswers, unexpected);
+}
+
+std::optional<WeekAnchor> ScriptedDialogs::askWeekAnchor(QWidget *, const WeekAnchor &current, const QDate &)
+{
+    anchorQuestions.append(current);
+    return nextAnswer(anchorAnswers, unexpected);
+}
+
+void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint)
+{
+    ++printPreviews;
+    if (printPreviewPdf.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printPreviewPdf);
+    printer.setPageLayout(page);
+    paint(&printer);
 }
 
 Sandbox::Sandbox()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "components/timesource.h"
+#include "platform/notifier.h"
 #include "storage/settingslocation.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/services.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -51,11 +53,43 @@ public:
     QList<FileDialogRequest> saveRequests;
     QStringList errors; // texts of the error boxes shown
     QStringList errorCaptions;
+    QQueue<std::optional<int>> lessonLengthAnswers;
+    QList<int> lessonLengthsOffered;
+    QStringList warnings; // texts of the warning boxes shown
     int unexpected = 0;
+
+    QQueue<std::optional<ExportRequest>> exportAnswers; // nullopt: cancelled
+    QList<ExportQuestion> exportQuestions;
+    QQueue<std::optional<WeekAnchor>> anchorAnswers;
+    QList<WeekAnchor> anchorQuestions; // the stored choice each dialog opened on
+    int printPreviews = 0;
+    // When set, each print preview paints its pages into this PDF file.
+    QString printPreviewPdf;
 
     QString openFileName(QWidget *, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *, const FileDialogRequest &request) override;
     void showError(QWidget *, const QString &caption, const QString &text) override;
+    void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
+    std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
+    std::optional<WeekAnchor> askWeekAnchor(
+        QWidget *, const WeekAnchor &current, const QDate &today) override;
+    void showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint) override;
+    std::optional<int> lessonLength(QWidget *, int minutes) override;
+};
+
+// Keeps what would have gone to the desktop and answers later, as the
+// service would: shown, or no service.
+class RecordingNotifier final : public Notifier
+{
+public:
+    bool serviceAnswers = true;
+    QList<DesktopNotification> sent;
+    QList<bool> told; // what the callers were told, in order
+
+    void notify(const DesktopNotification &notification, Delivered delivered) override;
+
+private:
+    QObject m_answers; // answers still to come go with the notifier
 };
 
 // A temporary folder standing in for the program's folder and the current
@@ -74,7 +108,8 @@ public:
     FixedTimeSource time;
     FixedSettingsLocation settings {QString()};
     ScriptedDialogs dialogs;
-    Services services() { return {&time, &settings, &dialogs}; }
+    RecordingNotifier notifier;
+    Services services() { return {&time, &settings, &dialogs, &notifier}; }
 
 private:
     QTemporaryDir m_dir;

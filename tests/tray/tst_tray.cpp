@@ -126,7 +126,7 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSystemTrayIcon *tray = f.tray();
     QVERIFY(!tray->isVisible());
-    QCOMPARE(tray->toolTip(), u"Расписание"_s);
+    QCOMPARE(tray->toolTip().section(u'\n', 0, 0), u"Расписание"_s);
 
     for (int round = 1; round <= 8; ++round) {
         const QByteArray where = "round " + QByteArray::number(round);

@@ -1,7 +1,17 @@
 #pragma once
 
+#include "storage/programsettings.h"
+
+#include <QDate>
 #include <QString>
 
+#include <optional>
+
+#include <functional>
+#include <optional>
+
+class QPageLayout;
+class QPrinter;
 class QWidget;
 
 namespace zlv {
@@ -14,6 +24,30 @@ struct FileDialogRequest
     QString filter;
     QString initialPath;
 };
+
+// What the calendar export is asked for.
+struct ExportRequest
+{
+    QDate from;
+    QDate to;
+    int lengthMinutes = ProgramSettings::DefaultLessonLength;
+    int reminderMinutes = 0; // before each lesson; 0 none
+};
+
+// Why a range of dates cannot be exported, or an empty text when it can.
+using RangeCheck = std::function<QString(const QDate &from, const QDate &to)>;
+
+// The export dialog's first values, the week type rule its list of weeks
+// follows, and the check of the range.
+struct ExportQuestion
+{
+    ExportRequest initial;
+    WeekAnchor anchor;
+    RangeCheck rangeProblem;
+};
+
+// Paints the pages on the printer it is given; it may throw.
+using PagePainter = std::function<void(QPrinter *printer)>;
 
 // The file dialogs and message boxes of the program; tests answer them
 // through scripted stand-ins instead of a person.
@@ -28,6 +62,22 @@ public:
     virtual QString saveFileName(QWidget *parent, const FileDialogRequest &request) = 0;
     // A modal box with the error icon and one OK button.
     virtual void showError(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // "Длительность занятия…": the minutes chosen, or nothing when cancelled.
+    virtual std::optional<int> lessonLength(QWidget *parent, int minutes) = 0;
+    // A modal box with the warning icon and one OK button: the command was
+    // done, but not all of it.
+    virtual void showWarning(QWidget *parent, const QString &caption, const QString &text) = 0;
+
+    // The export dialog: the request, or nothing when the user cancels.
+    virtual std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) = 0;
+    // The week type dialog, opened on the stored choice: the choice to keep
+    // (an anchor not set is the built-in rule), or nothing when cancelled.
+    virtual std::optional<WeekAnchor> askWeekAnchor(
+        QWidget *parent, const WeekAnchor &current, const QDate &today)
+        = 0;
+    // The print preview with its print button, on pages of the given layout.
+    // A failure of the painter closes the preview and is thrown from here.
+    virtual void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) = 0;
 };
 
 class WidgetDialogs final : public Dialogs
@@ -36,6 +86,12 @@ public:
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     void showError(QWidget *parent, const QString &caption, const QString &text) override;
+    std::optional<int> lessonLength(QWidget *parent, int minutes) override;
+    void showWarning(QWidget *parent, const QString &caption, const QString &text) override;
+    std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) override;
+    std::optional<WeekAnchor> askWeekAnchor(
+        QWidget *parent, const WeekAnchor &current, const QDate &today) override;
+    void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 };
 
 // "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".

@@ -3,6 +3,7 @@
 namespace zlv {
 
 class Dialogs;
+class Notifier;
 class SettingsLocation;
 class TimeSource;
 
@@ -13,6 +14,7 @@ struct Services
     const TimeSource *time = nullptr;
     const SettingsLocation *settings = nullptr;
     Dialogs *dialogs = nullptr;
+    Notifier *notifier = nullptr; // none: the tray icon's balloon alone
 };
 
 } // namespace zlv

@@ -2,8 +2,6 @@
 
 // Tables of the main window shared by its layout and its handlers.
 
-#include <QColor>
-#include <QFont>
 #include <QRect>
 
 namespace zlv {
@@ -47,53 +45,7 @@ constexpr int dayButtonIndexOfDay(int day)
     return day - 1;
 }
 
-struct TitleLetter
-{
-    int labelNumber;
-    char16_t letter;
-    int left;
-};
-
-constexpr TitleLetter kTitleLetters[10] = {
-    {23, u'Z', 464},
-    {37, u'E', 480},
-    {38, u'L', 504},
-    {39, u'O', 528},
-    {40, u'V', 560},
-    {41, u'A', 584},
-    {42, u'R', 608},
-    {43, u'I', 632},
-    {44, u'K', 656},
-    {45, u'A', 680},
-};
-
-// A letter's look by its distance from the letter under the pointer; the
-// last row is also the resting look. Heights are full character cells.
-struct TitleLook
-{
-    int green;
-    int cellHeight;
-    int top;
-};
-
-constexpr TitleLook kTitleLooks[] = {
-    {255, 62, 10},
-    {200, 57, 15},
-    {150, 52, 20},
-    {100, 48, 24},
-    {50, 45, 27},
-    {0, 42, 30},
-    {0, 38, 32},
-};
-constexpr int RestingLook = 6;
-constexpr int LaidOutLook = -1; // as built: resting size in the system's text colour
-
-constexpr int titleLookFor(int distance)
-{
-    return distance < RestingLook ? distance : RestingLook;
-}
-
-// The title font whose character cell is the look's height.
-const QFont &titleLookFont(int look);
+// The status bar's panels, left to right.
+enum StatusPanel : int { ComputerPanel, ScheduleFilePanel, PointerPanel };
 
 } // namespace zlv

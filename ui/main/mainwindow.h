@@ -1,17 +1,19 @@
 #pragma once
 
+#include "components/reminders.h"
 #include "storage/lesson.h"
 #include "ui/common/services.h"
 
 #include <QList>
 #include <QMainWindow>
-#include <QSize>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
@@ -21,11 +23,17 @@ namespace zlv {
 
 class AnalogClock;
 class FlatButton;
+class LessonGrid;
 class PanelStatusBar;
 class RotatedLabel;
 class SYSInfo;
 class TClock;
 class TMouseControl;
+class TitleLetters;
+struct Schedule;
+namespace print {
+struct Page;
+}
 
 // What the main window keeps for the whole run.
 struct MainWindowState
@@ -54,8 +62,8 @@ public:
 
     const MainWindowState &state() const { return m_state; }
 
-    // Event handlers. They throw on failure; the connections run them inside
-    // runHandler, which shows the standard error box.
+    // Event handlers. They throw on failure; their connections run them
+    // through connectHandler, which shows the standard error box.
     void FormCreate();
     void fsBitBtn1Click();
     void DayButtonClick(int buttonNumber); // Button1Click .. Button6Click
@@ -75,6 +83,19 @@ public:
     void FormMouseMove();
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
+    // Now and next: "Сервис" → "Напоминать о занятиях" and "Длительность
+    // занятия…", and what the one-second tick does at each minute's turn.
+    void RemindClick(int minutes);
+    void LessonLengthClick();
+    void NowNextTick();
+    // The tray icon's hint for now; run again whenever the icon is made.
+    void refreshTrayHint();
+    // "Сервис": the additions to the specified program.
+    void ExportCalendarClick();
+    void PrintClick();
+    void SavePdfClick();
+    void WeekTypeClick();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -83,14 +104,26 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void addServiceCommands(QMenu *service);
+    Schedule currentSchedule() const;
+    print::Page printedPage() const;
     void connectHandlers();
     void watchPointerMoves();
 
     template<typename Handler> void run(Handler &&handler);
+    template<typename Sender, typename Signal, typename Handler>
+    void onSignal(const Sender *sender, Signal signal, Handler handler);
 
     void readScheduleFile();
     void showDayOff(const QString &header);
-    void setTitleLook(int letter, int look);
+    void buildNowNext();
+    struct NowNextInputs;
+    NowNextInputs nowNextInputs() const;
+    void markLessonInProgress();
+    void markLessonInProgress(const NowNextInputs &in);
+    void setTrayHint(const NowNextInputs &in);
+    void remindDueLessons(const NowNextInputs &in);
+    void setRemindMarks(int minutes);
     void minimizeToTray();
     void restoreFromTray();
     static void bringToFront(QWidget *window);
@@ -104,14 +137,8 @@ private:
 
     // Controls by their places in the window's tables.
     std::array<QPushButton *, DayCount> m_dayButtons {}; // in panel order ПН .. СБ
-    std::array<std::array<QFrame *, 5>, LessonCount> m_gridPanels {};
-    std::array<std::array<QLabel *, 3>, LessonCount> m_lessonLabels {}; // Subject, Kind, Room
-    std::array<QLabel *, LessonCount> m_startTimeLabels {};
-    std::array<QLabel *, 10> m_titleLetters {};
-    std::array<int, 10> m_titleLook {}; // row of the looks table shown
-    static constexpr int TitleLookCount = 7;
-    // Each letter's size in each look, measured the first time it is shown.
-    std::array<std::array<QSize, TitleLookCount>, 10> m_titleSizes {};
+    std::unique_ptr<LessonGrid> m_grid;
+    std::unique_ptr<TitleLetters> m_title;
     std::array<QAction *, LessonCount> m_lessonsPerDayItems {};
     int m_markedLessonsPerDay = 0;
 
@@ -134,7 +161,16 @@ private:
     PanelStatusBar *StBar1 = nullptr;
     QTimer *Timer1 = nullptr;
     QSystemTrayIcon *TrayIcon1 = nullptr;
+    QAction *N2 = nullptr;
     QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *Exit1 = nullptr;
+
+    LessonReminders m_reminders;
+    QDateTime m_nowNextMinute; // the minute the tick last acted on
+    std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
+    int m_markedRemind = 0;
 
     QWidget *m_editor = nullptr;
     QWidget *m_about = nullptr;

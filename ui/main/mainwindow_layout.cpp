@@ -7,7 +7,10 @@
 #include "platform/panelstatusbar.h"
 #include "platform/rotatedlabel.h"
 #include "platform/wholebuttons.h"
+#include "ui/common/controlkit.h"
+#include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
+#include "ui/main/titleletters.h"
 
 #include <QAction>
 #include <QFrame>
@@ -25,111 +28,7 @@ namespace {
 
 constexpr int kClientWidth = 777;
 constexpr int kClientHeight = 506;
-const QColor kMoneyGreen {192, 220, 192};
 const QColor kGreen {0, 128, 0};
-
-struct Place
-{
-    int left, top, width, height;
-    QRect rect() const { return QRect(left, top, width, height); }
-};
-
-struct CaptionedControl
-{
-    const char16_t *name;
-    Place place;
-    const char16_t *caption;
-};
-
-// Labels in green "Comic Sans MS"; "Label21" marks a text that start-up replaces.
-constexpr CaptionedControl kGreenLabels[] = {
-    {u"Label22", {304, 8, 81, 23}, u"Сегодня - "},
-    {u"Label21", {384, 8, 369, 25}, u"Label21"},
-    {u"Label35", {136, 80, 241, 23}, u"Вы лицезреете расписание на"},
-    {u"Label36", {384, 80, 185, 23}, u"Label21"},
-    {u"Label46", {512, 80, 153, 25}, u"Label21"},
-    {u"Label24", {568, 432, 105, 33}, u"время"},
-};
-
-constexpr CaptionedControl kPushButtons[] = {
-    {u"Button8", {296, 32, 75, 41}, u"Сегодня"},
-    {u"Button7", {376, 32, 75, 41}, u"Завтра"},
-    {u"Button10", {136, 400, 129, 41}, u"Редактор расписаний"},
-    {u"Button11", {272, 400, 75, 41}, u"Свернуть"},
-    {u"Button9", {352, 400, 73, 41}, u"Выход"},
-};
-
-// The lesson grid: per row its top and the numbers of its five panels and
-// their labels, in the column order number, start time, subject, kind, room.
-struct GridRow
-{
-    int top;
-    int panels[5];
-    int labels[5];
-};
-constexpr GridRow kGridRows[LessonCount] = {
-    {112, {2, 26, 6, 10, 14}, {1, 29, 9, 13, 17}},
-    {160, {4, 27, 7, 11, 15}, {3, 30, 10, 14, 18}},
-    {208, {3, 28, 8, 12, 16}, {2, 31, 11, 15, 19}},
-    {256, {5, 29, 9, 13, 17}, {4, 32, 12, 16, 20}},
-    {304, {18, 30, 20, 22, 24}, {5, 33, 7, 25, 27}},
-    {352, {19, 31, 21, 23, 25}, {6, 34, 8, 26, 28}},
-};
-enum GridColumn { NumberColumn, StartTimeColumn, SubjectColumn, KindColumn, RoomColumn };
-
-struct GridColumnLook
-{
-    const char16_t *role; // for screen readers, after the lesson number
-    int left, width;
-    int labelWidth;
-    const char16_t *family;
-    int pixelSize;
-    bool bold;
-    bool lessonField; // lowered and money green
-};
-constexpr GridColumnLook kGridColumns[5] = {
-    {u"номер", 136, 57, 41, u"MS Sans Serif", 19, false, false},
-    {u"начало", 200, 65, 49, u"Arial", 13, true, false},
-    {u"предмет", 272, 329, 313, u"Arial", 16, true, true},
-    {u"вид занятия", 608, 65, 49, u"Arial", 13, true, true},
-    {u"аудитория", 680, 65, 49, u"Arial", 13, true, true},
-};
-constexpr int kGridPanelHeight = 41;
-
-QString numbered(const char16_t *prefix, int number)
-{
-    return QString::fromUtf16(prefix) + QString::number(number);
-}
-
-QFont makeFont(const QString &family, int pixelSize, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-template<typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &rect)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
-
-QFrame *panel(QWidget *parent, const QString &name, const QRect &rect, QFrame::Shadow shadow)
-{
-    auto *frame = place(new QFrame(parent), name, rect);
-    frame->setFrameStyle(QFrame::Panel | shadow);
-    frame->setLineWidth(1);
-    return frame;
-}
 
 } // namespace
 
@@ -139,83 +38,65 @@ void TForm1::buildLayout()
     auto *client = new QWidget(this);
     client->setObjectName(u"Form1"_s);
     client->setFixedSize(kClientWidth, kClientHeight);
-    client->setFont(makeFont(u"MS Sans Serif"_s, 11));
+    client->setFont(makeFont(u"MS Sans Serif", 11));
     setCentralWidget(client);
 
-    for (const CaptionedControl &row : kGreenLabels) {
-        auto *label = place(new QLabel(QString::fromUtf16(row.caption), client), QString::fromUtf16(row.name),
-            row.place.rect());
-        label->setFont(makeFont(u"Comic Sans MS"_s, 16));
+    // Labels in green "Comic Sans MS"; "Label21" marks a text that start-up replaces.
+    const ControlRow<QLabel> greenLabels[] = {
+        {u"Label22"_s, {304, 8, 81, 23}, u"Сегодня - "_s},
+        {u"Label21"_s, {384, 8, 369, 25}, u"Label21"_s, &Label21},
+        {u"Label35"_s, {136, 80, 241, 23}, u"Вы лицезреете расписание на"_s, &Label35},
+        {u"Label36"_s, {384, 80, 185, 23}, u"Label21"_s, &Label36},
+        {u"Label46"_s, {512, 80, 153, 25}, u"Label21"_s, &Label46},
+        {u"Label24"_s, {568, 432, 105, 33}, u"время"_s, &Label24},
+    };
+    for (const ControlRow<QLabel> &row : greenLabels) {
+        QLabel *label = build(client, row);
+        label->setFont(makeFont(u"Comic Sans MS", 16));
         setTextColor(label, kGreen);
     }
-    Label21 = client->findChild<QLabel *>(u"Label21"_s);
-    Label24 = client->findChild<QLabel *>(u"Label24"_s);
-    Label35 = client->findChild<QLabel *>(u"Label35"_s);
-    Label36 = client->findChild<QLabel *>(u"Label36"_s);
-    Label46 = client->findChild<QLabel *>(u"Label46"_s);
 
     auto *group = place(new QGroupBox(u"Числитель-Знаменатель"_s, client), u"GroupBox1"_s, {128, 8, 161, 57});
-    RadioButton1 = place(new WholeRadioButton(u"Числитель"_s, group), u"RadioButton1"_s, {8, 16, 81, 17});
-    RadioButton2 = place(new WholeRadioButton(u"Знаменатель"_s, group), u"RadioButton2"_s, {8, 32, 89, 17});
+    const ControlRow<QRadioButton> radios[] = {
+        {u"RadioButton1"_s, {8, 16, 81, 17}, u"Числитель"_s, &RadioButton1},
+        {u"RadioButton2"_s, {8, 32, 89, 17}, u"Знаменатель"_s, &RadioButton2},
+    };
+    for (const ControlRow<QRadioButton> &row : radios)
+        build<QRadioButton, WholeRadioButton>(group, row);
     RadioButton1->setChecked(true);
 
-    for (const CaptionedControl &row : kPushButtons)
-        place(new QPushButton(QString::fromUtf16(row.caption), client), QString::fromUtf16(row.name),
-            row.place.rect());
-    Button8 = client->findChild<QPushButton *>(u"Button8"_s);
-    Button7 = client->findChild<QPushButton *>(u"Button7"_s);
-    Button10 = client->findChild<QPushButton *>(u"Button10"_s);
-    Button11 = client->findChild<QPushButton *>(u"Button11"_s);
-    Button9 = client->findChild<QPushButton *>(u"Button9"_s);
+    const CommandRow<TForm1> commands[] = {
+        {{u"Button8"_s, {296, 32, 75, 41}, u"Сегодня"_s, &Button8}, &TForm1::Button8Click},
+        {{u"Button7"_s, {376, 32, 75, 41}, u"Завтра"_s, &Button7}, &TForm1::Button7Click},
+        {{u"Button10"_s, {136, 400, 129, 41}, u"Редактор расписаний"_s, &Button10}, &TForm1::Button10Click},
+        {{u"Button11"_s, {272, 400, 75, 41}, u"Свернуть"_s, &Button11}, &TForm1::Button11Click},
+        {{u"Button9"_s, {352, 400, 73, 41}, u"Выход"_s, &Button9}, &TForm1::Button9Click},
+    };
+    for (const CommandRow<TForm1> &row : commands)
+        buildCommand(m_services, this, client, row);
 
     // The day buttons, in the panel's order from top to bottom.
-    auto *dayPanel = panel(client, u"Panel1"_s, {8, 8, 105, 409}, QFrame::Sunken);
+    auto *dayPanel = makePanel(client, u"Panel1"_s, {8, 8, 105, 409}, QFrame::Sunken);
     for (int i = 0; i < DayCount; ++i) {
         const DayButtonRow &row = kDayButtons[i];
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
-        place(button, numbered(u"Button", row.number), row.normalPlace());
+        place(button, numberedName(u"Button", row.number), row.normalPlace());
         button->setText(QString::fromUtf16(row.caption));
-        button->setFont(makeFont(u"Impact"_s, 32, i == 0));
+        button->setFont(makeFont(u"Impact", 32, i == 0));
         button->setAccessibleName(QString::fromUtf16(row.fullName));
         m_dayButtons[i] = button;
     }
 
-    for (int lesson = 0; lesson < LessonCount; ++lesson) {
-        const GridRow &row = kGridRows[lesson];
-        for (int column = 0; column < 5; ++column) {
-            const GridColumnLook &look = kGridColumns[column];
-            QFrame *frame = panel(client, numbered(u"Panel", row.panels[column]),
-                {look.left, row.top, look.width, kGridPanelHeight},
-                look.lessonField ? QFrame::Sunken : QFrame::Raised);
-            if (look.lessonField) {
-                QPalette palette = frame->palette();
-                palette.setColor(QPalette::Window, kMoneyGreen);
-                frame->setPalette(palette);
-                frame->setAutoFillBackground(true);
-            }
-            const QString text = column == NumberColumn ? QString::number(lesson + 1) : u"Label9"_s;
-            auto *label = place(
-                new QLabel(text, frame), numbered(u"Label", row.labels[column]), {8, 8, look.labelWidth, 25});
-            label->setAlignment(Qt::AlignCenter);
-            label->setFont(makeFont(QString::fromUtf16(look.family), look.pixelSize, look.bold));
-            label->setAccessibleDescription(
-                u"Пара "_s + QString::number(lesson + 1) + u", "_s + QString::fromUtf16(look.role));
-            m_gridPanels[lesson][column] = frame;
-            if (column == StartTimeColumn)
-                m_startTimeLabels[lesson] = label;
-            else if (column >= SubjectColumn)
-                m_lessonLabels[lesson][column - SubjectColumn] = label;
-        }
-    }
+    m_grid = std::make_unique<LessonGrid>(client);
 
     // The day-off banner lies over the grid once it is made 281 high.
-    Panel32 = panel(client, u"Panel32"_s, {136, 112, 609, 9}, QFrame::Sunken);
+    Panel32 = makePanel(client, u"Panel32"_s, {136, 112, 609, 9}, QFrame::Sunken);
     Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
     Panel32->hide();
     DayOffLabel = place(new RotatedLabel(Panel32), u"DayOffLabel"_s, {160, 32, 241, 241});
     DayOffLabel->setText(u"ВЫХОДНОЙ"_s);
     DayOffLabel->setAccessibleName(u"ВЫХОДНОЙ"_s);
-    DayOffLabel->setFont(makeFont(u"Verdana"_s, 37, true));
+    DayOffLabel->setFont(makeFont(u"Verdana", 37, true));
     setTextColor(DayOffLabel, Qt::red);
 
     fsBitBtn1 = place(new FlatButton(client), u"fsBitBtn1"_s, {8, 424, 105, 41});
@@ -225,28 +106,13 @@ void TForm1::buildLayout()
     cl1 = place(new AnalogClock(client), u"cl1"_s, {688, 400, 80, 80});
     cl1->setAccessibleName(u"Часы"_s);
 
-    // Title letters: fixed left edges; each is sized to its text, and later
-    // letters lie above earlier ones.
-    for (int i = 0; i < int(m_titleLetters.size()); ++i) {
-        const TitleLetter &letter = kTitleLetters[i];
-        auto *label = new QLabel(QString(QChar(letter.letter)), client);
-        label->setAccessibleDescription(u"ZELOVARIKA"_s);
-        label->setObjectName(numbered(u"Label", letter.labelNumber));
-        label->setFont(titleLookFont(RestingLook));
-        // A pixel either side keeps a letter that runs to its advance inside its label.
-        label->setContentsMargins(1, 0, 1, 0);
-        label->move(letter.left, kTitleLooks[RestingLook].top);
-        label->adjustSize();
-        label->raise();
-        m_titleLetters[i] = label;
-        m_titleLook[i] = LaidOutLook;
-    }
+    m_title = std::make_unique<TitleLetters>(client);
 
     StBar1 = new PanelStatusBar({{200, Qt::AlignLeft}, {450, Qt::AlignLeft}, {50, Qt::AlignRight}}, client);
     place(StBar1, u"StBar1"_s, {0, 481, kClientWidth, 25});
-    const char16_t *panelRoles[] = {u"Компьютер", u"Файл расписания", u"Положение указателя"};
-    for (int i = 0; i < 3; ++i)
-        StBar1->panel(i)->setAccessibleDescription(QString::fromUtf16(panelRoles[i]));
+    StBar1->panel(ComputerPanel)->setAccessibleDescription(u"Компьютер"_s);
+    StBar1->panel(ScheduleFilePanel)->setAccessibleDescription(u"Файл расписания"_s);
+    StBar1->panel(PointerPanel)->setAccessibleDescription(u"Положение указателя"_s);
 
     // Lessons, start times and file names are shown as they are, never read as markup.
     for (QLabel *label : client->findChildren<QLabel *>())
@@ -261,7 +127,7 @@ void TForm1::buildLayout()
 
 void TForm1::buildMenu()
 {
-    const auto item = [this](QMenu *menu, const QString &name, const QString &text) {
+    const auto item = [](QMenu *menu, const QString &name, const QString &text) {
         QAction *action = menu->addAction(text);
         action->setObjectName(name);
         return action;
@@ -273,19 +139,21 @@ void TForm1::buildMenu()
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
     for (int count = 1; count <= LessonCount; ++count) {
-        QAction *action = item(perDay, numbered(u"N", count * 10 + 1), QString::number(count));
+        QAction *action = item(perDay, numberedName(u"N", count * 10 + 1), QString::number(count));
         action->setCheckable(true);
         m_lessonsPerDayItems[count - 1] = action;
     }
-    item(file, u"N4"_s, u"Файл по умолчанию"_s);
-    item(file, u"Exit1"_s, u"Выход"_s);
-    item(file, u"N7"_s, u"Переносы"_s)->setVisible(false);
+    N4 = item(file, u"N4"_s, u"Файл по умолчанию"_s);
+    Exit1 = item(file, u"Exit1"_s, u"Выход"_s);
+    N7 = item(file, u"N7"_s, u"Переносы"_s);
+    N7->setVisible(false);
     // Additions to the specified program have a menu of their own, so the
     // specified menus stay as they are.
     QMenu *service = menuBar()->addMenu(u"&Сервис"_s);
     service->menuAction()->setObjectName(u"ServiceMenu"_s);
+    addServiceCommands(service);
     QMenu *help = menuBar()->addMenu(u"&Помощь"_s);
-    item(help, u"N2"_s, u"О Программе"_s);
+    N2 = item(help, u"N2"_s, u"О Программе"_s);
 }
 
 } // namespace zlv

@@ -1,0 +1,180 @@
+#include "cli/commandline.h"
+
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "components/timesource.h"
+#include "storage/settingslocation.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::cli {
+namespace {
+
+// Qt's own window-system arguments: whether each takes a value after it.
+struct QtArgument
+{
+    QStringView name;
+    bool takesValue;
+};
+
+constexpr QtArgument kQtArguments[] = {{u"platform", true}, {u"platformpluginpath", true},
+    {u"platformtheme", true}, {u"plugin", true}, {u"qwindowgeometry", true}, {u"qwindowicon", true},
+    {u"qwindowtitle", true}, {u"session", true}, {u"display", true}, {u"geometry", true}, {u"style", true},
+    {u"stylesheet", true}, {u"name", true}, {u"title", true}, {u"reverse", false}, {u"widgetcount", false},
+    {u"nograb", false}, {u"dograb", false}, {u"sync", false}};
+
+// The option's name without its dashes and any "=value": "--day=x" gives "day".
+QStringView optionName(QStringView argument)
+{
+    if (!argument.startsWith(u'-'))
+        return {};
+    argument = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    return argument.left(argument.indexOf(u'='));
+}
+
+const Command *commandNamed(QStringView name)
+{
+    const auto found = std::find_if(
+        kCommands.begin(), kCommands.end(), [&](const Command &c) { return QStringView(c.name) == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+// QCommandLineParser knows no optional values, so "--day=2026-09-01" is
+// split in two and the value is read as the one positional argument.
+QStringList splitOptionalValues(const QStringList &arguments)
+{
+    QStringList split;
+    for (const QString &argument : arguments) {
+        const Command *command = argument.startsWith(u"--") ? commandNamed(optionName(argument)) : nullptr;
+        const qsizetype equals = argument.indexOf(u'=');
+        if (command && command->argument != Argument::File && equals > 0)
+            split << argument.left(equals) << argument.mid(equals + 1);
+        else
+            split << argument;
+    }
+    return split;
+}
+
+QString helpDescription()
+{
+    return u"Расписание числителя и знаменателя. Без параметров открывается окно программы;\n"
+           u"с параметрами работает без окон: печатает занятия или сохраняет выгрузки.\n"
+           u"Пример: zelovarika --day 2026-09-01 --json"_s;
+}
+
+} // namespace
+
+bool wanted(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QStringView name = optionName(arguments[i]);
+        const auto qt = std::find_if(std::begin(kQtArguments), std::end(kQtArguments),
+            [&](const QtArgument &a) { return a.name == name; });
+        if (qt == std::end(kQtArguments))
+            return true;
+        if (qt->takesValue && !arguments[i].contains(u'='))
+            ++i;
+    }
+    return false;
+}
+
+int exec(int &argc, char **argv)
+{
+    bool paints = false;
+    for (int i = 1; i < argc; ++i)
+        paints = paints || optionName(QString::fromLocal8Bit(argv[i])) == u"pdf";
+    std::unique_ptr<QCoreApplication> application;
+    if (paints) {
+        // The PDF needs fonts, hence a GUI application, but never a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(u"zelovarika"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
+
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    Output output(out, err);
+    const SystemTimeSource time;
+    const ExecutableSettingsLocation settings;
+    return run(QCoreApplication::arguments(), {time, settings, output});
+}
+
+int run(const QStringList &arguments, const Environment &environment)
+{
+    Output &output = environment.output;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(helpDescription());
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    for (const Command &command : kCommands)
+        parser.addOption(command.valueName ? QCommandLineOption(QString::fromUtf16(command.name),
+                             QString::fromUtf16(command.description), QString::fromUtf16(command.valueName))
+                                           : QCommandLineOption(QString::fromUtf16(command.name),
+                                               QString::fromUtf16(command.description)));
+    for (const Modifier &modifier : kModifiers)
+        parser.addOption(modifier.valueName ? QCommandLineOption(QString::fromUtf16(modifier.name),
+                             QString::fromUtf16(modifier.description), QString::fromUtf16(modifier.valueName))
+                                            : QCommandLineOption(QString::fromUtf16(modifier.name),
+                                                QString::fromUtf16(modifier.description)));
+    parser.addPositionalArgument(
+        u"ДАТА|N"_s, u"Дата после --day или --week, число недель после --parity-weeks."_s, u"[ДАТА|N]"_s);
+
+    if (!parser.parse(splitOptionalValues(arguments)))
+        return output.fail(parser.errorText() + u" Справка: zelovarika --help"_s, ExitUsage);
+    if (parser.isSet(help)) {
+        output.bytes(parser.helpText().toUtf8());
+        return ExitOk;
+    }
+    if (parser.isSet(version)) {
+        output.line(QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion());
+        return ExitOk;
+    }
+
+    const Command *chosen = nullptr;
+    for (const Command &command : kCommands) {
+        if (!parser.isSet(QString::fromUtf16(command.name)))
+            continue;
+        if (chosen)
+            return output.fail(u"--%1 и --%2: по одной команде за раз."_s.arg(
+                                   QString::fromUtf16(chosen->name), QString::fromUtf16(command.name)),
+                ExitUsage);
+        chosen = &command;
+    }
+    if (!chosen)
+        return output.fail(u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics или --pdf "
+                           u"(справка: zelovarika --help)."_s,
+            ExitUsage);
+    const QString chosenName = QString::fromUtf16(chosen->name);
+    for (const Modifier &modifier : kModifiers) {
+        const QString name = QString::fromUtf16(modifier.name);
+        if (parser.isSet(name) && !QString::fromUtf16(modifier.commands).split(u' ').contains(chosenName))
+            return output.fail(u"--%1 не применяется к --%2."_s.arg(name, chosenName), ExitUsage);
+    }
+    const QStringList positional = parser.positionalArguments();
+    const bool takesArgument = chosen->argument == Argument::Date || chosen->argument == Argument::Count;
+    if (positional.size() > (takesArgument ? 1 : 0))
+        return output.fail(u"лишний аргумент «%1»."_s.arg(positional.last()), ExitUsage);
+
+    try {
+        return chosen->run(Context(parser, positional.value(0), environment));
+    } catch (const UsageError &error) {
+        return output.fail(error.message(), ExitUsage);
+    } catch (const UserError &error) {
+        return output.fail(error.message(), ExitFailure);
+    }
+}
+
+} // namespace zlv::cli

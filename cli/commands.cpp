@@ -1,0 +1,198 @@
+#include "cli/commands.h"
+
+#include "cli/daytext.h"
+#include "cli/output.h"
+#include "components/timesource.h"
+#include "components/weekparity.h"
+#include "exporters/calendarexport.h"
+#include "exporters/timetableprint.h"
+#include "storage/fileerror.h"
+#include "storage/programsettings.h"
+#include "storage/schedulefile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::cli {
+namespace {
+
+constexpr int DefaultParityWeeks = 10;
+constexpr int MaxParityWeeks = 520;
+
+int printDays(const Context &context, const QList<DayPlan> &days, bool single)
+{
+    if (context.isSet(u"json"_s)) {
+        QJsonArray array;
+        for (const DayPlan &day : days)
+            array.append(dayJson(day, context.lessonLength()));
+        const QJsonDocument document
+            = single ? QJsonDocument(array.first().toObject()) : QJsonDocument(array);
+        context.output().bytes(document.toJson(QJsonDocument::Indented));
+        return ExitOk;
+    }
+    QStringList blocks;
+    for (const DayPlan &day : days)
+        blocks << dayText(day);
+    context.output().line(blocks.join(u"\n\n"_s));
+    return ExitOk;
+}
+
+int runDay(const Context &context)
+{
+    const QDate date = context.argument().isEmpty() ? context.today() : Context::date(context.argument());
+    const ProgramSettings settings(context.settings());
+    return printDays(
+        context, {planFor(date, context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())}, true);
+}
+
+int runTomorrow(const Context &context)
+{
+    const ProgramSettings settings(context.settings());
+    return printDays(context,
+        {tomorrowPlanFor(
+            context.today(), context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())},
+        true);
+}
+
+int runWeek(const Context &context)
+{
+    const QDate date = context.argument().isEmpty() ? context.today() : Context::date(context.argument());
+    const ProgramSettings settings(context.settings());
+    const Schedule schedule = context.schedule();
+    QList<DayPlan> days;
+    for (int day = 0; day < DayCount; ++day)
+        days << planFor(
+            mondayOf(date).addDays(day), schedule, settings.lessonsPerDay(), settings.weekAnchor());
+    return printDays(context, days, false);
+}
+
+int runParityWeeks(const Context &context)
+{
+    const int count = context.argument().isEmpty()
+        ? DefaultParityWeeks
+        : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
+    const WeekAnchor anchor = ProgramSettings(context.settings()).weekAnchor();
+    const QDate first = mondayOf(context.today());
+    QJsonArray array;
+    QStringList lines;
+    for (int week = 0; week < count; ++week) {
+        const QDate monday = first.addDays(7 * week);
+        const int parity = parityOn(monday, anchor);
+        lines << describeWeek(monday, anchor);
+        array.append(QJsonObject {{u"monday"_s, monday.toString(Qt::ISODate)}, {u"parity"_s, parity},
+            {u"parityWord"_s, QString::fromUtf16(parityWord(parity))}, {u"text"_s, lines.last()}});
+    }
+    if (context.isSet(u"json"_s))
+        context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    else
+        context.output().line(lines.join(u'\n'));
+    return ExitOk;
+}
+
+int runIcs(const Context &context)
+{
+    const ProgramSettings settings(context.settings());
+    ics::Request request;
+    request.range = ics::defaultRange(context.today());
+    if (context.isSet(u"from"_s))
+        request.range.from = Context::date(context.value(u"from"_s));
+    if (context.isSet(u"to"_s))
+        request.range.to = Context::date(context.value(u"to"_s));
+    if (const QString problem = ics::rangeProblem(request.range.from, request.range.to); !problem.isEmpty())
+        throw UsageError(problem);
+    request.lessonLength = context.lessonLength();
+    if (context.isSet(u"remind"_s)) {
+        request.reminderMinutes = Context::number(context.value(u"remind"_s), 0, 30, u"напоминание"_s);
+        if (!ics::isReminderChoice(request.reminderMinutes))
+            throw UsageError(u"Напоминание бывает за 0, 5, 10, 15 или 30 минут."_s);
+    }
+    request.schedule = context.schedule();
+    request.lessonsPerDay = settings.lessonsPerDay();
+    request.anchor = settings.weekAnchor();
+    const ics::Result result = ics::write(context.value(u"ics"_s), request);
+    if (const QString notice = result.notice(); !notice.isEmpty())
+        context.output().warn(notice);
+    return ExitOk;
+}
+
+int runPdf(const Context &context)
+{
+    print::Page page;
+    page.schedule = context.schedule();
+    page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
+    page.scheduleFile = context.scheduleFile();
+    page.printedOn = context.today();
+    print::writePdf(context.value(u"pdf"_s), page);
+    return ExitOk;
+}
+
+} // namespace
+
+const std::array<Command, 6> kCommands {{
+    {u"day", Argument::Date, nullptr,
+        u"Занятия дня: за --day можно указать дату ГГГГ-ММ-ДД, без неё сегодня.", runDay},
+    {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
+    {u"week", Argument::Date, nullptr,
+        u"Понедельник — суббота недели, в которую входит дата (ГГГГ-ММ-ДД после --week, без неё сегодня).",
+        runWeek},
+    {u"parity-weeks", Argument::Count, nullptr,
+        u"Чётность N недель начиная с текущей (число после --parity-weeks, без него 10).", runParityWeeks},
+    {u"ics", Argument::File, u"ФАЙЛ", u"Выгрузить занятия в календарь iCalendar (.ics).", runIcs},
+    {u"pdf", Argument::File, u"ФАЙЛ", u"Сохранить обе недели на одной странице A4 в PDF.", runPdf},
+}};
+
+const std::array<Modifier, 6> kModifiers {{
+    {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
+    {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
+        u"day tomorrow week ics pdf"},
+    {u"from", u"ДАТА", u"Первый день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
+    {u"to", u"ДАТА", u"Последний день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
+    {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
+        u"ics day tomorrow week"},
+    {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},
+}};
+
+QDate Context::today() const
+{
+    return m_environment.time.now().date();
+}
+
+QDate Context::date(const QString &text)
+{
+    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    if (!date.isValid())
+        throw UsageError(u"«%1» — не дата; дата пишется как 2026-09-01."_s.arg(text));
+    return date;
+}
+
+int Context::number(const QString &text, int min, int max, const QString &what)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < min || value > max)
+        throw UsageError(u"«%1» не годится как %2: нужно целое число от %3 до %4."_s.arg(
+            text, what, QString::number(min), QString::number(max)));
+    return value;
+}
+
+QString Context::scheduleFile() const
+{
+    return isSet(u"schedule"_s) ? value(u"schedule"_s) : ProgramSettings(settings()).scheduleFileName();
+}
+
+Schedule Context::schedule() const
+{
+    return Schedule::fromValues(schedulefile::read(scheduleFile()));
+}
+
+int Context::lessonLength() const
+{
+    if (isSet(u"length"_s))
+        return number(value(u"length"_s), ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength,
+            u"длительность пары"_s);
+    return ProgramSettings(settings()).lessonLength();
+}
+
+} // namespace zlv::cli

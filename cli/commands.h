@@ -1,0 +1,82 @@
+#pragma once
+
+#include "cli/commandline.h"
+#include "components/dayplan.h"
+#include "storage/fileerror.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace zlv::cli {
+
+// The command line itself is wrong: a value that is no date or number, a
+// range that cannot be exported.
+class UsageError final : public UserError
+{
+public:
+    using UserError::UserError;
+};
+
+// What a command gets from the parsed line.
+class Context final
+{
+public:
+    Context(const QCommandLineParser &parser, QString argument, const Environment &environment)
+        : m_parser(parser)
+        , m_argument(std::move(argument))
+        , m_environment(environment)
+    { }
+
+    Output &output() const { return m_environment.output; }
+    const SettingsLocation &settings() const { return m_environment.settings; }
+    QDate today() const;
+    bool isSet(const QString &option) const { return m_parser.isSet(option); }
+    QString value(const QString &option) const { return m_parser.value(option); }
+    // The value after a command that takes one ("--day 2026-09-01"); empty when none.
+    const QString &argument() const { return m_argument; }
+
+    // Throws UsageError on a text that is no date (YYYY-MM-DD) or no whole number.
+    static QDate date(const QString &text);
+    static int number(const QString &text, int min, int max, const QString &what);
+
+    // The schedule named by --schedule, else the one in the settings.
+    QString scheduleFile() const;
+    Schedule schedule() const; // throws UserError when it cannot be read
+    int lessonLength() const; // --length, else the stored length
+
+private:
+    const QCommandLineParser &m_parser;
+    QString m_argument;
+    const Environment &m_environment;
+};
+
+// The value a command takes after it, when it takes one.
+enum class Argument { None, Date, Count, File };
+
+struct Command
+{
+    const char16_t *name;
+    Argument argument;
+    const char16_t *valueName;
+    const char16_t *description;
+    int (*run)(const Context &);
+};
+
+extern const std::array<Command, 6> kCommands;
+
+// Options that qualify a command, with the commands they apply to.
+struct Modifier
+{
+    const char16_t *name;
+    const char16_t *valueName; // nullptr: a flag
+    const char16_t *description;
+    const char16_t *commands; // the names of the commands it applies to, blank-separated
+};
+
+extern const std::array<Modifier, 6> kModifiers;
+
+} // namespace zlv::cli

@@ -1,0 +1,54 @@
+#include "cli/daytext.h"
+
+#include "components/weekparity.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::cli {
+namespace {
+
+QString textOrEmpty(const QString &text)
+{
+    return isPlaceholder(text) ? QString() : text.trimmed();
+}
+
+} // namespace
+
+QString dayText(const DayPlan &plan)
+{
+    QStringList lines {weekdayName(plan.date.dayOfWeek()) + u", "_s + plan.date.toString(u"dd.MM.yyyy"_s)
+        + u", "_s + QString::fromUtf16(parityWord(plan.parity))};
+    if (plan.isDayOff())
+        lines << u"Выходной!!!"_s;
+    for (const PlannedRow &row : plan.rows)
+        lines << QStringList {QString::number(row.number), row.startText.trimmed(), row.lesson.Subject,
+            row.lesson.Kind, row.lesson.Room}
+                     .join(u'\t');
+    return lines.join(u'\n');
+}
+
+QJsonObject dayJson(const DayPlan &plan, int lessonLength)
+{
+    QJsonArray lessons;
+    for (const PlannedRow &row : plan.rows) {
+        if (!row.isLesson())
+            continue;
+        const auto time = [&](int minutes) -> QJsonValue {
+            return row.start ? QJsonValue(row.start->addSecs(minutes * 60).toString(u"HH:mm"_s))
+                             : QJsonValue();
+        };
+        lessons.append(
+            QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)}, {u"end"_s, time(lessonLength)},
+                {u"startText"_s, row.startText}, {u"subject"_s, row.lesson.Subject.trimmed()},
+                {u"kind"_s, textOrEmpty(row.lesson.Kind)}, {u"room"_s, textOrEmpty(row.lesson.Room)}});
+    }
+    return QJsonObject {{u"date"_s, plan.date.toString(Qt::ISODate)},
+        {u"weekday"_s, weekdayName(plan.date.dayOfWeek())}, {u"parity"_s, plan.parity},
+        {u"parityWord"_s, QString::fromUtf16(parityWord(plan.parity))}, {u"dayOff"_s, plan.isDayOff()},
+        {u"lessons"_s, lessons}};
+}
+
+} // namespace zlv::cli

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "components/dayplan.h"
+#include "storage/programsettings.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <array>
+
+namespace zlv::ics {
+
+// The dates of a term to export, both included.
+struct Range
+{
+    QDate from;
+    QDate to;
+};
+
+constexpr int MaxRangeDays = 366;
+
+// From the Monday of today's week to 31 December in the autumn term (July to
+// December), else to 30 June.
+Range defaultRange(const QDate &today);
+
+// Why a range cannot be exported, in Russian; empty when it can.
+QString rangeProblem(const QDate &from, const QDate &to);
+
+// The weeks that the range touches, one line each as describeWeek gives them.
+QStringList weeksOfRange(const QDate &from, const QDate &to, const WeekAnchor &anchor);
+
+// Minutes before a lesson that its reminder sounds; 0 is no reminder.
+constexpr std::array<int, 5> ReminderChoices {0, 5, 10, 15, 30};
+bool isReminderChoice(int minutes);
+
+struct Request
+{
+    Schedule schedule;
+    int lessonsPerDay = LessonCount;
+    WeekAnchor anchor;
+    Range range;
+    int lessonLength = ProgramSettings::DefaultLessonLength; // minutes
+    int reminderMinutes = 0; // one of ReminderChoices
+    QDateTime stamp; // DTSTAMP; invalid: now
+    // The zone whose wall-clock times the lessons keep; a zone that the
+    // calendar library does not know gives UTC times worked out per date.
+    QTimeZone zone = QTimeZone::systemTimeZone();
+};
+
+// A lesson row whose start time is no time of day: its lessons are left out.
+struct UnreadStartTime
+{
+    int row = 0; // 1 .. 6
+    QString text; // as typed
+
+    bool operator==(const UnreadStartTime &other) const { return row == other.row && text == other.text; }
+};
+
+struct Result
+{
+    QByteArray ics; // UTF-8, CR LF lines
+    int eventCount = 0;
+    QList<UnreadStartTime> unreadStartTimes; // rows with at least one lesson left out
+
+    // One message for the rows left out; empty when every start time was read.
+    QString notice() const;
+};
+
+// "Не удалось прочитать время начала: пара 3 «утро», пара 5 «». Занятия этих
+// пар не выгружены."; empty for an empty list.
+QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows);
+
+// The calendar of the range: one event per lesson per date, Monday to
+// Saturday, in the parity of that date. Throws UserError with rangeProblem()
+// when the range cannot be exported.
+Result build(const Request &request);
+
+// Builds the calendar and saves it at path the safe way (the old file stays
+// whole on failure). Throws UserError.
+Result write(const QString &path, const Request &request);
+
+} // namespace zlv::ics

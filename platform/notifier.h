@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zlv {
+
+// A desktop notification; both texts are plain text, shown as typed.
+struct DesktopNotification
+{
+    QString summary;
+    QString body;
+};
+
+// The desktop's notification service; tests answer it instead.
+class Notifier
+{
+public:
+    virtual ~Notifier() = default;
+
+    // Told later, from the event loop: true when the service took the
+    // notification, false when no service answered.
+    using Delivered = std::function<void(bool shown)>;
+
+    // Returns at once, without waiting for the desktop.
+    virtual void notify(const DesktopNotification &notification, Delivered delivered) = 0;
+};
+
+// The freedesktop notification service (org.freedesktop.Notifications) on
+// the session bus. Nothing touches the bus before the first notification;
+// every call is asynchronous with a short timeout, so a missing or hung
+// service only ever gives "not shown".
+class FreedesktopNotifier final : public QObject, public Notifier
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ReplyTimeoutMs = 3000;
+    static constexpr int IconSize = 64;
+    static constexpr const char16_t *AppName = u"ZELOVARIKA";
+    static constexpr const char16_t *IconName = u"io.github.zelovarika.Zelovarika"; // the desktop entry's
+
+    // The icon's picture goes along when the icon theme has no program icon,
+    // as when the program runs from where it was built.
+    explicit FreedesktopNotifier(QIcon icon = {}, QObject *parent = nullptr);
+
+    void notify(const DesktopNotification &notification, Delivered delivered) override;
+
+private:
+    void send(const DesktopNotification &notification, const Delivered &delivered);
+    void tell(const Delivered &delivered, bool shown);
+
+    QIcon m_icon;
+    std::optional<bool> m_bodyMarkup; // asked of the service once it answers
+};
+
+} // namespace zlv

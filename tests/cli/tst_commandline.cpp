@@ -1,0 +1,332 @@
+#include "cli/commandline.h"
+#include "cli/output.h"
+#include "storage/programsettings.h"
+#include "storage/schedulefile.h"
+#include "support/fakes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+// Two lesson rows shown; Monday has a lesson in each week, the rest is empty.
+void writeSchedule(const test::Sandbox &sandbox, const QString &name = u"zlv.zlv"_s)
+{
+    ScheduleValues values;
+    const auto set = [&](int parity, int day, int lesson, const TPara &para) {
+        values[lessonValueIndex(parity, day, lesson, Field::Subject)] = para.Subject;
+        values[lessonValueIndex(parity, day, lesson, Field::Kind)] = para.Kind;
+        values[lessonValueIndex(parity, day, lesson, Field::Room)] = para.Room;
+    };
+    set(1, 1, 1, {u"Математика"_s, u"лекция"_s, u"101"_s});
+    set(1, 1, 2, {u"-"_s, QString(), QString()});
+    set(2, 1, 1, {u"Физика"_s, u"практика"_s, u"-"_s});
+    set(2, 6, 2, {u"Химия"_s, u"лаб."_s, u"3"_s});
+    values[startTimeValueIndex(1)] = u"8:30"_s;
+    values[startTimeValueIndex(2)] = u"10.10"_s;
+    schedulefile::write(sandbox.path(name), values);
+}
+
+// The sandbox's files and their contents, to see that nothing changed.
+QMap<QString, QByteArray> filesOf(const test::Sandbox &sandbox)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(sandbox.path(QString())).entryList(QDir::Files))
+        files[name] = sandbox.read(name);
+    return files;
+}
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run run(test::Sandbox &sandbox, const QStringList &arguments)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    cli::Output output(out, err);
+    Run result;
+    result.code
+        = cli::run(QStringList {u"zelovarika"_s} + arguments, {sandbox.time, sandbox.settings, output});
+    result.out = QString::fromUtf8(out.data());
+    result.err = QString::fromUtf8(err.data());
+    return result;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textOutput_data();
+    void textOutput();
+    void jsonOutput();
+    void badInput_oneLineNonZeroAndFilesUntouched_data();
+    void badInput_oneLineNonZeroAndFilesUntouched();
+    void exports_writeOnlyTheFileAskedFor();
+    void wanted_data();
+    void wanted();
+    void program_answersWithoutDisplayAndWritesNoSettings();
+};
+
+void CommandLineTest::textOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("output");
+
+    const QDate monday(2025, 9, 8); // numerator under the built-in rule
+    QTest::newRow("--day: today") << QStringList {u"--day"_s} << monday
+                                  << u"Понедельник, 08.09.2025, числитель\n"
+                                     u"1\t8:30\tМатематика\tлекция\t101\n"
+                                     u"2\t10.10\t-\t\t\n"_s;
+    QTest::newRow("--day DATE: a denominator Monday") << QStringList {u"--day"_s, u"2025-09-01"_s} << monday
+                                                      << u"Понедельник, 01.09.2025, знаменатель\n"
+                                                         u"1\t8:30\tФизика\tпрактика\t-\n"
+                                                         u"2\t10.10\t\t\t\n"_s;
+    QTest::newRow("--day=DATE: a Sunday") << QStringList {u"--day=2025-09-07"_s} << monday
+                                          << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
+    QTest::newRow("--tomorrow on a Sunday: Monday of the other parity")
+        << QStringList {u"--tomorrow"_s} << QDate(2025, 9, 7)
+        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n2\t10.10\t-\t\t\n"_s;
+    QTest::newRow("--tomorrow on a Saturday: the day off in today's parity") << QStringList {
+        u"--tomorrow"_s} << QDate(2025, 9, 6) << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
+    QTest::newRow("--parity-weeks 3: the type turns on Sunday 1 Feb")
+        << QStringList {u"--parity-weeks"_s, u"3"_s} << QDate(2026, 1, 28)
+        << u"26.01–01.02 числитель, с 01.02 знаменатель\n02.02–08.02 числитель\n09.02–15.02 знаменатель\n"_s;
+    QTest::newRow("--schedule FILE")
+        << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s} << QDate(2025, 9, 6)
+        << u"Суббота, 06.09.2025, знаменатель\n1\t8:30\t\t\t\n2\t10.10\tХимия\tлаб.\t3\n"_s;
+}
+
+void CommandLineTest::textOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QDate, today);
+    QFETCH(QString, output);
+
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    writeSchedule(sandbox, u"other.zlv"_s);
+    ProgramSettings(sandbox.settings).setLessonsPerDay(2);
+    sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    const Run result = run(sandbox, arguments);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.out, output);
+}
+
+void CommandLineTest::jsonOutput()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    ProgramSettings(sandbox.settings).setLessonsPerDay(2);
+    sandbox.time.set(QDateTime(QDate(2025, 9, 3), QTime(7, 0)));
+
+    const Run day = run(sandbox, {u"--day"_s, u"2025-09-01"_s, u"--json"_s, u"--length"_s, u"45"_s});
+    QCOMPARE(day.code, 0);
+    const QJsonObject object = QJsonDocument::fromJson(day.out.toUtf8()).object();
+    QCOMPARE(object.value(u"date"_s).toString(), u"2025-09-01"_s);
+    QCOMPARE(object.value(u"parity"_s).toInt(), 2);
+    QCOMPARE(object.value(u"parityWord"_s).toString(), u"знаменатель"_s);
+    QCOMPARE(object.value(u"dayOff"_s).toBool(), false);
+    const QJsonArray lessons = object.value(u"lessons"_s).toArray();
+    QCOMPARE(lessons.size(), 1); // the empty second row is no lesson
+    QCOMPARE(lessons[0].toObject(),
+        (QJsonObject {{u"number"_s, 1}, {u"start"_s, u"08:30"_s}, {u"end"_s, u"09:15"_s},
+            {u"startText"_s, u"8:30"_s}, {u"subject"_s, u"Физика"_s}, {u"kind"_s, u"практика"_s},
+            {u"room"_s, QString()}}));
+
+    const Run week = run(sandbox, {u"--week"_s, u"--json"_s});
+    const QJsonArray days = QJsonDocument::fromJson(week.out.toUtf8()).array();
+    QStringList dates;
+    for (const QJsonValue &d : days)
+        dates << d.toObject().value(u"date"_s).toString();
+    QCOMPARE(dates,
+        (QStringList {u"2025-09-01"_s, u"2025-09-02"_s, u"2025-09-03"_s, u"2025-09-04"_s, u"2025-09-05"_s,
+            u"2025-09-06"_s}));
+
+    const Run weeks = run(sandbox, {u"--parity-weeks"_s, u"--json"_s});
+    const QJsonArray list = QJsonDocument::fromJson(weeks.out.toUtf8()).array();
+    QCOMPARE(list.size(), 10);
+    QCOMPARE(list[0].toObject().value(u"monday"_s).toString(), u"2025-09-01"_s);
+    QCOMPARE(list[0].toObject().value(u"text"_s).toString(), u"01.09–07.09 знаменатель"_s);
+}
+
+void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("error"); // a part of the one line
+
+    QTest::newRow("unknown option") << QStringList {u"--frobnicate"_s} << 2 << u"frobnicate"_s;
+    QTest::newRow("no command") << QStringList {u"--json"_s} << 2 << u"нет команды"_s;
+    QTest::newRow("two commands") << QStringList {u"--day"_s, u"--week"_s} << 2 << u"по одной команде"_s;
+    QTest::newRow("no such date") << QStringList {u"--day"_s, u"2025-02-30"_s} << 2
+                                  << u"«2025-02-30» — не дата"_s;
+    QTest::newRow("a word for a date") << QStringList {u"--week=завтра"_s} << 2 << u"не дата"_s;
+    QTest::newRow("value after a command that takes none")
+        << QStringList {u"--tomorrow"_s, u"2025-09-01"_s} << 2 << u"лишний аргумент «2025-09-01»"_s;
+    QTest::newRow("option of another command")
+        << QStringList {u"--day"_s, u"--from"_s, u"2025-09-01"_s} << 2 << u"--from не применяется к --day"_s;
+    QTest::newRow("no weeks") << QStringList {u"--parity-weeks"_s, u"0"_s} << 2 << u"от 1 до 520"_s;
+    QTest::newRow("--ics without a file") << QStringList {u"--ics"_s} << 2 << u"ics"_s;
+    QTest::newRow("--to before --from")
+        << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
+        << 2 << u"Дата «По» раньше даты «С»."_s;
+    QTest::newRow("a reminder not offered")
+        << QStringList {u"--ics"_s, u"term.ics"_s, u"--remind"_s, u"7"_s} << 2 << u"0, 5, 10, 15 или 30"_s;
+    QTest::newRow("a lesson too short")
+        << QStringList {u"--ics"_s, u"term.ics"_s, u"--length"_s, u"5"_s} << 2 << u"от 10 до 240"_s;
+    QTest::newRow("missing schedule file")
+        << QStringList {u"--day"_s, u"--schedule"_s, u"missing.zlv"_s} << 1 << u"«missing.zlv»"_s;
+    QTest::newRow("schedule that is a folder")
+        << QStringList {u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"."_s} << 1 << u"«.»"_s;
+    QTest::newRow("unwritable output")
+        << QStringList {u"--ics"_s, u"no folder/term.ics"_s} << 1 << u"Не удалось записать файл"_s;
+    QTest::newRow("output that is a folder")
+        << QStringList {u"--pdf"_s, u"."_s} << 1 << u"Не удалось записать файл «.»"_s;
+}
+
+void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, error);
+
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    const QMap<QString, QByteArray> before = filesOf(sandbox);
+    const Run result = run(sandbox, arguments);
+    QCOMPARE(result.code, code);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(
+        result.err.startsWith(u"zelovarika: "_s) && result.err.count(u'\n') == 1, qPrintable(result.err));
+    QVERIFY2(result.err.contains(error), qPrintable(result.err));
+    QCOMPARE(filesOf(sandbox), before);
+}
+
+void CommandLineTest::exports_writeOnlyTheFileAskedFor()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    sandbox.time.set(QDateTime(QDate(2025, 9, 3), QTime(7, 0)));
+    const QMap<QString, QByteArray> before = filesOf(sandbox);
+
+    const Run ics
+        = run(sandbox, {u"--ics"_s, u"term.ics"_s, u"--to"_s, u"2025-09-14"_s, u"--remind"_s, u"30"_s});
+    QCOMPARE(ics.code, 0);
+    QCOMPARE(ics.err, QString());
+    const QByteArray calendar = sandbox.read(u"term.ics"_s);
+    QVERIFY(calendar.startsWith("BEGIN:VCALENDAR"));
+    QCOMPARE(calendar.count("BEGIN:VEVENT"), 3); // Mondays 1 and 8 Sep, Saturday 6 Sep
+    QVERIFY(calendar.contains("DTSTART;TZID="));
+    QVERIFY(calendar.contains("TRIGGER:-PT30M"));
+
+    const Run pdf = run(sandbox, {u"--pdf"_s, u"sheet.pdf"_s});
+    QCOMPARE(pdf.code, 0);
+    QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
+
+    QMap<QString, QByteArray> after = filesOf(sandbox);
+    after.remove(u"term.ics"_s);
+    after.remove(u"sheet.pdf"_s);
+    QCOMPARE(after, before);
+
+    // A start time that cannot be read is told, and the rest is exported.
+    ScheduleValues values = schedulefile::read(sandbox.path(u"zlv.zlv"_s));
+    values[startTimeValueIndex(1)] = u"утро"_s;
+    schedulefile::write(sandbox.path(u"zlv.zlv"_s), values);
+    const Run unread = run(sandbox, {u"--ics"_s, u"term.ics"_s, u"--to"_s, u"2025-09-14"_s});
+    QCOMPARE(unread.code, 0);
+    QVERIFY2(unread.err.contains(u"пара 1 «утро»"_s), qPrintable(unread.err));
+    QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
+}
+
+void CommandLineTest::wanted_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("commandLine");
+
+    QTest::newRow("nothing: the windows") << QStringList {} << false;
+    QTest::newRow("Qt's own: the windows")
+        << QStringList {u"-style"_s, u"fusion"_s, u"-session"_s, u"abc"_s, u"--reverse"_s} << false;
+    QTest::newRow("Qt's own with =") << QStringList {u"-platform=offscreen"_s} << false;
+    QTest::newRow("--day") << QStringList {u"--day"_s} << true;
+    QTest::newRow("after Qt's own") << QStringList {u"-style"_s, u"fusion"_s, u"--help"_s} << true;
+    QTest::newRow("a stray word") << QStringList {u"zlv.zlv"_s} << true;
+}
+
+void CommandLineTest::wanted()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, commandLine);
+    QCOMPARE(cli::wanted(QStringList {u"zelovarika"_s} + arguments), commandLine);
+}
+
+void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
+{
+    // A copy of the program in a folder of its own: its settings file would be
+    // written beside it.
+    test::Sandbox sandbox;
+    const QString program = sandbox.path(u"zelovarika"_s);
+    QVERIFY(QFile::copy(QStringLiteral(ZLV_PROGRAM), program));
+    writeSchedule(sandbox, u"week.zlv"_s);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"LC_ALL"_s, u"C"_s);
+    environment.insert(u"LANG"_s, u"C"_s);
+    const auto start = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(sandbox.path(QString()));
+        process.start(program, arguments);
+        [&] { QVERIFY(process.waitForFinished(60000)); }();
+        return Run {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+    };
+
+    const Run day = start({u"--day"_s, u"2025-09-01"_s, u"--schedule"_s, u"week.zlv"_s});
+    QCOMPARE(day.code, 0);
+    QVERIFY2(
+        day.out.startsWith(u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика"_s), qPrintable(day.out));
+    const Run pdf = start({u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"week.zlv"_s});
+    QCOMPARE(pdf.code, 0);
+    QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    const Run version = start({u"--version"_s});
+    QCOMPARE(version.code, 0);
+    QVERIFY(version.out.startsWith(u"zelovarika "_s));
+    const Run help = start({u"--help"_s});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    const Run bad = start({u"--day"_s, u"2025-13-01"_s});
+    QCOMPARE(bad.code, 2);
+    QCOMPARE(bad.err.count(u'\n'), 1);
+    QVERIFY(!QFile::exists(sandbox.settingsPath()));
+
+    // A settings file there is read and left to the byte as it was.
+    const QByteArray settings = "; mine\r\n[options]\r\nfname=week.zlv\r\npar=1\r\n";
+    sandbox.write(u"zlv1.ini"_s, settings);
+    const Run stored = start({u"--day"_s, u"2025-09-01"_s});
+    QCOMPARE(stored.out, u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика\tпрактика\t-\n"_s);
+    QCOMPARE(sandbox.read(u"zlv1.ini"_s), settings);
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "tst_commandline.moc"

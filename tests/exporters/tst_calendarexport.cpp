@@ -1,0 +1,382 @@
+#include "exporters/calendarexport.h"
+#include "storage/fileerror.h"
+#include "support/fakes.h"
+
+#include <QTest>
+
+#include <libical/ical.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+Q_DECLARE_METATYPE(zlv::WeekAnchor)
+
+namespace {
+
+// An event as read back by the calendar library from the exported text.
+struct Event
+{
+    QString uid;
+    QString summary;
+    QString location;
+    QString categories;
+    QString description;
+    QString tzid;
+    QDateTime wallStart; // as written, without a zone
+    QDateTime utcStart;
+    QDateTime utcEnd;
+    int alarmSeconds = 0; // before the start; 0: no alarm
+};
+
+struct Calendar
+{
+    QMap<QString, QString> properties; // of the calendar itself
+    QList<Event> events;
+};
+
+QString text(const char *value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QDateTime utcOf(const icaltimetype &time)
+{
+    return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
+}
+
+Calendar parse(const QByteArray &ics)
+{
+    Calendar calendar;
+    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
+        icalparser_parse_string(ics.constData()), icalcomponent_free);
+    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
+        return calendar;
+    for (icalproperty *p = icalcomponent_get_first_property(root.get(), ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(root.get(), ICAL_ANY_PROPERTY)) {
+        const QString name = icalproperty_isa(p) == ICAL_X_PROPERTY ? text(icalproperty_get_x_name(p))
+                                                                    : text(icalproperty_get_property_name(p));
+        calendar.properties[name] = text(icalproperty_get_value_as_string(p));
+    }
+    for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+        Event event;
+        event.uid = text(icalcomponent_get_uid(c));
+        event.summary = text(icalcomponent_get_summary(c));
+        event.location = text(icalcomponent_get_location(c));
+        event.description = text(icalcomponent_get_description(c));
+        if (icalproperty *categories = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY))
+            event.categories = text(icalproperty_get_categories(categories));
+        icalproperty *dtstart = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+        if (icalparameter *tzid = icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER))
+            event.tzid = text(icalparameter_get_tzid(tzid));
+        const icaltimetype start = icalcomponent_get_dtstart(c);
+        event.wallStart = QDateTime(QDate(start.year, start.month, start.day),
+            QTime(start.hour, start.minute, start.second), Qt::UTC);
+        event.utcStart = utcOf(start);
+        event.utcEnd = utcOf(icalcomponent_get_dtend(c));
+        if (icalcomponent *alarm = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT)) {
+            const icaltriggertype trigger
+                = icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
+            event.alarmSeconds = -icaldurationtype_as_int(trigger.duration);
+        }
+        calendar.events << event;
+    }
+    return calendar;
+}
+
+// A timetable where every lesson tells its week and day: "Ч пн 1" is the
+// numerator Monday's first lesson, "З сб 2" the denominator Saturday's second.
+Schedule tellingSchedule()
+{
+    static const QString days[] = {u"пн"_s, u"вт"_s, u"ср"_s, u"чт"_s, u"пт"_s, u"сб"_s};
+    Schedule schedule;
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= LessonCount; ++lesson)
+                schedule.Timetable.at(parity, day, lesson)
+                    = {(parity == 1 ? u"Ч "_s : u"З "_s) + days[day - 1] + u' ' + QString::number(lesson),
+                        u"лекция"_s, u"101"_s};
+    const QString starts[] = {u"8:30"_s, u"10.10"_s, u"11-50"_s, u"13 30"_s, u"15:10"_s, u"16:50"_s};
+    std::copy(std::begin(starts), std::end(starts), schedule.StartTimes.begin());
+    return schedule;
+}
+
+ics::Request oneRowRequest(const QDate &from, const QDate &to)
+{
+    ics::Request request;
+    request.schedule = tellingSchedule();
+    request.lessonsPerDay = 1;
+    request.range = {from, to};
+    request.stamp = QDateTime(QDate(2025, 8, 20), QTime(12, 0), Qt::UTC);
+    return request;
+}
+
+} // namespace
+
+class CalendarExportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void eachDateInItsOwnParity_data();
+    void eachDateInItsOwnParity();
+    void wallClockAcrossClockChanges_data();
+    void wallClockAcrossClockChanges();
+    void lessonFieldsAndCalendar();
+    void unreadStartTime_rowLeftOutAndNamed();
+    void uidsStableAcrossExports();
+    void defaultRange_data();
+    void defaultRange();
+    void rangeProblem_data();
+    void rangeProblem();
+    void write_replacesFileOrLeavesIt();
+};
+
+void CalendarExportTest::initTestCase()
+{
+    // The test's environment sets TZ; the zone must be one with clock changes.
+    QCOMPARE(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
+}
+
+void CalendarExportTest::eachDateInItsOwnParity_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<WeekAnchor>("anchor");
+    QTest::addColumn<QString>("summary"); // empty: no lesson exported
+
+    const WeekAnchor none;
+    // Built-in rule: S = day + weekday + year (+1 outside September and October), even S numerator.
+    QTest::newRow("Fri 31 Jan 2025, S=2062") << QDate(2025, 1, 31) << none << u"Ч пт 1"_s;
+    QTest::newRow("Sat 1 Feb 2025 turns inside the week, S=2033") << QDate(2025, 2, 1) << none << u"З сб 1"_s;
+    QTest::newRow("Thu 29 Feb 2024, S=2058") << QDate(2024, 2, 29) << none << u"Ч чт 1"_s;
+    QTest::newRow("Fri 1 Mar 2024 of a leap year, S=2031") << QDate(2024, 3, 1) << none << u"З пт 1"_s;
+    QTest::newRow("Mon 1 Sep 2025, S=2027") << QDate(2025, 9, 1) << none << u"З пн 1"_s;
+    QTest::newRow("Wed 31 Dec 2025, S=2060") << QDate(2025, 12, 31) << none << u"Ч ср 1"_s;
+    QTest::newRow("Thu 1 Jan 2026, S=2032") << QDate(2026, 1, 1) << none << u"Ч чт 1"_s;
+    QTest::newRow("Sun 7 Sep 2025 has no lessons") << QDate(2025, 9, 7) << none << QString();
+    const WeekAnchor numeratorFirstSeptember {QDate(2025, 9, 1), 1};
+    QTest::newRow("named week: Mon 1 Sep 2025 numerator")
+        << QDate(2025, 9, 1) << numeratorFirstSeptember << u"Ч пн 1"_s;
+    QTest::newRow("named week: Tue 9 Sep 2025 denominator")
+        << QDate(2025, 9, 9) << numeratorFirstSeptember << u"З вт 1"_s;
+    QTest::newRow("named week: Sat 7 Feb 2026, 22 weeks on")
+        << QDate(2026, 2, 7) << numeratorFirstSeptember << u"Ч сб 1"_s;
+}
+
+void CalendarExportTest::eachDateInItsOwnParity()
+{
+    QFETCH(QDate, date);
+    QFETCH(WeekAnchor, anchor);
+    QFETCH(QString, summary);
+
+    ics::Request request = oneRowRequest(date, date);
+    request.anchor = anchor;
+    const ics::Result result = ics::build(request);
+    const Calendar calendar = parse(result.ics);
+    QCOMPARE(calendar.events.size(), summary.isEmpty() ? 0 : 1);
+    QCOMPARE(result.eventCount, calendar.events.size());
+    if (!summary.isEmpty()) {
+        QCOMPARE(calendar.events[0].summary, summary);
+        QCOMPARE(calendar.events[0].wallStart.date(), date);
+    }
+}
+
+void CalendarExportTest::wallClockAcrossClockChanges_data()
+{
+    QTest::addColumn<QTimeZone>("zone");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("tzid"); // empty: UTC times
+    QTest::addColumn<QDateTime>("utcStart");
+
+    const QTimeZone system = QTimeZone::systemTimeZone();
+    QTest::newRow("Berlin, Fri before the spring change")
+        << system << QDate(2026, 3, 27) << u"Europe/Berlin"_s << QDateTime({2026, 3, 27}, {7, 30}, Qt::UTC);
+    QTest::newRow("Berlin, Mon after the spring change")
+        << system << QDate(2026, 3, 30) << u"Europe/Berlin"_s << QDateTime({2026, 3, 30}, {6, 30}, Qt::UTC);
+    QTest::newRow("Berlin, Sat before the autumn change")
+        << system << QDate(2026, 10, 24) << u"Europe/Berlin"_s << QDateTime({2026, 10, 24}, {6, 30}, Qt::UTC);
+    QTest::newRow("Berlin, Mon after the autumn change")
+        << system << QDate(2026, 10, 26) << u"Europe/Berlin"_s << QDateTime({2026, 10, 26}, {7, 30}, Qt::UTC);
+    // A zone the calendar library cannot name: UTC worked out per date.
+    const QTimeZone offset(3 * 3600);
+    QTest::newRow("fixed UTC+3, UTC times")
+        << offset << QDate(2026, 3, 30) << QString() << QDateTime({2026, 3, 30}, {5, 30}, Qt::UTC);
+}
+
+void CalendarExportTest::wallClockAcrossClockChanges()
+{
+    QFETCH(QTimeZone, zone);
+    QFETCH(QDate, date);
+    QFETCH(QString, tzid);
+    QFETCH(QDateTime, utcStart);
+
+    // The whole fortnight around the date, so that the zone's rules cover both sides.
+    ics::Request request = oneRowRequest(date.addDays(-7), date.addDays(7));
+    request.zone = zone;
+    const Calendar calendar = parse(ics::build(request).ics);
+    const auto event = std::find_if(calendar.events.begin(), calendar.events.end(),
+        [&](const Event &e) { return e.utcStart.date() == date; });
+    QVERIFY(event != calendar.events.end());
+    QCOMPARE(event->tzid, tzid);
+    QCOMPARE(event->wallStart, tzid.isEmpty() ? utcStart : QDateTime(date, QTime(8, 30), Qt::UTC));
+    QCOMPARE(event->utcStart, utcStart);
+    QCOMPARE(event->utcEnd, utcStart.addSecs(90 * 60));
+}
+
+void CalendarExportTest::lessonFieldsAndCalendar()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 1)); // denominator Monday
+    request.lessonsPerDay = 3;
+    request.lessonLength = 45;
+    request.reminderMinutes = 15;
+    const QString longSubject = u"Теоретическая механика, часть 2; с задачами — и длинным названием, "
+                                u"которое не уместится в одну строку файла"_s;
+    request.schedule.Timetable.at(2, 1, 1) = {longSubject, u" практика "_s, u"-"_s};
+    request.schedule.Timetable.at(2, 1, 2) = {u"-"_s, u"лекция"_s, u"101"_s};
+    request.schedule.Timetable.at(2, 1, 3) = {u"Физика"_s, QString(), u"ауд. 5"_s};
+
+    const ics::Result result = ics::build(request);
+    for (const QByteArray &line : result.ics.split('\n')) {
+        QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
+        QVERIFY(QString::fromUtf8(line).toUtf8() == line); // folding never splits a character
+    }
+    const Calendar calendar = parse(result.ics);
+    QCOMPARE(calendar.properties.value(u"VERSION"_s), u"2.0"_s);
+    QVERIFY(!calendar.properties.value(u"PRODID"_s).isEmpty());
+    QCOMPARE(calendar.properties.value(u"X-WR-CALNAME"_s), u"Расписание"_s);
+    QCOMPARE(calendar.properties.value(u"NAME"_s), u"Расписание"_s);
+    QVERIFY(result.ics.contains("BEGIN:VTIMEZONE"));
+    QVERIFY(result.ics.contains("DTSTAMP:20250820T120000Z"));
+
+    QCOMPARE(calendar.events.size(), 2); // row 2 is no lesson, rows past 3 are not shown
+    const Event &first = calendar.events[0];
+    QCOMPARE(first.summary, longSubject);
+    QCOMPARE(first.location, QString());
+    QCOMPARE(first.categories, u"практика"_s);
+    QCOMPARE(first.description, u"практика, знаменатель"_s);
+    QCOMPARE(first.alarmSeconds, 15 * 60);
+    QCOMPARE(first.utcEnd.secsTo(first.utcStart), -45 * 60);
+    const Event &third = calendar.events[1];
+    QCOMPARE(third.summary, u"Физика"_s);
+    QCOMPARE(third.location, u"ауд. 5"_s);
+    QCOMPARE(third.categories, QString());
+    QCOMPARE(third.description, u"знаменатель"_s);
+    QCOMPARE(third.wallStart.time(), QTime(11, 50));
+
+    request.reminderMinutes = 0;
+    QVERIFY(!ics::build(request).ics.contains("VALARM"));
+}
+
+void CalendarExportTest::unreadStartTime_rowLeftOutAndNamed()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 7));
+    request.lessonsPerDay = 4;
+    request.schedule.StartTimes[2] = u"утро"_s;
+    request.schedule.StartTimes[3] = u"24:00"_s;
+    // Row 4 holds no lesson in the whole fortnight: nothing of it is lost.
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            request.schedule.Timetable.at(parity, day, 4).Subject = u" - "_s;
+
+    const ics::Result result = ics::build(request);
+    QCOMPARE(result.unreadStartTimes, (QList<ics::UnreadStartTime> {{3, u"утро"_s}}));
+    QCOMPARE(result.eventCount, 6 * 2);
+    QCOMPARE(result.notice(),
+        u"Не удалось прочитать время начала: пара 3 «утро». Занятия этих пар не выгружены; "
+        u"время пишется как «8:30»."_s);
+    for (const Event &event : parse(result.ics).events)
+        QVERIFY(!event.summary.endsWith(u" 3"_s));
+    QVERIFY(ics::unreadStartTimesMessage({}).isEmpty());
+}
+
+void CalendarExportTest::uidsStableAcrossExports()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 14));
+    request.lessonsPerDay = 2;
+    const QList<Event> before = parse(ics::build(request).ics).events;
+
+    request.stamp = request.stamp.addDays(30);
+    request.schedule.Timetable.at(2, 1, 1).Subject = u"Другой предмет"_s;
+    const QList<Event> after = parse(ics::build(request).ics).events;
+
+    QCOMPARE(after.size(), before.size());
+    QSet<QString> uids;
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(after[i].uid, before[i].uid);
+        uids.insert(before[i].uid);
+    }
+    QCOMPARE(uids.size(), before.size());
+    QCOMPARE(before[0].uid, u"20250901-1@zelovarika"_s);
+}
+
+void CalendarExportTest::defaultRange_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+
+    QTest::newRow("Wed 3 Sep 2025: autumn term")
+        << QDate(2025, 9, 3) << QDate(2025, 9, 1) << QDate(2025, 12, 31);
+    QTest::newRow("Tue 1 Jul 2025: autumn already")
+        << QDate(2025, 7, 1) << QDate(2025, 6, 30) << QDate(2025, 12, 31);
+    QTest::newRow("Thu 1 Jan 2026: Monday of the old year")
+        << QDate(2026, 1, 1) << QDate(2025, 12, 29) << QDate(2026, 6, 30);
+    QTest::newRow("Mon 30 Jun 2025: spring")
+        << QDate(2025, 6, 30) << QDate(2025, 6, 30) << QDate(2025, 6, 30);
+}
+
+void CalendarExportTest::defaultRange()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    const ics::Range range = ics::defaultRange(today);
+    QCOMPARE(range.from, from);
+    QCOMPARE(range.to, to);
+    QVERIFY(ics::rangeProblem(range.from, range.to).isEmpty());
+}
+
+void CalendarExportTest::rangeProblem_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("one day") << QDate(2025, 9, 1) << QDate(2025, 9, 1) << QString();
+    QTest::newRow("366 days") << QDate(2025, 9, 1) << QDate(2026, 9, 1) << QString();
+    QTest::newRow("367 days") << QDate(2025, 9, 1) << QDate(2026, 9, 2) << u"Промежуток длиннее 366 дней."_s;
+    QTest::newRow("to before from") << QDate(2025, 9, 2) << QDate(2025, 9, 1)
+                                    << u"Дата «По» раньше даты «С»."_s;
+}
+
+void CalendarExportTest::rangeProblem()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, problem);
+    QCOMPARE(ics::rangeProblem(from, to), problem);
+    if (!problem.isEmpty())
+        QVERIFY_THROWS_EXCEPTION(UserError, ics::build(oneRowRequest(from, to)));
+}
+
+void CalendarExportTest::write_replacesFileOrLeavesIt()
+{
+    test::Sandbox sandbox;
+    sandbox.write(u"term.ics"_s, "old");
+    const ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 6));
+    const ics::Result result = ics::write(sandbox.path(u"term.ics"_s), request);
+    QCOMPARE(sandbox.read(u"term.ics"_s), result.ics);
+
+    // A range that cannot be exported writes nothing.
+    ics::Request backwards = request;
+    backwards.range = {QDate(2025, 9, 6), QDate(2025, 9, 1)};
+    QVERIFY_THROWS_EXCEPTION(UserError, ics::write(sandbox.path(u"term.ics"_s), backwards));
+    QCOMPARE(sandbox.read(u"term.ics"_s), result.ics);
+    QVERIFY_THROWS_EXCEPTION(UserError, ics::write(sandbox.path(u"no folder/term.ics"_s), request));
+}
+
+QTEST_GUILESS_MAIN(CalendarExportTest)
+#include "tst_calendarexport.moc"

@@ -1,0 +1,191 @@
+#include "exporters/textfit.h"
+#include "exporters/timetableprint.h"
+#include "storage/fileerror.h"
+#include "support/fakes.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+// A poppler tool's output for the file; fails the test when the tool is missing.
+QString popplerTool(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qWarning("%s not found: scripts/install-deps.sh --test installs poppler-utils", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every cell holds a subject far too long for it, starting with a tag that
+// names its place, "Ч3-5" the numerator Wednesday's fifth lesson.
+print::Page fullPageOfLongTexts()
+{
+    print::Page page;
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= LessonCount; ++lesson)
+                page.schedule.Timetable.at(parity, day, lesson)
+                    = {(parity == 1 ? u"Ч"_s : u"З"_s) + u"%1-%2 "_s.arg(day).arg(lesson)
+                            + u"Теоретические основы электротехники и электроники с лабораторным практикумом "
+                              u"Сверхдлиннаянеразрывнаястрокабезединогопробела"_s,
+                        u"лабораторная работа по подгруппам"_s, u"корпус 3, аудитория 1405а"_s};
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        page.schedule.StartTimes[lesson - 1]
+            = u"%1.%2"_s.arg(7 + 2 * lesson).arg(lesson * 5, 2, 10, QChar(u'0'));
+    page.scheduleFile = u"/home/student/группа 101.zlv"_s;
+    page.printedOn = QDate(2025, 9, 3);
+    return page;
+}
+
+struct Word
+{
+    QRectF box;
+    QString text;
+};
+
+QList<Word> wordsOf(const QString &bboxHtml)
+{
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    QList<Word> words;
+    for (const QRegularExpressionMatch &m : word.globalMatch(bboxHtml))
+        words.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+            m.captured(5)});
+    return words;
+}
+
+} // namespace
+
+class TimetablePrintTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fitLines_staysInsideItsBox_data();
+    void fitLines_staysInsideItsBox();
+    void pdf_onePageHoldingEveryLesson();
+    void pdf_columnsAreTheRowsShownAndPlaceholdersLeftOut();
+    void writePdf_replacesFileOrLeavesIt();
+};
+
+void TimetablePrintTest::fitLines_staysInsideItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<bool>("shortened");
+
+    QTest::newRow("fits on one line") << u"Физика"_s << 3 << false;
+    QTest::newRow("wraps into three") << u"Теория вероятностей и математическая статистика"_s << 3 << false;
+    QTest::newRow("too long: shortened") << u"Теория вероятностей и математическая статистика"_s << 2 << true;
+    QTest::newRow("one word longer than the box")
+        << u"Электроэнергетикаиэлектротехникаиэлектроника"_s << 2 << true;
+    QTest::newRow("blanks and line breaks count as one blank") << u"  Физика \n  лаб. "_s << 1 << false;
+    QTest::newRow("nothing") << u"   "_s << 2 << false;
+}
+
+void TimetablePrintTest::fitLines_staysInsideItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    QFETCH(bool, shortened);
+
+    QImage device(10, 10, QImage::Format_RGB32);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSizeF(9);
+    const qreal width = QFontMetricsF(font, &device).horizontalAdvance(u"Теория вероятностей"_s) + 1;
+
+    const QStringList lines = fitLines(text, font, &device, width, maxLines);
+    QVERIFY(lines.size() <= maxLines);
+    for (const QString &line : lines)
+        QVERIFY2(QFontMetricsF(font, &device).horizontalAdvance(line) <= width, qPrintable(line));
+    QCOMPARE(!lines.isEmpty() && lines.last().endsWith(u'…'), shortened);
+    if (!shortened)
+        QCOMPARE(lines.join(u' '), text.simplified());
+}
+
+void TimetablePrintTest::pdf_onePageHoldingEveryLesson()
+{
+    test::Sandbox sandbox;
+    const print::Page page = fullPageOfLongTexts();
+    const QString file = sandbox.path(u"both weeks.pdf"_s);
+    print::writePdf(file, page);
+
+    const QString info = popplerTool(u"pdfinfo"_s, {file});
+    QVERIFY2(info.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(u"Page size:\\s+841.89 x 595.276 pts \\(A4\\)"_s))
+            || info.contains(QRegularExpression(u"Page size:\\s+842 x 595 pts \\(A4\\)"_s)),
+        qPrintable(info));
+    const QString fonts = popplerTool(u"pdffonts"_s, {file});
+    const QStringList fontRows = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fontRows.isEmpty());
+    for (const QString &row : fontRows)
+        QVERIFY2(row.contains(QRegularExpression(u"\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"_s)),
+            qPrintable(row)); // embedded
+
+    const QString text = popplerTool(u"pdftotext"_s, {file, u"-"_s});
+    for (const QString &heading : {u"Расписание занятий"_s, u"группа 101.zlv"_s, u"Числитель"_s,
+             u"Знаменатель"_s, u"Понедельник"_s, u"Суббота"_s, u"9:05"_s, u"19:30"_s, u"03.09.2025"_s})
+        QVERIFY2(text.contains(heading), qPrintable(heading));
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+                const QString tag = (parity == 1 ? u"Ч"_s : u"З"_s) + u"%1-%2"_s.arg(day).arg(lesson);
+                QVERIFY2(text.contains(tag), qPrintable(tag));
+            }
+    QVERIFY(text.contains(u'…'));
+
+    // Text spilling out of its cell would run into the next cell's text.
+    const QList<Word> words = wordsOf(popplerTool(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s}));
+    QVERIFY(words.size() > 72 * 4);
+    for (qsizetype i = 0; i < words.size(); ++i)
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const QRectF overlap = words[i].box.intersected(words[j].box);
+            QVERIFY2(overlap.width() < 0.5 || overlap.height() < 1.5,
+                qPrintable(words[i].text + u" / "_s + words[j].text));
+        }
+}
+
+void TimetablePrintTest::pdf_columnsAreTheRowsShownAndPlaceholdersLeftOut()
+{
+    print::Page page = fullPageOfLongTexts();
+    page.lessonsPerDay = 2;
+    page.schedule.Timetable.at(1, 1, 1) = {u" - "_s, u"лекция"_s, u"101"_s};
+    page.schedule.Timetable.at(1, 1, 2) = {u"Физика"_s, u"-"_s, u"-"_s};
+    test::Sandbox sandbox;
+    const QString file = sandbox.path(u"two.pdf"_s);
+    print::writePdf(file, page);
+    const QString text = popplerTool(u"pdftotext"_s, {file, u"-"_s});
+
+    QVERIFY(text.contains(u"Ч2-2"_s));
+    QVERIFY(!text.contains(u"Ч2-3"_s));
+    QVERIFY(text.contains(u"11:10"_s));
+    QVERIFY(!text.contains(u"13:15"_s)); // the third start time
+    QVERIFY(text.contains(u"Физика"_s));
+    QVERIFY(!text.contains(u"Ч1-1"_s));
+    QVERIFY(!text.contains(u", -"_s) && !text.contains(u"-,"_s));
+}
+
+void TimetablePrintTest::writePdf_replacesFileOrLeavesIt()
+{
+    test::Sandbox sandbox;
+    sandbox.write(u"sheet.pdf"_s, "old");
+    print::writePdf(sandbox.path(u"sheet.pdf"_s), fullPageOfLongTexts());
+    QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    QVERIFY_THROWS_EXCEPTION(UserError, print::writePdf(sandbox.path(u"no folder/sheet.pdf"_s), {}));
+}
+
+QTEST_MAIN(TimetablePrintTest)
+#include "tst_timetableprint.moc"

@@ -1,0 +1,315 @@
+// The "Сервис" menu's commands, answered through the dialog seam.
+
+#include "components/dayplan.h"
+#include "exporters/calendarexport.h"
+#include "support/controls.h"
+#include "support/fakes.h"
+#include "support/sampletimetable.h"
+#include "ui/main/mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <libical/ical.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+// The subject of a lesson in test::numberedScheduleFile(): "v" and its line.
+QString subjectLine(int parity, int day, int lesson)
+{
+    return u"v"_s + QString::number(108 * (parity - 1) + 18 * (day - 1) + 3 * (lesson - 1) + 1);
+}
+
+struct Fixture
+{
+    test::Sandbox box;
+    std::unique_ptr<TForm1> window;
+
+    // 10.01.2024 is a Wednesday of a numerator week under the built-in rule.
+    explicit Fixture(
+        const QByteArray &settings = QByteArray(), const QByteArray &schedule = test::numberedScheduleFile())
+    {
+        box.time.set(QDateTime(QDate(2024, 1, 10), QTime(10, 0, 0)));
+        box.write(u"zlv.zlv"_s, schedule);
+        if (!settings.isEmpty())
+            box.write(u"zlv1.ini"_s, settings);
+        window = std::make_unique<TForm1>(box.services());
+    }
+    QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
+    void trigger(const QString &item) const { test::trigger(window.get(), item); }
+    void click(const QString &button) const { test::click(window.get(), button); }
+};
+
+struct ParsedEvent
+{
+    QDateTime start;
+    QDateTime end;
+    QString summary;
+    bool alarm = false;
+};
+
+QDateTime toDateTime(icaltimetype time)
+{
+    // Local wall-clock times, as the lessons are given.
+    return QDateTime(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second));
+}
+
+// The events of a calendar file as libical reads them back; none when it does not parse.
+QList<ParsedEvent> readEvents(const QByteArray &ics)
+{
+    QList<ParsedEvent> events;
+    icalcomponent *calendar = icalparser_parse_string(ics.constData());
+    if (!calendar)
+        return events;
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+        events.append({toDateTime(icalcomponent_get_dtstart(event)),
+            toDateTime(icalcomponent_get_dtend(event)), QString::fromUtf8(icalcomponent_get_summary(event)),
+            icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr});
+    icalcomponent_free(calendar);
+    return events;
+}
+
+// The lessons that fall from one date to another, as the day plan gives them.
+int lessonsBetween(const QDate &from, const QDate &to, const Schedule &schedule, const WeekAnchor &anchor)
+{
+    int count = 0;
+    for (QDate date = from; date <= to; date = date.addDays(1))
+        for (const PlannedRow &row : planFor(date, schedule, LessonCount, anchor).rows)
+            count += row.isLesson() ? 1 : 0;
+    return count;
+}
+
+bool isPdf(const QByteArray &bytes)
+{
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+} // namespace
+
+class ServiceMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menu_holdsTheCommandsInOrder();
+    void exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength();
+    void exportCalendar_unreadStartTimes_endWithOneWarning();
+    void exportCalendar_cancelled_writesNothing();
+    void printAndPdf_paintTheSheet();
+    void commands_failure_showsTheStandardErrorBox_data();
+    void commands_failure_showsTheStandardErrorBox();
+    void weekType_ok_storesTheChoice_andTodayFollowsIt();
+    void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
+};
+
+void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
+{
+    Fixture f;
+    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
+    const QByteArray before = f.box.read(u"zlv1.ini"_s);
+
+    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 10), 2});
+    f.trigger(u"WeekType"_s);
+    QCOMPARE(f.box.dialogs.anchorQuestions.size(), 1);
+    QVERIFY(!f.box.dialogs.anchorQuestions[0].isSet());
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), before + "[extras]\r\nanchor=2024-01-08\r\nanchorparity=2\r\n");
+    // The view shows today again, now as a denominator day.
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+    QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(2, 3, 1));
+    f.click(u"Button7"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(2, 4, 1));
+    QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
+
+    // Back to the built-in rule: the dialog opens on the stored week.
+    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {});
+    f.trigger(u"WeekType"_s);
+    QCOMPARE(f.box.dialogs.anchorQuestions[1].monday, QDate(2024, 1, 8));
+    QCOMPARE(f.box.dialogs.anchorQuestions[1].parity, 2);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), before + "[extras]\r\nanchor=\r\nanchorparity=2\r\n");
+    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+}
+
+void ServiceMenuTest::weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView()
+{
+    const QByteArray stored = "[options]\r\npar=6\r\n[extras]\r\nanchor=2024-01-01\r\nanchorparity=2\r\n";
+    Fixture f(stored);
+    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
+    f.click(u"Button6"_s); // Friday
+    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 5, 1));
+
+    f.box.dialogs.anchorAnswers.enqueue(std::nullopt);
+    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 3), 2}); // the same week
+    f.trigger(u"WeekType"_s);
+    f.trigger(u"WeekType"_s);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), stored);
+    QCOMPARE(f.text(u"Label36"_s), u"Пятницу"_s);
+
+    // A choice that cannot be stored ends in the standard error box.
+    f.box.write(u"plain"_s, "x");
+    f.box.settings.setPath(f.box.path(u"plain/zlv1.ini"_s));
+    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 15), 1});
+    f.trigger(u"WeekType"_s);
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(f.text(u"Label36"_s), u"Пятницу"_s);
+}
+
+void ServiceMenuTest::menu_holdsTheCommandsInOrder()
+{
+    Fixture f;
+    const auto *service = test::child<QAction>(f.window.get(), u"ServiceMenu"_s)->menu();
+    QVERIFY(service);
+    QStringList items;
+    for (const QAction *action : service->actions())
+        items.append(action->objectName() + u' ' + action->text());
+    QCOMPARE(items,
+        QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
+            u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s, u" "_s,
+            u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s}));
+}
+
+void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength()
+{
+    const QByteArray stored = "[options]\r\npar=6\r\n[extras]\r\nanchor=2024-01-08\r\nanchorparity=2\r\n";
+    Fixture f(stored, test::sampleScheduleFile());
+    const QDate from(2024, 1, 8);
+    const QDate to(2024, 1, 17);
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {from, to, 60, 10});
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"term"_s));
+    f.trigger(u"ExportCalendar"_s);
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+    QVERIFY(f.box.dialogs.warnings.isEmpty());
+
+    // Asked with the defaults of today, the stored length and the stored week.
+    const ExportQuestion &question = f.box.dialogs.exportQuestions.at(0);
+    QCOMPARE(question.initial.from, QDate(2024, 1, 8));
+    QCOMPARE(question.initial.to, QDate(2024, 6, 30));
+    QCOMPARE(question.initial.lengthMinutes, 90);
+    QCOMPARE(question.initial.reminderMinutes, 0);
+    QCOMPARE(question.anchor.monday, QDate(2024, 1, 8));
+    QVERIFY(question.rangeProblem);
+    QVERIFY(question.rangeProblem(from, to).isEmpty());
+    QVERIFY(!question.rangeProblem(to, from).isEmpty());
+    QCOMPARE(f.box.dialogs.saveRequests.at(0).filter, u"Календарь|*.ics"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.at(0).initialPath, u"zlv.ics"_s);
+
+    const QList<ParsedEvent> events = readEvents(f.box.read(u"term.ics"_s));
+    const Schedule schedule = Schedule::fromValues(test::sampleTimetable());
+    const int expected = lessonsBetween(from, to, schedule, {from, 2});
+    QVERIFY(expected != lessonsBetween(from, to, schedule, {})); // the stored week tells
+    QCOMPARE(events.size(), expected);
+    for (const ParsedEvent &event : events) {
+        QVERIFY(event.start.date() >= from && event.start.date() <= to);
+        QCOMPARE(event.start.secsTo(event.end), 60 * 60);
+        QVERIFY(event.alarm);
+    }
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), stored + "length=60\r\n");
+
+    // The same length again is no change and is not written.
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {from, to, 60, 0});
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"term.ics"_s));
+    f.trigger(u"ExportCalendar"_s);
+    QCOMPARE(f.box.dialogs.exportQuestions.at(1).initial.lengthMinutes, 60);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), stored + "length=60\r\n");
+    QVERIFY(!readEvents(f.box.read(u"term.ics"_s)).constFirst().alarm);
+}
+
+void ServiceMenuTest::exportCalendar_unreadStartTimes_endWithOneWarning()
+{
+    Fixture f; // start times "v217" .. "v222"
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"term.ics"_s));
+    f.trigger(u"ExportCalendar"_s);
+
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+    QCOMPARE(f.box.dialogs.warnings.size(), 1);
+    for (const char16_t *text : {u"v217", u"v222"})
+        QVERIFY2(f.box.dialogs.warnings[0].contains(QString::fromUtf16(text)),
+            qPrintable(f.box.dialogs.warnings[0]));
+    QVERIFY(f.box.read(u"term.ics"_s).startsWith("BEGIN:VCALENDAR"));
+    QVERIFY(readEvents(f.box.read(u"term.ics"_s)).isEmpty());
+}
+
+void ServiceMenuTest::exportCalendar_cancelled_writesNothing()
+{
+    Fixture f;
+    const QByteArray settings = f.box.read(u"zlv1.ini"_s);
+    f.box.dialogs.exportAnswers.enqueue(std::nullopt);
+    f.trigger(u"ExportCalendar"_s);
+    QVERIFY(f.box.dialogs.saveRequests.isEmpty());
+
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.saveAnswers.enqueue(QString());
+    f.trigger(u"ExportCalendar"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.size(), 1);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), settings);
+    QCOMPARE(QDir(f.box.path(QString())).entryList(QDir::Files), QStringList({u"zlv.zlv"_s, u"zlv1.ini"_s}));
+}
+
+void ServiceMenuTest::printAndPdf_paintTheSheet()
+{
+    Fixture f(QByteArray(), test::sampleScheduleFile());
+    f.box.dialogs.printPreviewPdf = f.box.path(u"preview.pdf"_s);
+    f.trigger(u"PrintTimetable"_s);
+    QCOMPARE(f.box.dialogs.printPreviews, 1);
+    QVERIFY(isPdf(f.box.read(u"preview.pdf"_s)));
+
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"both weeks"_s));
+    f.trigger(u"SavePdf"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.at(0).filter, u"PDF|*.pdf"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.at(0).initialPath, u"zlv.pdf"_s);
+    QVERIFY(isPdf(f.box.read(u"both weeks.pdf"_s)));
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+}
+
+void ServiceMenuTest::commands_failure_showsTheStandardErrorBox_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("scheduleGone"); // else the file chosen cannot be written
+
+    QTest::newRow("export, schedule file gone") << u"ExportCalendar"_s << true;
+    QTest::newRow("export, unwritable file") << u"ExportCalendar"_s << false;
+    QTest::newRow("PDF, schedule file gone") << u"SavePdf"_s << true;
+    QTest::newRow("PDF, unwritable file") << u"SavePdf"_s << false;
+    QTest::newRow("print, schedule file gone") << u"PrintTimetable"_s << true;
+}
+
+void ServiceMenuTest::commands_failure_showsTheStandardErrorBox()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, scheduleGone);
+
+    Fixture f(QByteArray(), test::sampleScheduleFile());
+    f.box.write(u"plain"_s, "x");
+    if (scheduleGone)
+        QVERIFY(QFile::remove(f.box.path(u"zlv.zlv"_s)));
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.saveAnswers.enqueue(
+        scheduleGone ? f.box.path(u"out.file"_s) : f.box.path(u"plain/out.file"_s));
+    f.trigger(command);
+
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(f.box.dialogs.printPreviews, 0);
+    QVERIFY(!QFileInfo::exists(f.box.path(u"out.file"_s)));
+    // The window goes on: Today still answers.
+    f.click(u"Button8"_s);
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+}
+
+QTEST_MAIN(ServiceMenuTest)
+#include "tst_servicemenu.moc"

@@ -1,0 +1,53 @@
+#include "ui/lessonlength/lessonlengthdialog.h"
+
+#include "storage/programsettings.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+
+LessonLengthDialog::LessonLengthDialog(int minutes, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"LessonLengthDialog"_s);
+    setWindowTitle(u"Длительность занятия"_s);
+
+    m_minutes = new QSpinBox(this);
+    m_minutes->setObjectName(u"LessonLengthEdit"_s);
+    m_minutes->setRange(ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength);
+    // A number typed past a limit becomes the limit, not the old value.
+    m_minutes->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    m_minutes->setValue(minutes);
+    m_minutes->selectAll();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(u"Занятие длится, минут:"_s, m_minutes);
+    form->addRow(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int LessonLengthDialog::minutes() const
+{
+    return m_minutes->value();
+}
+
+std::optional<int> LessonLengthDialog::ask(QWidget *parent, int minutes)
+{
+    LessonLengthDialog dialog(minutes, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.minutes();
+}
+
+} // namespace zlv

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QSpinBox;
+
+namespace zlv {
+
+// "Длительность занятия…": how many minutes a lesson lasts, within the
+// limits the settings keep.
+class LessonLengthDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LessonLengthDialog(int minutes, QWidget *parent = nullptr);
+
+    int minutes() const;
+
+    // The chosen length, or nothing when the user cancels.
+    static std::optional<int> ask(QWidget *parent, int minutes);
+
+private:
+    QSpinBox *m_minutes = nullptr;
+};
+
+} // namespace zlv
