@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,6 +88,7 @@ private slots:
     void initTestCase();
     void paintedCaptions_stayInsideTheirControls_data();
     void paintedCaptions_stayInsideTheirControls();
+    void titleAtRest_readsAsOneWord();
 };
 
 void CaptionsTest::initTestCase()
@@ -147,6 +149,41 @@ void CaptionsTest::paintedCaptions_stayInsideTheirControls()
                                .arg(p.x())
                                .arg(p.y())));
     }
+}
+
+// The letters keep the layout's left edges, and the room between one
+// letter's ink and the next is much the same all along the word: no letter
+// touches the next, and no room stands out by more than a few pixels, where
+// the eye would break the word.
+void CaptionsTest::titleAtRest_readsAsOneWord()
+{
+    test::Sandbox box;
+    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+    TForm1 window(box.services());
+    window.FormMouseMove();
+    const int labels[] = {23, 37, 38, 39, 40, 41, 42, 43, 44, 45};
+    QList<int> gaps;
+    int lastInkRight = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto *letter = window.findChild<QLabel *>(u"Label"_s + QString::number(labels[i]));
+        QVERIFY(letter);
+        int inkLeft = letter->width();
+        int inkRight = -1;
+        for (const QPoint &p : captionInk(letter)) {
+            inkLeft = qMin(inkLeft, p.x());
+            inkRight = qMax(inkRight, p.x());
+        }
+        if (i > 0)
+            gaps.append(letter->x() + inkLeft - lastInkRight - 1);
+        lastInkRight = letter->x() + inkRight;
+    }
+    const auto [narrowest, widest] = std::minmax_element(gaps.cbegin(), gaps.cend());
+    QVERIFY2(*narrowest >= 1 && *widest - *narrowest <= 5, qPrintable(u"room between the letters: "_s + [&] {
+        QStringList texts;
+        for (int gap : gaps)
+            texts << QString::number(gap);
+        return texts.join(u", "_s);
+    }()));
 }
 
 QTEST_MAIN(CaptionsTest)

@@ -60,21 +60,69 @@ constexpr int titleLookFor(int distance)
     return distance < RestingLook ? distance : RestingLook;
 }
 
-// The title font whose character cell is the look's height.
-const QFont &titleLookFont(int look)
+// Room between one letter's ink and the next one's at rest, and how far a
+// letter may be narrowed or widened and still read as the face.
+constexpr qreal kLetterGap = 4.0;
+constexpr int kNarrowest = 80;
+constexpr int kWidest = 150;
+
+// Each letter's horizontal stretch, worked out once from the layout's left
+// edges, which were set for a face of other widths: at rest the letter's ink
+// and an even gap fill the room up to the next letter's edge. One stretch
+// for all cannot do it, since "Z" has 16 pixels where the others have 24 or
+// 32. A letter with no edge after it is as wide as the same letter before.
+std::array<int, TitleLetters::Count> letterStretches(const QFont &resting)
 {
-    static const std::array<QFont, RestingLook + 1> fonts = [] {
+    const QFontMetricsF metrics(resting);
+    const auto ink
+        = [&](int index) { return metrics.tightBoundingRect(QString(QChar(kTitleLetters[index].letter))); };
+    std::array<int, TitleLetters::Count> stretches;
+    stretches.fill(100);
+    // The next letter's stretch moves its ink a little too; a second round
+    // takes that in.
+    for (int round = 0; round < 2; ++round) {
+        const std::array<int, TitleLetters::Count> before = stretches;
+        for (int i = 0; i < TitleLetters::Count; ++i) {
+            // The letter's own room, or for the last one that of the same letter before.
+            int j = i;
+            while (j >= 0
+                && (j + 1 == TitleLetters::Count || kTitleLetters[j].letter != kTitleLetters[i].letter))
+                --j;
+            if (j < 0 || ink(j).right() <= 0)
+                continue;
+            const qreal room = kTitleLetters[j + 1].left - kTitleLetters[j].left;
+            const qreal nextInkLeft = ink(j + 1).left() * before[j + 1] / 100.0;
+            stretches[i] = std::clamp(
+                qRound(100 * (room - kLetterGap + nextInkLeft) / ink(j).right()), kNarrowest, kWidest);
+        }
+    }
+    return stretches;
+}
+
+// The title font of a letter in a look: its character cell is the look's
+// height, and its width the letter's stretch.
+const QFont &titleFont(int letter, int look)
+{
+    using LetterFonts = std::array<QFont, RestingLook + 1>;
+    static const std::array<LetterFonts, TitleLetters::Count> fonts = [] {
         QFont probe(u"Comic Sans MS"_s);
         probe.setPixelSize(100);
         const qreal cellPerPixel = QFontMetricsF(probe).height() / 100.0;
-        std::array<QFont, RestingLook + 1> made;
+        LetterFonts looks;
         for (int i = 0; i <= RestingLook; ++i) {
-            made[i] = probe;
-            made[i].setPixelSize(qMax(1, qRound(kTitleLooks[i].cellHeight / cellPerPixel)));
+            looks[i] = probe;
+            looks[i].setPixelSize(qMax(1, qRound(kTitleLooks[i].cellHeight / cellPerPixel)));
         }
+        const std::array<int, TitleLetters::Count> stretches = letterStretches(looks[RestingLook]);
+        std::array<LetterFonts, TitleLetters::Count> made;
+        for (int l = 0; l < TitleLetters::Count; ++l)
+            for (int i = 0; i <= RestingLook; ++i) {
+                made[l][i] = looks[i];
+                made[l][i].setStretch(stretches[l]);
+            }
         return made;
     }();
-    return fonts[look];
+    return fonts[letter][look];
 }
 
 } // namespace
@@ -88,7 +136,7 @@ TitleLetters::TitleLetters(QWidget *client)
         const TitleLetter &letter = kTitleLetters[i];
         auto *label = new QLabel(QString(QChar(letter.letter)), client);
         label->setAccessibleDescription(u"ZELOVARIKA"_s);
-        label->setFont(titleLookFont(RestingLook));
+        label->setFont(titleFont(i, RestingLook));
         // A pixel either side keeps a letter that runs to its advance inside its label.
         label->setContentsMargins(1, 0, 1, 0);
         placeSized(
@@ -124,7 +172,7 @@ void TitleLetters::setLook(int letter, int look)
     m_look[letter] = look;
     QLabel *label = m_labels[letter];
     setTextColor(label, QColor(0, kTitleLooks[look].green, 0));
-    label->setFont(titleLookFont(look));
+    label->setFont(titleFont(letter, look));
     label->move(label->x(), kTitleLooks[look].top);
     // Measuring the text is most of a move's work, and a letter's size in a
     // look never changes.
