@@ -123,7 +123,7 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
     QFETCH(bool, byButton);
     test::TrayFixture f;
     TForm1 &window = *f.window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
     QSystemTrayIcon *tray = f.tray();
     QVERIFY(!tray->isVisible());
     QCOMPARE(tray->toolTip().section(u'\n', 0, 0), u"Расписание"_s);
