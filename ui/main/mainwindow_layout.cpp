@@ -23,79 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-constexpr int kClientWidth = 777;
-constexpr int kClientHeight = 506;
-const QColor kMoneyGreen {192, 220, 192};
-const QColor kGreen {0, 128, 0};
-
-struct Place
-{
-    int left, top, width, height;
-    QRect rect() const { return QRect(left, top, width, height); }
-};
-
-struct CaptionedControl
-{
-    const char16_t *name;
-    Place place;
-    const char16_t *caption;
-};
-
-// Labels in green "Comic Sans MS"; "Label21" marks a text that start-up replaces.
-constexpr CaptionedControl kGreenLabels[] = {
-    {u"Label22", {304, 8, 81, 23}, u"Сегодня - "},
-    {u"Label21", {384, 8, 369, 25}, u"Label21"},
-    {u"Label35", {136, 80, 241, 23}, u"Вы лицезреете расписание на"},
-    {u"Label36", {384, 80, 185, 23}, u"Label21"},
-    {u"Label46", {512, 80, 153, 25}, u"Label21"},
-    {u"Label24", {568, 432, 105, 33}, u"время"},
-};
-
-constexpr CaptionedControl kPushButtons[] = {
-    {u"Button8", {296, 32, 75, 41}, u"Сегодня"},
-    {u"Button7", {376, 32, 75, 41}, u"Завтра"},
-    {u"Button10", {136, 400, 129, 41}, u"Редактор расписаний"},
-    {u"Button11", {272, 400, 75, 41}, u"Свернуть"},
-    {u"Button9", {352, 400, 73, 41}, u"Выход"},
-};
-
-// The lesson grid: per row its top and the numbers of its five panels and
-// their labels, in the column order number, start time, subject, kind, room.
-struct GridRow
-{
-    int top;
-    int panels[5];
-    int labels[5];
-};
-constexpr GridRow kGridRows[LessonCount] = {
-    {112, {2, 26, 6, 10, 14}, {1, 29, 9, 13, 17}},
-    {160, {4, 27, 7, 11, 15}, {3, 30, 10, 14, 18}},
-    {208, {3, 28, 8, 12, 16}, {2, 31, 11, 15, 19}},
-    {256, {5, 29, 9, 13, 17}, {4, 32, 12, 16, 20}},
-    {304, {18, 30, 20, 22, 24}, {5, 33, 7, 25, 27}},
-    {352, {19, 31, 21, 23, 25}, {6, 34, 8, 26, 28}},
-};
-enum GridColumn { NumberColumn, StartTimeColumn, SubjectColumn, KindColumn, RoomColumn };
-
-struct GridColumnLook
-{
-    const char16_t *role; // for screen readers, after the lesson number
-    int left, width;
-    int labelWidth;
-    const char16_t *family;
-    int pixelSize;
-    bool bold;
-    bool lessonField; // lowered and money green
-};
-constexpr GridColumnLook kGridColumns[5] = {
-    {u"номер", 136, 57, 41, u"MS Sans Serif", 19, false, false},
-    {u"начало", 200, 65, 49, u"Arial", 13, true, false},
-    {u"предмет", 272, 329, 313, u"Arial", 16, true, true},
-    {u"вид занятия", 608, 65, 49, u"Arial", 13, true, true},
-    {u"аудитория", 680, 65, 49, u"Arial", 13, true, true},
-};
-constexpr int kGridPanelHeight = 41;
-
 QString numbered(const char16_t *prefix, int number)
 {
     return QString::fromUtf16(prefix) + QString::number(number);
@@ -107,6 +34,16 @@ QFont makeFont(const QString &family, int pixelSize, bool bold = false)
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+QFont makeFont(const FontLook &look)
+{
+    return makeFont(QString::fromUtf16(look.family), look.pixelSize, look.bold);
+}
+
+QString text(const char16_t *table)
+{
+    return QString::fromUtf16(table);
 }
 
 void setTextColor(QWidget *widget, const QColor &color)
@@ -135,17 +72,17 @@ QFrame *panel(QWidget *parent, const QString &name, const QRect &rect, QFrame::S
 
 void TForm1::buildLayout()
 {
-    setWindowTitle(u"ZELOVARIKA v 2.1"_s);
+    setWindowTitle(text(kWindowCaption));
     auto *client = new QWidget(this);
     client->setObjectName(u"Form1"_s);
     client->setFixedSize(kClientWidth, kClientHeight);
-    client->setFont(makeFont(u"MS Sans Serif"_s, 11));
+    client->setFont(makeFont(kWindowFont));
     setCentralWidget(client);
 
     for (const CaptionedControl &row : kGreenLabels) {
         auto *label = place(new QLabel(QString::fromUtf16(row.caption), client), QString::fromUtf16(row.name),
             row.place.rect());
-        label->setFont(makeFont(u"Comic Sans MS"_s, 16));
+        label->setFont(makeFont(kGreenLabelFont));
         setTextColor(label, kGreen);
     }
     Label21 = client->findChild<QLabel *>(u"Label21"_s);
@@ -154,9 +91,14 @@ void TForm1::buildLayout()
     Label36 = client->findChild<QLabel *>(u"Label36"_s);
     Label46 = client->findChild<QLabel *>(u"Label46"_s);
 
-    auto *group = place(new QGroupBox(u"Числитель-Знаменатель"_s, client), u"GroupBox1"_s, {128, 8, 161, 57});
-    RadioButton1 = place(new QRadioButton(u"Числитель"_s, group), u"RadioButton1"_s, {8, 16, 81, 17});
-    RadioButton2 = place(new QRadioButton(u"Знаменатель"_s, group), u"RadioButton2"_s, {8, 32, 89, 17});
+    auto *group = place(new QGroupBox(text(kParityGroup.caption), client), text(kParityGroup.name),
+        kParityGroup.place.rect());
+    QRadioButton *radios[2];
+    for (int i = 0; i < 2; ++i)
+        radios[i] = place(new QRadioButton(text(kParityRadios[i].caption), group),
+            text(kParityRadios[i].name), kParityRadios[i].place.rect());
+    RadioButton1 = radios[0];
+    RadioButton2 = radios[1];
     RadioButton1->setChecked(true);
 
     for (const CaptionedControl &row : kPushButtons)
@@ -169,13 +111,13 @@ void TForm1::buildLayout()
     Button9 = client->findChild<QPushButton *>(u"Button9"_s);
 
     // The day buttons, in the panel's order from top to bottom.
-    auto *dayPanel = panel(client, u"Panel1"_s, {8, 8, 105, 409}, QFrame::Sunken);
+    auto *dayPanel = panel(client, text(kDayPanel.name), kDayPanel.place.rect(), QFrame::Sunken);
     for (int i = 0; i < DayCount; ++i) {
         const DayButtonRow &row = kDayButtons[i];
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
         place(button, numbered(u"Button", row.number), row.normalPlace());
         button->setText(QString::fromUtf16(row.caption));
-        button->setFont(makeFont(u"Impact"_s, 32, i == 0));
+        button->setFont(makeFont(text(kDayButtonFont.family), kDayButtonFont.pixelSize, i == 0));
         button->setAccessibleName(QString::fromUtf16(row.fullName));
         m_dayButtons[i] = button;
     }
@@ -209,21 +151,21 @@ void TForm1::buildLayout()
     }
 
     // The day-off banner lies over the grid once it is made 281 high.
-    Panel32 = panel(client, u"Panel32"_s, {136, 112, 609, 9}, QFrame::Sunken);
+    Panel32 = panel(client, text(kDayOffPanel.name), kDayOffPanel.place.rect(), QFrame::Sunken);
     Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
     Panel32->hide();
-    DayOffLabel = place(new RotatedLabel(Panel32), u"DayOffLabel"_s, {160, 32, 241, 241});
-    DayOffLabel->setText(u"ВЫХОДНОЙ"_s);
-    DayOffLabel->setAccessibleName(u"ВЫХОДНОЙ"_s);
-    DayOffLabel->setFont(makeFont(u"Verdana"_s, 37, true));
+    DayOffLabel = place(new RotatedLabel(Panel32), text(kDayOffBanner.name), kDayOffBanner.place.rect());
+    DayOffLabel->setText(text(kDayOffBanner.caption));
+    DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
+    DayOffLabel->setFont(makeFont(kDayOffFont));
     setTextColor(DayOffLabel, Qt::red);
 
-    fsBitBtn1 = place(new FlatButton(client), u"fsBitBtn1"_s, {8, 424, 105, 41});
-    fsBitBtn1->setText(u"Перезагрузить расписание"_s);
-    fsBitBtn1->setAccessibleName(u"Перезагрузить расписание"_s);
+    fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place.rect());
+    fsBitBtn1->setText(text(kReloadButton.caption));
+    fsBitBtn1->setAccessibleName(text(kReloadButton.caption));
 
-    cl1 = place(new AnalogClock(client), u"cl1"_s, {688, 400, 80, 80});
-    cl1->setAccessibleName(u"Часы"_s);
+    cl1 = place(new AnalogClock(client), text(kClockFace.name), kClockFace.place.rect());
+    cl1->setAccessibleName(text(kClockFace.caption));
 
     // Title letters: fixed left edges; each is sized to its text, and later
     // letters lie above earlier ones.
@@ -240,11 +182,12 @@ void TForm1::buildLayout()
         m_titleLook[i] = LaidOutLook;
     }
 
-    StBar1 = new PanelStatusBar({{200, Qt::AlignLeft}, {450, Qt::AlignLeft}, {50, Qt::AlignRight}}, client);
-    place(StBar1, u"StBar1"_s, {0, 481, kClientWidth, 25});
-    const char16_t *panelRoles[] = {u"Компьютер", u"Файл расписания", u"Положение указателя"};
+    QList<PanelStatusBar::Panel> panels;
+    for (const StatusPanelLook &look : kStatusPanels)
+        panels.append({look.width, look.alignment});
+    StBar1 = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place.rect());
     for (int i = 0; i < 3; ++i)
-        StBar1->panel(i)->setAccessibleDescription(QString::fromUtf16(panelRoles[i]));
+        StBar1->panel(i)->setAccessibleDescription(text(kStatusPanels[i].role));
 
     // Lessons, start times and file names are shown as they are, never read as markup.
     for (QLabel *label : client->findChildren<QLabel *>())
@@ -266,7 +209,7 @@ void TForm1::buildMenu()
     };
     menuBar()->setObjectName(u"MainMenu1"_s);
     // Alt+Ф and Alt+П open the menus from the keyboard.
-    QMenu *file = menuBar()->addMenu(u"&Файл"_s);
+    QMenu *file = menuBar()->addMenu(text(kMenuTitles[0]));
     N3 = item(file, u"N3"_s, u"Редактор"_s);
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
@@ -280,9 +223,9 @@ void TForm1::buildMenu()
     item(file, u"N7"_s, u"Переносы"_s)->setVisible(false);
     // Additions to the specified program have a menu of their own, so the
     // specified menus stay as they are.
-    QMenu *service = menuBar()->addMenu(u"&Сервис"_s);
+    QMenu *service = menuBar()->addMenu(text(kMenuTitles[1]));
     service->menuAction()->setObjectName(u"ServiceMenu"_s);
-    QMenu *help = menuBar()->addMenu(u"&Помощь"_s);
+    QMenu *help = menuBar()->addMenu(text(kMenuTitles[2]));
     item(help, u"N2"_s, u"О Программе"_s);
 }
 

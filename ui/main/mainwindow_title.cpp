@@ -17,7 +17,7 @@ namespace zlv {
 const QFont &titleLookFont(int look)
 {
     static const std::array<QFont, RestingLook + 1> fonts = [] {
-        QFont probe(QStringLiteral("Comic Sans MS"));
+        QFont probe(QString::fromUtf16(kTitleFamily));
         probe.setPixelSize(100);
         const qreal cellPerPixel = QFontMetricsF(probe).height() / 100.0;
         std::array<QFont, RestingLook + 1> made;
