@@ -1,7 +1,10 @@
 #include "app/program.h"
 
 #include "platform/fonts.h"
+#include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/replacements/replacementsdialog.h"
 
 #include <QApplication>
 
@@ -19,8 +22,13 @@ Program::ApplicationSetUp::ApplicationSetUp()
 }
 
 Program::Program()
+    : m_secondary(m_services, &m_main,
+        {[this] { return std::make_unique<TForm2>(m_services); },
+            [this] { return std::make_unique<TForm3>(m_services); },
+            [this] { return std::make_unique<TForm4>(m_services); }})
 {
-    m_main.setSecondaryWindows(&m_editor, &m_about, &m_replacements);
+    m_main.setSecondaryWindows(&m_secondary);
+    m_main.show();
 }
 
 } // namespace zlv

@@ -82,13 +82,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::setSecondaryWindows(QWidget *editor, QWidget *about, QWidget *replacements)
-{
-    m_editor = editor;
-    m_about = about;
-    m_replacements = replacements;
-}
-
 template<typename Handler> void TForm1::run(Handler &&handler)
 {
     runHandler(m_services, this, std::forward<Handler>(handler));
@@ -241,8 +234,9 @@ void TForm1::N4Click()
     ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());
 }
 
-void TForm1::bringToFront(QWidget *window)
+void TForm1::bringToFront(SecondaryWindow which) const
 {
+    QWidget *window = m_secondary ? m_secondary->window(which) : nullptr;
     if (!window)
         return;
     window->show();
@@ -254,7 +248,7 @@ void TForm1::bringToFront(QWidget *window)
 
 void TForm1::Button10Click()
 {
-    bringToFront(m_editor);
+    bringToFront(SecondaryWindow::Editor);
 }
 
 void TForm1::N3Click()
@@ -264,12 +258,12 @@ void TForm1::N3Click()
 
 void TForm1::N2Click()
 {
-    bringToFront(m_about);
+    bringToFront(SecondaryWindow::About);
 }
 
 void TForm1::N7Click()
 {
-    bringToFront(m_replacements);
+    bringToFront(SecondaryWindow::Replacements);
 }
 
 void TForm1::Button11Click()
@@ -306,8 +300,8 @@ void TForm1::minimizeToTray()
     // The whole program goes: the editor, About or replacements window that
     // is open goes with the main window and comes back with it.
     m_putAwayWithMain.clear();
-    for (QWidget *window : {m_editor, m_about, m_replacements})
-        if (window && window->isVisible())
+    for (int i = 0; m_secondary && i < SecondaryWindowCount; ++i)
+        if (QWidget *window = m_secondary->existing(SecondaryWindow(i)); window && window->isVisible())
             m_putAwayWithMain.append(window);
 
     // Without a notification area the windows are ordinary minimised

@@ -2,6 +2,7 @@
 
 #include "storage/lesson.h"
 #include "ui/common/services.h"
+#include "ui/main/secondarywindows.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -49,8 +50,8 @@ public:
     explicit TForm1(const Services &services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The windows the commands show; they live as long as this one.
-    void setSecondaryWindows(QWidget *editor, QWidget *about, QWidget *replacements);
+    // Where the commands get the windows they show; it outlives this one.
+    void setSecondaryWindows(SecondaryWindows *windows) { m_secondary = windows; }
 
     const MainWindowState &state() const { return m_state; }
 
@@ -93,7 +94,7 @@ private:
     void setTitleLook(int letter, int look);
     void minimizeToTray();
     void restoreFromTray();
-    static void bringToFront(QWidget *window);
+    void bringToFront(SecondaryWindow which) const;
 
     Services m_services;
     MainWindowState m_state;
@@ -136,9 +137,7 @@ private:
     QSystemTrayIcon *TrayIcon1 = nullptr;
     QAction *N3 = nullptr;
 
-    QWidget *m_editor = nullptr;
-    QWidget *m_about = nullptr;
-    QWidget *m_replacements = nullptr;
+    SecondaryWindows *m_secondary = nullptr;
     QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one
 };
 
