@@ -5,6 +5,7 @@
 #include "bench/micro.h"
 #include "storage/schedulefile.h"
 #include "storage/settingsfile.h"
+#include "support/sampletimetable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,8 +21,8 @@ struct Files
     QTemporaryDir folder;
     QString schedule = folder.filePath(u"zlv.zlv"_s);
     QString settings = folder.filePath(u"zlv1.ini"_s);
-    ScheduleValues values = realisticSchedule();
-    QByteArray scheduleBytes = realisticScheduleFile();
+    ScheduleValues values = test::sampleTimetable();
+    QByteArray scheduleBytes = test::sampleScheduleFile();
 
     Files()
     {

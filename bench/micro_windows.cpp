@@ -5,6 +5,7 @@
 #include "bench/benchdata.h"
 #include "bench/micro.h"
 #include "support/fakes.h"
+#include "support/sampletimetable.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/main/mainwindow.h"
 
@@ -67,10 +68,10 @@ struct Windows
     Windows()
     {
         box.time.set(QDateTime(QDate(2024, 1, 10), QTime(10, 0))); // a Wednesday
-        box.write(u"zlv.zlv"_s, realisticScheduleFile());
+        box.write(u"zlv.zlv"_s, test::sampleScheduleFile());
         box.write(u"zlv1.ini"_s, realisticSettingsFile(u"zlv.zlv"_s));
-        box.write(u"a.zlv"_s, realisticScheduleFile(0));
-        box.write(u"b.zlv"_s, realisticScheduleFile(1));
+        box.write(u"a.zlv"_s, test::sampleScheduleFile(0));
+        box.write(u"b.zlv"_s, test::sampleScheduleFile(1));
 
         main = std::make_unique<TForm1>(box.services());
         show(main.get());

@@ -13,6 +13,7 @@
 
 #include "bench/benchdata.h"
 #include "bench/firstframe.h"
+#include "support/sampletimetable.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -151,7 +152,7 @@ QString prepareProgram(const QDir &folder)
     QFile::remove(program);
     if (!QFile::copy(besideMe(u"zlv_startup_program"_s), program))
         fail("cannot copy zlv_startup_program");
-    if (!zlv::bench::writeFile(folder.filePath(u"zlv.zlv"_s), zlv::bench::realisticScheduleFile())
+    if (!zlv::bench::writeFile(folder.filePath(u"zlv.zlv"_s), zlv::test::sampleScheduleFile())
         || !zlv::bench::writeFile(
             folder.filePath(u"zlv1.ini"_s), zlv::bench::realisticSettingsFile(u"zlv.zlv"_s)))
         fail("cannot write the program's files");

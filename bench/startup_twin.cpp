@@ -1,11 +1,10 @@
 // The main window's own floor: its controls, texts and fonts as they look
 // once start-up has shown today, built straight from the window's layout
-// tables, ending at the first painted frame. It reads no file and no
-// settings, connects no handler, starts no timer and builds no other window,
-// so the program's time beyond it is what the program does besides showing
-// this window.
+// tables and its grid and title classes, ending at the first painted frame.
+// It reads no file and no settings, connects no handler, starts no timer
+// and builds no other window, so the program's time beyond it is what the
+// program does besides showing this window.
 
-#include "bench/benchdata.h"
 #include "bench/firstframe.h"
 #include "components/clock.h"
 #include "components/dayplan.h"
@@ -17,10 +16,13 @@
 #include "platform/fonts.h"
 #include "platform/panelstatusbar.h"
 #include "platform/rotatedlabel.h"
+#include "support/sampletimetable.h"
+#include "ui/common/controlkit.h"
+#include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
+#include "ui/main/titleletters.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -37,42 +39,17 @@ namespace {
 
 QString text(const char16_t *table)
 {
-    return QString::fromUtf16(table);
-}
-
-QFont font(const QString &family, int pixelSize, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return table ? QString::fromUtf16(table) : QString();
 }
 
 QFont font(const FontLook &look)
 {
-    return font(text(look.family), look.pixelSize, look.bold);
+    return makeFont(look.family, look.pixelSize, look.bold);
 }
 
-void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+template<typename Control> Control *build(QWidget *parent, const LaidOutControl &row)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
-
-template<typename Widget> Widget *place(Widget *widget, const char16_t *name, const QRect &rect)
-{
-    widget->setObjectName(text(name));
-    widget->setGeometry(rect);
-    return widget;
-}
-
-QFrame *panel(QWidget *parent, const char16_t *name, const QRect &rect, QFrame::Shadow shadow)
-{
-    auto *frame = place(new QFrame(parent), name, rect);
-    frame->setFrameStyle(QFrame::Panel | shadow);
-    frame->setLineWidth(1);
-    return frame;
+    return zlv::build(parent, ControlRow<Control> {text(row.name), row.place, text(row.caption)});
 }
 
 } // namespace
@@ -86,9 +63,9 @@ int main(int argc, char *argv[])
     const SystemTimeSource time;
     const TClock clock(time);
     const QDate today = time.now().date();
-    const Schedule schedule = Schedule::fromValues(bench::realisticSchedule());
+    const Schedule schedule = Schedule::fromValues(test::sampleTimetable());
     const int parity = parityOn(today, WeekAnchor());
-    const int weekday = today.dayOfWeek(); // 7 Sunday
+    const bool dayOff = today.dayOfWeek() == Qt::Sunday;
 
     QMainWindow window;
     window.setWindowTitle(text(kWindowCaption));
@@ -98,101 +75,75 @@ int main(int argc, char *argv[])
     client->setFont(font(kWindowFont));
     window.setCentralWidget(client);
 
-    for (const CaptionedControl &row : kGreenLabels) {
-        QString caption = text(row.caption);
+    for (const LaidOutControl &row : kGreenLabels) {
+        auto *label = build<QLabel>(client, row);
+        label->setFont(font(kGreenLabelFont));
+        setTextColor(label, kGreen);
         const QStringView name(row.name);
         if (name == u"Label21")
-            caption = clock.GetDTFormat(2);
-        else if (name == u"Label35" && weekday == Qt::Sunday)
-            caption = u"Вы можете отдыхать - сегодня"_s;
+            label->setText(clock.GetDTFormat(2));
+        else if (name == u"Label35" && dayOff)
+            label->setText(u"Вы можете отдыхать - сегодня"_s);
         else if (name == u"Label36")
-            caption = weekday == Qt::Sunday ? u"Выходной!!!"_s : text(kDayButtons[weekday - 1].dayName);
+            label->setText(dayOff ? u"Выходной!!!"_s : text(kDayButtons[today.dayOfWeek() - 1].dayName));
         else if (name == u"Label46")
-            caption = weekday == Qt::Sunday ? QString() : text(parityWord(parity));
-        auto *label = place(new QLabel(caption, client), row.name, row.place.rect());
-        label->setFont(font(kGreenLabelFont));
-        setColor(label, QPalette::WindowText, kGreen);
+            label->setText(dayOff ? QString() : text(parityWord(parity)));
     }
 
-    auto *group = place(
-        new QGroupBox(text(kParityGroup.caption), client), kParityGroup.name, kParityGroup.place.rect());
-    for (int i = 0; i < 2; ++i) {
-        auto *radio = place(new QRadioButton(text(kParityRadios[i].caption), group), kParityRadios[i].name,
-            kParityRadios[i].place.rect());
-        radio->setChecked(i == 0);
-    }
-    for (const CaptionedControl &row : kPushButtons)
-        place(new QPushButton(text(row.caption), client), row.name, row.place.rect());
+    auto *group = build<QGroupBox>(client, kParityGroup);
+    build<QRadioButton>(group, kParityRadios[0])->setChecked(true);
+    build<QRadioButton>(group, kParityRadios[1]);
+    for (const LaidOutControl &row : kCommandButtons)
+        build<QPushButton>(client, row);
 
-    auto *dayPanel = panel(client, kDayPanel.name, kDayPanel.place.rect(), QFrame::Sunken);
+    QFrame *dayPanel = makePanel(client, text(kDayPanel.name), kDayPanel.place, QFrame::Sunken);
     for (int i = 0; i < DayCount; ++i) {
         const DayButtonRow &row = kDayButtons[i];
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
-        button->setObjectName(u"Button"_s + QString::number(row.number));
-        button->setGeometry(row.day == weekday ? row.enlargedPlace() : row.normalPlace());
+        place(button, numberedName(u"Button", row.number),
+            row.day == today.dayOfWeek() ? row.enlargedPlace() : row.normalPlace());
         button->setText(text(row.caption));
-        button->setFont(font(text(kDayButtonFont.family), kDayButtonFont.pixelSize, i == 0));
+        button->setFont(makeFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
     }
 
+    LessonGrid grid(client);
+    ScheduleValues startTimes {};
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-        const GridRow &row = kGridRows[lesson - 1];
-        const TPara para = weekday == Qt::Sunday ? TPara() : schedule.Timetable.at(parity, weekday, lesson);
-        const QString texts[5]
-            = {QString::number(lesson), schedule.StartTimes[lesson - 1], para.Subject, para.Kind, para.Room};
-        for (int column = 0; column < 5; ++column) {
-            const GridColumnLook &look = kGridColumns[column];
-            auto *frame = new QFrame(client);
-            frame->setGeometry(look.left, row.top, look.width, kGridPanelHeight);
-            frame->setFrameStyle(QFrame::Panel | (look.lessonField ? QFrame::Sunken : QFrame::Raised));
-            frame->setLineWidth(1);
-            if (look.lessonField) {
-                setColor(frame, QPalette::Window, kMoneyGreen);
-                frame->setAutoFillBackground(true);
-            }
-            auto *label = new QLabel(texts[column], frame);
-            label->setGeometry(8, 8, look.labelWidth, 25);
-            label->setAlignment(Qt::AlignCenter);
-            label->setFont(font(text(look.family), look.pixelSize, look.bold));
-        }
+        startTimes[startTimeValueIndex(lesson)] = schedule.StartTimes[lesson - 1];
+        grid.setLesson(lesson, dayOff ? TPara() : schedule.Timetable.at(parity, today.dayOfWeek(), lesson));
     }
+    grid.setStartTimes(startTimes);
 
-    QFrame *dayOff = panel(client, kDayOffPanel.name, kDayOffPanel.place.rect(), QFrame::Sunken);
-    dayOff->setAutoFillBackground(true);
-    auto *banner = place(new RotatedLabel(dayOff), kDayOffBanner.name, kDayOffBanner.place.rect());
+    QFrame *dayOffPanel = makePanel(client, text(kDayOffPanel.name), kDayOffPanel.place, QFrame::Sunken);
+    dayOffPanel->setAutoFillBackground(true);
+    auto *banner = place(new RotatedLabel(dayOffPanel), text(kDayOffBanner.name), kDayOffBanner.place);
     banner->setText(text(kDayOffBanner.caption));
     banner->setFont(font(kDayOffFont));
-    setColor(banner, QPalette::WindowText, Qt::red);
-    if (weekday == Qt::Sunday) {
-        dayOff->resize(dayOff->width(), 281);
-        dayOff->raise();
+    setTextColor(banner, Qt::red);
+    if (dayOff) {
+        dayOffPanel->resize(dayOffPanel->width(), 281);
+        dayOffPanel->raise();
     } else {
-        dayOff->hide();
+        dayOffPanel->hide();
     }
 
     // The reload button's text as start-up sets it.
-    place(new FlatButton(client), kReloadButton.name, kReloadButton.place.rect())
+    place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place)
         ->setText(u"Перезагрузить\r\nрасписание"_s);
-    place(new AnalogClock(client), kClockFace.name, kClockFace.place.rect())->setTime(time.now().time());
-
-    for (const TitleLetter &letter : kTitleLetters) {
-        auto *label = new QLabel(QString(QChar(letter.letter)), client);
-        label->setFont(titleLookFont(RestingLook));
-        label->move(letter.left, kTitleLooks[RestingLook].top);
-        label->adjustSize();
-        label->raise();
-    }
+    place(new AnalogClock(client), text(kClockFace.name), kClockFace.place)->setTime(time.now().time());
+    const TitleLetters title(client);
 
     QList<PanelStatusBar::Panel> panels;
     for (const StatusPanelLook &look : kStatusPanels)
         panels.append({look.width, look.alignment});
-    auto *status = place(new PanelStatusBar(panels, client), kStatusBar.name, kStatusBar.place.rect());
-    status->setPanelText(0, SYSInfo().ComputerName());
-    status->setPanelText(1, u"текущий файл: zlv.zlv"_s);
+    auto *status = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place);
+    status->setPanelText(ComputerPanel, SYSInfo().ComputerName());
+    status->setPanelText(ScheduleFilePanel, u"текущий файл: zlv.zlv"_s);
 
     for (QLabel *label : client->findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    for (const char16_t *title : kMenuTitles)
-        window.menuBar()->addMenu(text(title));
+    for (const char16_t *menu : kMenuTitles)
+        window.menuBar()->addMenu(text(menu));
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);

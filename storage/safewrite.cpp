@@ -1,7 +1,11 @@
 #include "storage/safewrite.h"
 
+#include "storage/fileerror.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,19 +17,14 @@ bool isSpecialFile(const QString &path)
     return info.exists() && !info.isFile();
 }
 
-QString specialFileReason()
-{
-    return u"это не обычный файл"_s;
-}
-
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason)
 {
     if (isSpecialFile(path)) {
-        *reason = specialFileReason();
+        *reason = fileErrorReason(path, 0);
         return false;
     }
     if (const QFileInfo target(path); target.exists() && !target.isWritable()) {
-        *reason = u"файл защищён от записи"_s;
+        *reason = fileErrorReason(path, EACCES); // what the system would answer
         return false;
     }
 
@@ -33,12 +32,17 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     // write that fails only when flushed would still be committed, leaving a
     // short or empty file in place of the old one.
     QSaveFile file(path);
+    // A writable file in a folder that refuses new files (a shared program
+    // folder) is written in place, as the system's profile functions do; a
+    // folder that takes new files always gets the safe replace.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
+        *reason = fileErrorReason(path, errno, file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        *reason = file.errorString();
+    const bool written = file.write(bytes) == bytes.size();
+    if (!written || !file.commit()) {
+        *reason = fileErrorReason(path, errno, file.errorString());
         file.cancelWriting();
         return false;
     }

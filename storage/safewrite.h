@@ -8,16 +8,15 @@ namespace zlv {
 // Replaces the file at path with bytes: written to a new file beside it and
 // renamed over it, so a full disk or a crash leaves either the old or the new
 // contents. A symbolic link stays a link (its target is replaced) and the file
-// keeps its permissions. A read-only file or a target that is not a regular
-// file is refused before anything is written. On failure returns false and
-// puts the system's reason into reason.
+// keeps its permissions. Where the folder refuses the new file but the file
+// itself may be written, the file is rewritten in place instead: then a full
+// disk or a crash midway can leave it short. A read-only file or a target that
+// is not a regular file is refused before anything is written. On failure
+// returns false and puts the reason, in the user's language, into reason.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason);
 
 // True when the path names a folder, a pipe or a device: none is a file to
 // read or replace, and opening a pipe would block and a device may never end.
 bool isSpecialFile(const QString &path);
-
-// The reason given for such a path.
-QString specialFileReason();
 
 } // namespace zlv

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,11 +34,11 @@ void writeOrThrow(const QString &path, const QByteArray &bytes)
 ScheduleValues read(const QString &path)
 {
     if (isSpecialFile(path))
-        throw openError(path, specialFileReason());
+        throw openError(path, fileErrorReason(path, 0));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw openError(path, file.errorString());
+        throw openError(path, fileErrorReason(path, errno, file.errorString()));
 
     ScheduleValues values;
     int count = 0;
@@ -47,7 +48,8 @@ ScheduleValues read(const QString &path)
         const QByteArray chunk = file.read(kChunkSize);
         if (chunk.isEmpty()) {
             if (file.error() != QFile::NoError)
-                throw UserError(u"Ошибка чтения файла «"_s + path + u"»: "_s + file.errorString());
+                throw UserError(u"Ошибка чтения файла «"_s + path + u"»: "_s
+                    + fileErrorReason(path, errno, file.errorString()));
             break;
         }
         // Lines are decoded straight from the chunk; only a line that goes on

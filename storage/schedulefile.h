@@ -11,9 +11,10 @@ namespace zlv::schedulefile {
 // never read. Throws UserError when the file cannot be opened or read.
 ScheduleValues read(const QString &path);
 
-// Replaces the file with the 222 values, each followed by CR LF. The new
-// contents are written beside the file and renamed over it, so the previous
-// file stays whole if anything fails. Throws UserError on failure.
+// Replaces the file with the 222 values, each followed by CR LF, through
+// writeFileAtomically: the previous file stays whole if anything fails, except
+// in a folder that refuses new files, where the file is rewritten in place.
+// Throws UserError on failure.
 void write(const QString &path, const ScheduleValues &values);
 
 // Creates the file with zero bytes, or empties it.

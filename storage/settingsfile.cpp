@@ -48,26 +48,42 @@ struct Lookup
     qsizetype sectionEnd = 0; // just past the last non-blank line of the section
     bool sectionEndHasEol = true;
     bool keyFound = false;
-    qsizetype keyLineStart = 0;
+    qsizetype valueStart = 0; // after the key, "=" and the blanks before the value
     qsizetype keyLineEnd = 0; // before the line end
     QStringView value;
 };
 
-Lookup find(QStringView text, QStringView section, QStringView key)
+// A file saved as UTF-8 by a text editor may start with a byte-order mark; it
+// belongs to no line and stays where it is.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+qsizetype byteOrderMarkLength(const QByteArray &bytes)
+{
+    return bytes.startsWith(kByteOrderMark) ? qsizetype(sizeof kByteOrderMark - 1) : 0;
+}
+
+// A line ends at LF, CR LF or a lone CR, as with the system's profile functions.
+qsizetype lineEndAt(QStringView text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == u'\n' || text[i] == u'\r')
+            return i;
+    return -1;
+}
+
+Lookup find(QStringView text, qsizetype start, QStringView section, QStringView key)
 {
     Lookup found;
     enum class Where { Before, Inside, After } where = Where::Before;
-    qsizetype pos = 0;
+    qsizetype pos = start;
     while (pos < text.size() && where != Where::After) {
-        qsizetype eol = text.indexOf(u'\n', pos);
+        const qsizetype eol = lineEndAt(text, pos);
         const bool hasEol = eol >= 0;
-        if (!hasEol)
-            eol = text.size();
-        qsizetype contentEnd = eol;
-        if (hasEol && contentEnd > pos && text[contentEnd - 1] == u'\r')
-            --contentEnd;
+        const qsizetype contentEnd = hasEol ? eol : text.size();
+        qsizetype next = contentEnd;
+        if (hasEol)
+            next += text.mid(eol).startsWith(u"\r\n") ? 2 : 1;
         const QStringView line = text.mid(pos, contentEnd - pos);
-        const qsizetype next = hasEol ? eol + 1 : eol;
         const QStringView trimmed = trimmedBlanks(line);
 
         if (trimmed.startsWith(u'[')) {
@@ -90,9 +106,13 @@ Lookup find(QStringView text, QStringView section, QStringView key)
             const qsizetype eq = line.indexOf(u'=');
             if (!found.keyFound && eq >= 0 && sameName(trimmedBlanks(line.left(eq)), key)) {
                 found.keyFound = true;
-                found.keyLineStart = pos;
                 found.keyLineEnd = contentEnd;
                 found.value = line.mid(eq + 1);
+                // The key keeps its stored spelling and layout; only the value changes.
+                qsizetype leading = 0;
+                while (leading < found.value.size() && isBlank(found.value[leading]))
+                    ++leading;
+                found.valueStart = pos + eq + 1 + (leading < found.value.size() ? leading : 0);
             }
         }
         pos = next;
@@ -119,7 +139,7 @@ QString SettingsFile::ReadString(
     if (!bytes)
         return defaultValue;
     const QString text = cp1251::decode(*bytes);
-    const Lookup found = find(text, section, key);
+    const Lookup found = find(text, byteOrderMarkLength(*bytes), section, key);
     if (!found.keyFound)
         return defaultValue;
 
@@ -179,17 +199,18 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
         bytes = std::move(*existing);
     }
     const QString text = cp1251::decode(bytes);
-    const Lookup found = find(text, section, key);
+    const qsizetype start = byteOrderMarkLength(bytes);
+    const Lookup found = find(text, start, section, key);
     const QByteArray keyLine = cp1251::encode(QString(key + u'=' + value));
 
     if (found.keyFound) {
-        bytes.replace(found.keyLineStart, found.keyLineEnd - found.keyLineStart, keyLine);
+        bytes.replace(found.valueStart, found.keyLineEnd - found.valueStart, cp1251::encode(value));
     } else if (found.sectionFound) {
         QByteArray insert = found.sectionEndHasEol ? QByteArray() : QByteArray("\r\n");
         insert += keyLine + "\r\n";
         bytes.insert(found.sectionEnd, insert);
     } else {
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        if (bytes.size() > start && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
             bytes += "\r\n";
         bytes += '[' + cp1251::encode(section) + "]\r\n" + keyLine + "\r\n";
     }

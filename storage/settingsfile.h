@@ -7,8 +7,10 @@
 namespace zlv {
 
 // An INI file read and edited in place. Section and key names match without
-// regard to case; every byte that a write does not edit stays as it was.
-// Nothing is cached: each call opens the file and lets go of it.
+// regard to case; every byte that a write does not edit stays as it was. A
+// line ends at LF, CR LF or a lone CR, and a UTF-8 byte-order mark at the
+// start belongs to no line. Nothing is cached: each call opens the file and
+// lets go of it.
 class SettingsFile
 {
 public:
@@ -26,7 +28,9 @@ public:
     // digits; anything else, or a number beyond 32 bits, gives the default.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
 
-    // Throw UserError("Unable to write to <path>") when the file cannot be written.
+    // An existing key keeps its stored spelling and everything up to its value;
+    // a new key is written as given. Throw UserError("Unable to write to
+    // <path>") when the file cannot be written.
     void WriteString(const QString &section, const QString &key, const QString &value) const;
     void WriteInteger(const QString &section, const QString &key, int value) const;
 

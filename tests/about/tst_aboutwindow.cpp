@@ -1,3 +1,4 @@
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/about/aboutwindow.h"
 
@@ -50,7 +51,7 @@ private slots:
     void effectSquares_stayInsideTheScreen();
 
 private:
-    template<typename T> T *control(const QString &name) const { return m_form->findChild<T *>(name); }
+    template<typename T> T *control(const QString &name) const { return test::child<T>(m_form.get(), name); }
     void rightClickTitle() const
     {
         const QLabel *title = control<QLabel>(u"Label1"_s);
@@ -143,7 +144,7 @@ void AboutWindowTest::rightClickOnTitle_togglesEffect_evenWhileHidden()
     QVERIFY(timer->isActive());
 
     // "OK" hides the window; the effect goes on.
-    QTest::mouseClick(control<QPushButton>(u"Button1"_s), Qt::LeftButton);
+    test::click(m_form.get(), u"Button1"_s);
     QVERIFY(!m_form->isVisible());
     QVERIFY(timer->isActive());
 
@@ -209,26 +210,27 @@ void AboutWindowTest::mailLabel_withoutMailProgram_saysNothing()
 void AboutWindowTest::effectSquares_stayInsideTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("perTick");
     QTest::addColumn<bool>("coverAll"); // small screens: every place turns up
-    QTest::newRow("1280x1024") << QSize(1280, 1024) << false;
-    QTest::newRow("8x7") << QSize(8, 7) << true;
-    QTest::newRow("smallest") << QSize(5, 5) << true;
-    QTest::newRow("too narrow") << QSize(4, 600) << false;
-    QTest::newRow("too low") << QSize(600, 3) << false;
-    QTest::newRow("no screen") << QSize(0, 0) << false;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << 100 << false;
+    QTest::newRow("8x7") << QSize(8, 7) << 100 << true;
+    QTest::newRow("smallest") << QSize(5, 5) << 100 << true;
+    QTest::newRow("too narrow") << QSize(4, 600) << 0 << false;
+    QTest::newRow("too low") << QSize(600, 3) << 0 << false;
+    QTest::newRow("no screen") << QSize(0, 0) << 0 << false;
 }
 
 void AboutWindowTest::effectSquares_stayInsideTheScreen()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, perTick);
     QFETCH(bool, coverAll);
 
     QRandomGenerator random(20041104);
-    const bool fits = screen.width() >= 5 && screen.height() >= 5;
     QSet<int> xs, ys;
     for (int tick = 0; tick < 20; ++tick) {
         const QList<QRect> squares = effectSquares(screen.width(), screen.height(), random);
-        QCOMPARE(squares.size(), fits ? 100 : 0);
+        QCOMPARE(squares.size(), perTick);
         for (const QRect &square : squares) {
             QCOMPARE(square.size(), QSize(5, 5));
             // The square ends just before (x, y).

@@ -1,4 +1,5 @@
 #include "platform/screenpaint.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/about/aboutwindow.h"
 
@@ -97,7 +98,7 @@ void ScreenEffectTest::rightClick_startsAndStopsSquaresAllOverTheScreen()
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     const QRect aboutArea = about.frameGeometry();
-    const auto *title = about.findChild<QLabel *>(u"Label1"_s);
+    const auto *title = test::child<QLabel>(&about, u"Label1"_s);
     const auto rightClickTitle = [&] {
         QTest::mouseClick(
             about.windowHandle(), Qt::RightButton, {}, title->mapTo(&about, title->rect().center()));
@@ -112,7 +113,7 @@ void ScreenEffectTest::rightClick_startsAndStopsSquaresAllOverTheScreen()
 
     // Let a few more ticks land, the About window hidden for some of them.
     QTest::qWait(1100);
-    QTest::mouseClick(about.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    test::click(&about, u"Button1"_s);
     QVERIFY(!about.isVisible());
     repaintDark();
     QTRY_VERIFY_WITH_TIMEOUT(whitePixels(screenshot(), m_dark.geometry()) > 0, 1000);

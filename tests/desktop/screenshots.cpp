@@ -5,7 +5,8 @@
 #include "components/timesource.h"
 #include "platform/fonts.h"
 #include "storage/schedulefile.h"
-#include "storage/settingslocation.h"
+#include "support/fakes.h"
+#include "support/sampletimetable.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
 #include "ui/common/dialogs.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,18 +30,6 @@ namespace {
 
 // Long enough for the first clock tick and for every window to be drawn.
 constexpr int kSettleMs = 1500;
-
-class FolderSettings final : public zlv::SettingsLocation
-{
-public:
-    explicit FolderSettings(QString path)
-        : m_path(std::move(path))
-    { }
-    QString settingsFilePath() const override { return m_path; }
-
-private:
-    QString m_path;
-};
 
 // Every open dialog picks the sample timetable; nothing is saved.
 class SampleDialogs final : public zlv::Dialogs
@@ -58,36 +48,6 @@ public:
 private:
     QString m_path;
 };
-
-// A student's two weeks: three to five lessons a day, a little different
-// between the numerator and the denominator week.
-zlv::ScheduleValues sampleTimetable()
-{
-    const QStringList subjects
-        = {u"Математический анализ"_s, u"Физика"_s, u"Программирование"_s, u"История"_s, u"Английский язык"_s,
-            u"Дискретная математика"_s, u"Философия"_s, u"Физкультура"_s, u"Экономика"_s, u"Химия"_s};
-    const QStringList kinds = {u"лекция"_s, u"упр"_s, u"лаба"_s};
-    const QStringList rooms = {u"214"_s, u"305а"_s, u"112"_s, u"418"_s, u"спортзал"_s, u"201б"_s};
-    const QStringList startTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:50"_s, u"15:30"_s, u"17:10"_s};
-
-    zlv::ScheduleValues values;
-    for (int parity = 1; parity <= zlv::ParityCount; ++parity)
-        for (int day = 1; day <= zlv::DayCount; ++day) {
-            const int lessons = 3 + (day + parity) % 3;
-            for (int lesson = 1; lesson <= lessons; ++lesson) {
-                const int n = 7 * day + 3 * lesson + parity;
-                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Subject)]
-                    = subjects[n % subjects.size()];
-                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Kind)]
-                    = kinds[n % kinds.size()];
-                values[zlv::lessonValueIndex(parity, day, lesson, zlv::Field::Room)]
-                    = rooms[n % rooms.size()];
-            }
-        }
-    for (int lesson = 1; lesson <= zlv::LessonCount; ++lesson)
-        values[zlv::startTimeValueIndex(lesson)] = startTimes[lesson - 1];
-    return values;
-}
 
 } // namespace
 
@@ -112,10 +72,10 @@ int main(int argc, char *argv[])
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     const QString schedule = folder.filePath(u"zlv.zlv"_s);
-    zlv::schedulefile::write(schedule, sampleTimetable());
+    zlv::schedulefile::write(schedule, zlv::test::sampleTimetable());
 
     const zlv::SystemTimeSource time;
-    const FolderSettings settings(folder.filePath(u"zlv1.ini"_s));
+    const zlv::test::FixedSettingsLocation settings(folder.filePath(u"zlv1.ini"_s));
     SampleDialogs dialogs(schedule);
     const zlv::Services services {&time, &settings, &dialogs};
 
@@ -129,7 +89,7 @@ int main(int argc, char *argv[])
 
     QWidget *shown = &main;
     if (window == u"editor") {
-        editor.Button2Click(); // Load, answered with the sample timetable
+        editor.findChild<QPushButton *>(u"Button2"_s)->click(); // Load, answered with the sample timetable
         shown = &editor;
     } else if (window == u"about") {
         shown = &about;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/editor/editorwindow.h"
 
@@ -12,20 +13,11 @@
 
 namespace zlv::test {
 
-// The editor's control of that name; a missing one ends the test program.
-template<typename Control> Control *control(const QWidget &form, const QString &name)
-{
-    auto *found = form.findChild<Control *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
 inline QString text(const QWidget &form, const QString &name)
 {
     if (auto *combo = form.findChild<QComboBox *>(name))
         return combo->currentText();
-    return control<QLineEdit>(form, name)->text();
+    return child<QLineEdit>(&form, name)->text();
 }
 
 // Types into a field as the program would see it: an edit's text or a combo's
@@ -35,21 +27,21 @@ inline void setText(const QWidget &form, const QString &name, const QString &val
     if (auto *combo = form.findChild<QComboBox *>(name))
         combo->setEditText(value);
     else
-        control<QLineEdit>(form, name)->setText(value);
+        child<QLineEdit>(&form, name)->setText(value);
 }
 
-// Saves through the Save button's handler into the sandbox and returns the bytes.
+// Saves with the Save button into the sandbox and returns the bytes.
 inline QByteArray saveTo(TForm2 &form, Sandbox &box, const QString &name)
 {
     box.dialogs.saveAnswers.enqueue(box.path(name));
-    form.Button1Click();
+    click(&form, QStringLiteral("Button1"));
     return box.read(name);
 }
 
 inline void loadFrom(TForm2 &form, Sandbox &box, const QString &name)
 {
     box.dialogs.openAnswers.enqueue(box.path(name));
-    form.Button2Click();
+    click(&form, QStringLiteral("Button2"));
 }
 
 // Every field, combo position and box state by name, to see what an action touched.

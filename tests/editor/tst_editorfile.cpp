@@ -9,7 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
-using test::control;
+using test::child;
 
 namespace {
 
@@ -78,12 +78,12 @@ void EditorFileTest::loadThenSave_reproducesFileByteForByte()
     QVERIFY(box.dialogs.errors.isEmpty());
 
     // A kind outside the list is the combo's text; the list neither grows nor is searched.
-    auto *kind = control<QComboBox>(form, u"ComboBox1"_s);
+    auto *kind = child<QComboBox>(&form, u"ComboBox1"_s);
     QCOMPARE(kind->currentText(), u"семинар"_s);
     QCOMPARE(kind->count(), 4);
     QCOMPARE(kind->currentIndex(), 0);
-    QCOMPARE(control<QComboBox>(form, u"ComboBox37"_s)->currentText(), u"Лаба"_s);
-    QCOMPARE(control<QComboBox>(form, u"ComboBox37"_s)->count(), 4);
+    QCOMPARE(child<QComboBox>(&form, u"ComboBox37"_s)->currentText(), u"Лаба"_s);
+    QCOMPARE(child<QComboBox>(&form, u"ComboBox37"_s)->count(), 4);
 }
 
 void EditorFileTest::loadShortFile_emptiesEveryOtherField()
@@ -94,7 +94,7 @@ void EditorFileTest::loadShortFile_emptiesEveryOtherField()
     test::loadFrom(form, box, u"three.zlv"_s);
 
     QCOMPARE(test::text(form, u"Edit1"_s), u"Физика"_s);
-    QCOMPARE(form.findChild<QLineEdit *>(u"Edit1"_s)->cursorPosition(), 0); // shown from its start
+    QCOMPARE(child<QLineEdit>(&form, u"Edit1"_s)->cursorPosition(), 0); // shown from its start
     QCOMPARE(test::text(form, u"ComboBox1"_s), u"лаба"_s);
     QCOMPARE(test::text(form, u"Edit7"_s), u"305"_s);
     QCOMPARE(test::text(form, u"Edit145"_s), QString());
@@ -108,13 +108,13 @@ void EditorFileTest::load_keepsBoxesAndFillsDenominatorFromFile()
     test::Sandbox box;
     box.write(u"n.zlv"_s, test::numberedScheduleFile());
     TForm2 form(box.services());
-    control<QCheckBox>(form, u"CheckBox1"_s)->click();
-    control<QCheckBox>(form, u"CheckBox36"_s)->click();
+    child<QCheckBox>(&form, u"CheckBox1"_s)->click();
+    child<QCheckBox>(&form, u"CheckBox36"_s)->click();
     test::loadFrom(form, box, u"n.zlv"_s);
 
-    QVERIFY(control<QCheckBox>(form, u"CheckBox1"_s)->isChecked());
-    QVERIFY(control<QCheckBox>(form, u"CheckBox36"_s)->isChecked());
-    QVERIFY(!control<QCheckBox>(form, u"CheckBox2"_s)->isChecked());
+    QVERIFY(child<QCheckBox>(&form, u"CheckBox1"_s)->isChecked());
+    QVERIFY(child<QCheckBox>(&form, u"CheckBox36"_s)->isChecked());
+    QVERIFY(!child<QCheckBox>(&form, u"CheckBox2"_s)->isChecked());
     QCOMPARE(test::text(form, u"Edit73"_s), u"v109"_s);
     QCOMPARE(test::text(form, u"ComboBox37"_s), u"v110"_s);
     QCOMPARE(test::text(form, u"Edit79"_s), u"v111"_s);
@@ -153,16 +153,16 @@ void EditorFileTest::cancel_changesNothing()
     test::setText(form, u"Edit1"_s, u"typed"_s);
     const auto before = test::snapshot(form);
     box.dialogs.openAnswers.enqueue(QString());
-    form.Button2Click();
+    test::click(&form, u"Button2"_s);
     box.dialogs.saveAnswers.enqueue(QString());
-    form.Button1Click();
+    test::click(&form, u"Button1"_s);
 
     QCOMPARE(test::snapshot(form), before);
     QVERIFY(box.dialogs.errors.isEmpty());
     QVERIFY(QDir(box.path(QString())).entryList(QDir::Files).isEmpty());
     // A cancelled dialog keeps offering the name it offered.
     box.dialogs.saveAnswers.enqueue(QString());
-    form.Button1Click();
+    test::click(&form, u"Button1"_s);
     QCOMPARE(box.dialogs.saveRequests.last().initialPath, u"Zlv.zlv"_s);
 }
 
@@ -243,7 +243,7 @@ void EditorFileTest::fileFailure_showsErrorAndChangesNothing()
     const QStringList entries = listing();
     TForm2 form(box.services());
     test::setText(form, u"Edit1"_s, u"typed"_s);
-    control<QCheckBox>(form, u"CheckBox3"_s)->click();
+    child<QCheckBox>(&form, u"CheckBox3"_s)->click();
     const auto before = test::snapshot(form);
 
     if (save)
@@ -269,7 +269,7 @@ void EditorFileTest::kindDifferingOnlyInCase_staysAsLoaded_whenTheFieldIsLeft()
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    auto *kind = test::control<QComboBox>(form, u"ComboBox1"_s);
+    auto *kind = test::child<QComboBox>(&form, u"ComboBox1"_s);
     kind->setFocus();
     QTRY_VERIFY(kind->hasFocus());
     QTest::keyClick(kind, Qt::Key_Tab); // leaving the field finishes its editing

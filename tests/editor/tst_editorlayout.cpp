@@ -13,7 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
-using test::control;
+using test::child;
 
 namespace {
 
@@ -133,12 +133,12 @@ void EditorLayoutTest::controlNames_followTheNumbering()
 
     test::Sandbox box;
     TForm2 form(box.services());
-    const QWidget *sheet = control<QWidget>(form, page);
+    const QWidget *sheet = child<QWidget>(&form, page);
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
         const int top = rowTop(lesson);
-        const auto *subject = control<QLineEdit>(form, subjects[lesson - 1]);
-        const auto *kind = control<QComboBox>(form, kinds[lesson - 1]);
-        const auto *room = control<QLineEdit>(form, rooms[lesson - 1]);
+        const auto *subject = child<QLineEdit>(&form, subjects[lesson - 1]);
+        const auto *kind = child<QComboBox>(&form, kinds[lesson - 1]);
+        const auto *room = child<QLineEdit>(&form, rooms[lesson - 1]);
         QCOMPARE(subject->parentWidget(), sheet);
         QCOMPARE(kind->parentWidget(), sheet);
         QCOMPARE(room->parentWidget(), sheet);
@@ -146,7 +146,7 @@ void EditorLayoutTest::controlNames_followTheNumbering()
         QCOMPARE(kind->geometry(), QRect(184, top, 73, 21));
         QCOMPARE(room->geometry(), QRect(264, top, 49, 21));
         if (!boxes.isEmpty()) {
-            const auto *everyWeek = control<QCheckBox>(form, boxes[lesson - 1]);
+            const auto *everyWeek = child<QCheckBox>(&form, boxes[lesson - 1]);
             QCOMPARE(everyWeek->parentWidget(), sheet);
             QCOMPARE(everyWeek->geometry(), QRect(320, top, 113, 17));
             QCOMPARE(everyWeek->text(), u"Каждую неделю"_s);
@@ -202,7 +202,7 @@ void EditorLayoutTest::windowControls()
 
     test::Sandbox box;
     TForm2 form(box.services());
-    const QWidget *w = control<QWidget>(form, name);
+    const QWidget *w = child<QWidget>(&form, name);
     QCOMPARE(w->parentWidget(), &form);
     if (place.isEmpty())
         QCOMPARE(w->pos(), place.topLeft());
@@ -225,11 +225,11 @@ void EditorLayoutTest::startState()
     QCOMPARE(form.windowTitle(), u"Редактор"_s);
     QCOMPARE(form.font().family(), u"MS Sans Serif"_s);
     QCOMPARE(form.font().pixelSize(), 11);
-    QCOMPARE(control<QLabel>(form, u"Label73"_s)->font().pixelSize(), 19);
-    QCOMPARE(control<QLabel>(form, u"Label74"_s)->font().pixelSize(), 16);
-    QCOMPARE(control<QLabel>(form, u"Label74"_s)->font().family(), u"MS Sans Serif"_s);
+    QCOMPARE(child<QLabel>(&form, u"Label73"_s)->font().pixelSize(), 19);
+    QCOMPARE(child<QLabel>(&form, u"Label74"_s)->font().pixelSize(), 16);
+    QCOMPARE(child<QLabel>(&form, u"Label74"_s)->font().family(), u"MS Sans Serif"_s);
 
-    auto *weeks = control<QTabWidget>(form, u"PageControl2"_s);
+    auto *weeks = child<QTabWidget>(&form, u"PageControl2"_s);
     QCOMPARE(weeks->geometry(), QRect(8, 0, 673, 305));
     QCOMPARE(weeks->count(), 2);
     QCOMPARE(weeks->tabText(0), u"числитель"_s);
@@ -239,15 +239,15 @@ void EditorLayoutTest::startState()
     const QStringList days {
         u"Понедельник"_s, u"Вторник"_s, u"Среда"_s, u"Четверг"_s, u"Пятница"_s, u"Суббота"_s};
     for (const QString &name : {u"PageControl1"_s, u"PageControl3"_s}) {
-        auto *dayPages = control<QTabWidget>(form, name);
+        auto *dayPages = child<QTabWidget>(&form, name);
         QCOMPARE(dayPages->geometry(), QRect(0, 4, 657, 261));
         QCOMPARE(dayPages->count(), 6);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(dayPages->tabText(i), days[i]);
         QCOMPARE(dayPages->currentIndex(), 0);
     }
-    QCOMPARE(control<QWidget>(form, u"PageControl1"_s)->parentWidget()->objectName(), u"TabSheet7"_s);
-    QCOMPARE(control<QWidget>(form, u"PageControl3"_s)->parentWidget()->objectName(), u"TabSheet8"_s);
+    QCOMPARE(child<QWidget>(&form, u"PageControl1"_s)->parentWidget()->objectName(), u"TabSheet7"_s);
+    QCOMPARE(child<QWidget>(&form, u"PageControl3"_s)->parentWidget()->objectName(), u"TabSheet8"_s);
 
     for (const QLineEdit *edit : form.findChildren<QLineEdit *>(QRegularExpression(u"^Edit\\d+$"_s)))
         QCOMPARE(edit->text(), edit->objectName().mid(4).toInt() > 144 ? u"---"_s : u"-"_s);
@@ -301,9 +301,9 @@ void EditorLayoutTest::focusOrder()
 
     test::Sandbox box;
     TForm2 form(box.services());
-    auto *weeks = control<QTabWidget>(form, u"PageControl2"_s);
+    auto *weeks = child<QTabWidget>(&form, u"PageControl2"_s);
     weeks->setCurrentIndex(week);
-    control<QTabWidget>(form, week == 0 ? u"PageControl1"_s : u"PageControl3"_s)->setCurrentIndex(day);
+    child<QTabWidget>(&form, week == 0 ? u"PageControl1"_s : u"PageControl3"_s)->setCurrentIndex(day);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -326,9 +326,9 @@ void EditorLayoutTest::closing_onlyHides_keepsFieldsAndPages()
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     form->show();
     test::setText(*form, u"Edit1"_s, u"Физика"_s);
-    control<QTabWidget>(*form, u"PageControl1"_s)->setCurrentIndex(3);
+    child<QTabWidget>(form.get(), u"PageControl1"_s)->setCurrentIndex(3);
 
-    control<QPushButton>(*form, u"Button3"_s)->click();
+    child<QPushButton>(form.get(), u"Button3"_s)->click();
     QVERIFY(form);
     QVERIFY(!form->isVisible());
     form->show();
@@ -340,7 +340,7 @@ void EditorLayoutTest::closing_onlyHides_keepsFieldsAndPages()
 
     form->show();
     QCOMPARE(test::text(*form, u"Edit1"_s), u"Физика"_s);
-    QCOMPARE(control<QTabWidget>(*form, u"PageControl1"_s)->currentIndex(), 3);
+    QCOMPARE(child<QTabWidget>(form.get(), u"PageControl1"_s)->currentIndex(), 3);
     delete form;
 }
 
@@ -349,12 +349,13 @@ void EditorLayoutTest::screenReader_namesWeekDayAndLesson()
     test::Sandbox box;
     TForm2 editor(box.services());
     const auto name = [&](const QString &control) {
-        return QAccessible::queryAccessibleInterface(editor.findChild<QWidget *>(control))
+        return QAccessible::queryAccessibleInterface(test::child<QWidget>(&editor, control))
             ->text(QAccessible::Name);
     };
     QCOMPARE(name(u"Edit17"_s), u"числитель, Вторник, пара 3, предмет"_s);
-    QCOMPARE(QAccessible::queryAccessibleInterface(editor.findChild<QComboBox *>(u"ComboBox45"_s)->lineEdit())
-                 ->text(QAccessible::Name),
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(test::child<QComboBox>(&editor, u"ComboBox45"_s)->lineEdit())
+            ->text(QAccessible::Name),
         u"Знаменатель, Вторник, пара 3, вид занятия"_s);
     QCOMPARE(name(u"Edit143"_s), u"Знаменатель, Суббота, пара 6, аудитория"_s);
     QCOMPARE(name(u"Edit150"_s), u"Время начала, пара 6"_s);

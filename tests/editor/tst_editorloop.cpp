@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
-using test::control;
+using test::child;
 
 class EditorLoopTest : public QObject
 {
@@ -27,31 +27,31 @@ void EditorLoopTest::savedFile_isShownByTheMainWindowAfterReload()
     box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
     TForm1 main(box.services());
     TForm2 editor(box.services());
-    auto *subject = control<QLabel>(main, u"Label9"_s);
+    auto *subject = child<QLabel>(&main, u"Label9"_s);
     const QString before = subject->text();
     QCOMPARE(before, u"v37"_s); // today is shown from the file as it was
 
     test::loadFrom(editor, box, u"zlv.zlv"_s);
     test::setText(editor, u"Edit25"_s, u"Физика"_s);
-    control<QComboBox>(editor, u"ComboBox13"_s)->setCurrentIndex(1);
+    child<QComboBox>(&editor, u"ComboBox13"_s)->setCurrentIndex(1);
     test::setText(editor, u"Edit26"_s, u"305"_s);
     test::setText(editor, u"Edit145"_s, u"8:30"_s);
-    control<QCheckBox>(editor, u"CheckBox13"_s)->click();
+    child<QCheckBox>(&editor, u"CheckBox13"_s)->click();
     test::saveTo(editor, box, u"zlv.zlv"_s);
     QCOMPARE(subject->text(), before); // nothing reaches the main window before a reload
 
-    main.fsBitBtn1Click();
+    test::click(&main, u"fsBitBtn1"_s);
     QCOMPARE(subject->text(), u"Физика"_s);
-    QCOMPARE(control<QLabel>(main, u"Label13"_s)->text(), u"лекция"_s);
-    QCOMPARE(control<QLabel>(main, u"Label17"_s)->text(), u"305"_s);
-    QCOMPARE(control<QLabel>(main, u"Label29"_s)->text(), u"8:30"_s);
-    QCOMPARE(control<QLabel>(main, u"Label10"_s)->text(), u"v40"_s);
+    QCOMPARE(child<QLabel>(&main, u"Label13"_s)->text(), u"лекция"_s);
+    QCOMPARE(child<QLabel>(&main, u"Label17"_s)->text(), u"305"_s);
+    QCOMPARE(child<QLabel>(&main, u"Label29"_s)->text(), u"8:30"_s);
+    QCOMPARE(child<QLabel>(&main, u"Label10"_s)->text(), u"v40"_s);
 
     // The every-week box put the same lesson into the denominator week.
-    control<QRadioButton>(main, u"RadioButton2"_s)->click();
+    child<QRadioButton>(&main, u"RadioButton2"_s)->click();
     QCOMPARE(subject->text(), u"Физика"_s);
-    QCOMPARE(control<QLabel>(main, u"Label13"_s)->text(), u"лекция"_s);
-    QCOMPARE(control<QLabel>(main, u"Label10"_s)->text(), u"v148"_s);
+    QCOMPARE(child<QLabel>(&main, u"Label13"_s)->text(), u"лекция"_s);
+    QCOMPARE(child<QLabel>(&main, u"Label10"_s)->text(), u"v148"_s);
     QVERIFY(box.dialogs.errors.isEmpty());
 }
 

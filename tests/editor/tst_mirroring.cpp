@@ -1,12 +1,13 @@
 #include "editorfixture.h"
 
+#include "ui/common/controlkit.h"
 #include "ui/editor/editornames.h"
 
 #include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
-using test::control;
+using test::child;
 
 namespace {
 
@@ -20,9 +21,9 @@ struct RowNames
 
 RowNames rowNames(int parity, int day, int lesson)
 {
-    return {editor::controlName(u"Edit", editor::subjectEditNumber(parity, day, lesson)),
-        editor::controlName(u"ComboBox", editor::kindComboNumber(parity, day, lesson)),
-        editor::controlName(u"Edit", editor::roomEditNumber(parity, day, lesson))};
+    return {numberedName(u"Edit", editor::subjectEditNumber(parity, day, lesson)),
+        numberedName(u"ComboBox", editor::kindComboNumber(parity, day, lesson)),
+        numberedName(u"Edit", editor::roomEditNumber(parity, day, lesson))};
 }
 
 } // namespace
@@ -92,14 +93,14 @@ void MirroringTest::everyWeekBox()
 
     test::Sandbox sandbox;
     TForm2 form(sandbox.services());
-    auto *weeks = control<QTabWidget>(form, u"PageControl2"_s);
-    auto *numeratorDays = control<QTabWidget>(form, u"PageControl1"_s);
-    auto *denominatorDays = control<QTabWidget>(form, u"PageControl3"_s);
+    auto *weeks = child<QTabWidget>(&form, u"PageControl2"_s);
+    auto *numeratorDays = child<QTabWidget>(&form, u"PageControl1"_s);
+    auto *denominatorDays = child<QTabWidget>(&form, u"PageControl3"_s);
     const int denominatorFront = day == 6 ? 0 : 5;
     denominatorDays->setCurrentIndex(denominatorFront);
     numeratorDays->setCurrentIndex(day - 1);
     form.show();
-    auto *everyWeek = control<QCheckBox>(form, editor::controlName(u"CheckBox", box));
+    auto *everyWeek = child<QCheckBox>(&form, numberedName(u"CheckBox", box));
 
     // A toggle changes the denominator row of its day and lesson, and the box; nothing else.
     const QStringList mirrored {
@@ -123,7 +124,7 @@ void MirroringTest::everyWeekBox()
                 QTest::keyClick(everyWeek, Qt::Key_Space);
             });
         } else if (step[1] == u'#') {
-            control<QComboBox>(form, target.kind)->setCurrentIndex(value.toInt());
+            child<QComboBox>(&form, target.kind)->setCurrentIndex(value.toInt());
         } else if (step[0].toLower() == u's') {
             test::setText(form, target.subject, value);
         } else if (step[0].toLower() == u't') {
@@ -134,7 +135,7 @@ void MirroringTest::everyWeekBox()
     }
 
     QCOMPARE(test::text(form, denominator.subject), subject);
-    auto *kind = control<QComboBox>(form, denominator.kind);
+    auto *kind = child<QComboBox>(&form, denominator.kind);
     QCOMPARE(kind->currentIndex(), kindPosition);
     QCOMPARE(kind->currentText(), kindText);
     QCOMPARE(kind->count(), 4);

@@ -59,8 +59,8 @@ void SettingsFaultsTest::damagedFile_readsByTheRules_data()
         << "[options]\r\n" + QByteArray(100'000, 'k') + "\r\npar=1\r\n"
         << u"zlv.zlv"_s << 1;
     QTest::newRow("section header never closed") << QByteArray("[options\r\npar=5\r\n") << u"zlv.zlv"_s << 5;
-    QTest::newRow("CR alone does not end a line")
-        << QByteArray("[options]\rpar=5\r\n[options]\r\npar=4\r\n") << u"zlv.zlv"_s << 6;
+    QTest::newRow("CR alone ends a line")
+        << QByteArray("[options]\rpar=5\r\n[options]\r\npar=4\r\n") << u"zlv.zlv"_s << 5;
 }
 
 void SettingsFaultsTest::damagedFile_readsByTheRules()

@@ -1,11 +1,13 @@
 #include "faultsupport.h"
-#include "platform/panelstatusbar.h"
+#include "support/controls.h"
 #include "support/fakes.h"
+#include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -27,14 +29,14 @@ enum class Spoil {
     UnreadableToUser, // a file the user may not read (the check runs as nobody when root)
 };
 
-QString statusPanel(const TForm1 &window, int panel)
+QString statusPanel(const TForm1 &window, StatusPanel panel)
 {
-    return window.findChild<PanelStatusBar *>(u"StBar1"_s)->panelText(panel);
+    return test::statusText(&window, u"StBar1"_s, panel);
 }
 
 QString label(const TForm1 &window, const QString &name)
 {
-    return window.findChild<QLabel *>(name)->text();
+    return test::child<QLabel>(&window, name)->text();
 }
 
 // The window goes on working after a failed start-up: a day button shows a day
@@ -42,7 +44,7 @@ QString label(const TForm1 &window, const QString &name)
 QString checkStillUsable(TForm1 &window, const test::Sandbox &box)
 {
     const qsizetype errors = box.dialogs.errors.size();
-    QTest::mouseClick(window.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
+    test::click(&window, u"Button1"_s);
     if (window.state().ViewCode != 1)
         return u"a day button does nothing after the failed start-up"_s;
     if (box.dialogs.errors.size() != errors)
@@ -61,6 +63,7 @@ class StartUpFaultsTest : public QObject
 private slots:
     void unwritableSettings_stopsStartUp_data();
     void unwritableSettings_stopsStartUp();
+    void writableSettingsInReadOnlyFolder_startUpGoesOn();
     void unusableScheduleFile_isReportedAndKept_data();
     void unusableScheduleFile_isReportedAndKept();
 };
@@ -116,7 +119,7 @@ void StartUpFaultsTest::unwritableSettings_stopsStartUp()
         const QStringList expected {u"Unable to write to "_s + settingsPath + u'.'};
         if (box.dialogs.errors != expected)
             return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
-        if (!statusPanel(window, 1).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
+        if (!statusPanel(window, ScheduleFilePanel).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
             || window.state().ViewCode != 0)
             return u"the start-up went on after the failed write"_s;
         if (!settings.isEmpty() && box.read(u"program/zlv1.ini"_s) != settings)
@@ -125,6 +128,39 @@ void StartUpFaultsTest::unwritableSettings_stopsStartUp()
     };
     ZLV_VERIFY_IN_CHILD(check, 30'000);
     QCOMPARE(box.read(u"zlv.zlv"_s), test::numberedScheduleFile());
+}
+
+void StartUpFaultsTest::writableSettingsInReadOnlyFolder_startUpGoesOn()
+{
+    // An administrator's program folder the user may not write, with a settings
+    // file the user may: the write-back of "par" goes into the file in place and
+    // the start-up loads the timetable.
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"program"_s));
+    const QString program = box.path(u"program"_s);
+    box.write(u"program/zlv1.ini"_s, "; mine\r\n[options]\r\npar=0x3\r\n");
+    box.settings.setPath(program + u"/zlv1.ini"_s);
+    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+    QCOMPARE(chmod(QFile::encodeName(program + u"/zlv1.ini"_s).constData(), 0666), 0);
+    QCOMPARE(chmod(QFile::encodeName(program).constData(), 0555), 0);
+    const auto reopen = qScopeGuard([&] { chmod(QFile::encodeName(program).constData(), 0755); });
+    QCOMPARE(chmod(QFile::encodeName(box.path(QString())).constData(), 0755), 0);
+
+    const auto check = [&]() -> QString {
+        test::becomeUserWithoutRights();
+        if (access(QFile::encodeName(program).constData(), W_OK) == 0)
+            test::skip(u"the user may write the program folder whatever its permissions say"_s);
+        TForm1 window(box.services());
+        if (!box.dialogs.errors.isEmpty())
+            return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
+        if (label(window, u"Label29"_s) != u"v217"_s)
+            return u"the timetable was not loaded"_s;
+        return QString();
+    };
+    ZLV_VERIFY_IN_CHILD(check, 30'000);
+    QCOMPARE(box.read(u"program/zlv1.ini"_s), QByteArray("; mine\r\n[options]\r\npar=3\r\n"));
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList {u"zlv1.ini"_s});
 }
 
 void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept_data()
@@ -179,7 +215,7 @@ void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept()
         const QString error = box.dialogs.errors[0];
         if (!error.contains(name) || error.contains(u"не найден"_s))
             return u"the error does not say what is wrong with the file: "_s + error;
-        if (statusPanel(window, 1) != u"текущий файл: "_s + name)
+        if (statusPanel(window, ScheduleFilePanel) != u"текущий файл: "_s + name)
             return u"the status bar does not name the file"_s;
         return checkStillUsable(window, box);
     };

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -97,6 +98,10 @@ private slots:
     void notARegularFile_failsClearlyWithoutHanging_data();
     void notARegularFile_failsClearlyWithoutHanging();
     void unreadableFile_failsClearly();
+    void fileInFolderThatRefusesNewFiles_data();
+    void fileInFolderThatRefusesNewFiles();
+    void failure_givesReasonInRussian_data();
+    void failure_givesReasonInRussian();
     void saveThatRunsOutOfSpace_keepsPreviousFile_data();
     void saveThatRunsOutOfSpace_keepsPreviousFile();
     void killedSave_leavesOldOrNewFile_data();
@@ -181,6 +186,194 @@ void StorageFaultsTest::unreadableFile_failsClearly()
     ZLV_VERIFY_IN_CHILD(check, 10'000);
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(readFile(path), contents);
+}
+
+enum class Existing { Writable, Missing, ReadOnly };
+Q_DECLARE_METATYPE(Existing)
+
+void StorageFaultsTest::fileInFolderThatRefusesNewFiles_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Existing>("existing");
+
+    QTest::newRow("schedule, writable file: saved in place") << Target::Schedule << Existing::Writable;
+    QTest::newRow("schedule, no file yet: refused") << Target::Schedule << Existing::Missing;
+    QTest::newRow("schedule, read-only file: refused") << Target::Schedule << Existing::ReadOnly;
+    QTest::newRow("settings, writable file: saved in place") << Target::Settings << Existing::Writable;
+    QTest::newRow("settings, no file yet: refused") << Target::Settings << Existing::Missing;
+    QTest::newRow("settings, read-only file: refused") << Target::Settings << Existing::ReadOnly;
+}
+
+void StorageFaultsTest::fileInFolderThatRefusesNewFiles()
+{
+    // A shared folder the user may not write, holding a file the user may
+    // write. Root writes anywhere, so the save is made as a user without rights.
+    QFETCH(Target, target);
+    QFETCH(Existing, existing);
+    test::Sandbox box;
+    const QString name = target == Target::Schedule ? u"s.zlv"_s : u"zlv1.ini"_s;
+
+    // What a short save over a long file gives in an ordinary folder.
+    QVERIFY(QDir(box.path(QString())).mkpath(u"ordinary"_s));
+    save(target, box.path(u"ordinary/"_s + name), Content::Long);
+    save(target, box.path(u"ordinary/"_s + name), Content::Short);
+    const QByteArray saved = readFile(box.path(u"ordinary/"_s + name));
+
+    QVERIFY(QDir(box.path(QString())).mkpath(u"shared"_s));
+    const QString dir = box.path(u"shared"_s);
+    const QString path = dir + u'/' + name;
+    if (existing != Existing::Missing) {
+        save(target, path, Content::Long);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), existing == Existing::Writable ? 0666 : 0444), 0);
+    }
+    const QByteArray previous = readFile(path);
+    const QStringList before = entriesOf(dir);
+    QCOMPARE(chmod(QFile::encodeName(dir).constData(), 0555), 0);
+    const auto reopen = qScopeGuard([&] { chmod(QFile::encodeName(dir).constData(), 0755); });
+    QCOMPARE(chmod(QFile::encodeName(box.path(QString())).constData(), 0711), 0);
+
+    const auto check = [&]() -> QString {
+        test::becomeUserWithoutRights();
+        if (access(QFile::encodeName(dir).constData(), X_OK) != 0)
+            test::skip(u"the user cannot reach the test's folder"_s);
+        if (access(QFile::encodeName(dir).constData(), W_OK) == 0)
+            test::skip(u"the user may write the folder whatever its permissions say"_s);
+        if (existing != Existing::Writable)
+            return expectFailure([&] { save(target, path, Content::Short); },
+                target == Target::Settings ? u"Unable to write to "_s + path : path, "the save");
+        save(target, path, Content::Short);
+        return QString();
+    };
+    ZLV_VERIFY_IN_CHILD(check, 10'000);
+
+    QCOMPARE(entriesOf(dir), before);
+    QCOMPARE(readFile(path), existing == Existing::Writable ? saved : previous);
+    if (existing == Existing::Writable) {
+        // The same file, written in place: its owner and permissions stay.
+        struct stat st;
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0666));
+        QCOMPARE(st.st_uid, getuid());
+    }
+}
+
+// What stands in the way of a read or a save in failure_givesReasonInRussian.
+enum class Obstacle {
+    MissingFile,
+    MissingFolder,
+    Folder,
+    Device,
+    BelowRegularFile,
+    UnreadableFile, // as a user without rights
+    ReadOnlyFile, // as a user without rights
+    FolderRefusingNewFiles, // as a user without rights
+    ReadOnlyMount,
+    FullFilesystem,
+    FileSizeLimit,
+    LinkLoop,
+};
+Q_DECLARE_METATYPE(Obstacle)
+
+void StorageFaultsTest::failure_givesReasonInRussian_data()
+{
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<bool>("save"); // else a read
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing file") << Obstacle::MissingFile << false << u"файл не найден"_s;
+    QTest::newRow("missing folder") << Obstacle::MissingFolder << true << u"папка не найдена"_s;
+    QTest::newRow("folder, read") << Obstacle::Folder << false << u"это папка, а не файл"_s;
+    QTest::newRow("folder, save") << Obstacle::Folder << true << u"это папка, а не файл"_s;
+    QTest::newRow("device") << Obstacle::Device << false << u"это устройство или канал, а не файл"_s;
+    QTest::newRow("below a regular file")
+        << Obstacle::BelowRegularFile << true << u"часть пути к файлу — не папка"_s;
+    QTest::newRow("no access to the file") << Obstacle::UnreadableFile << false << u"нет доступа к файлу"_s;
+    QTest::newRow("read-only file") << Obstacle::ReadOnlyFile << true << u"файл защищён от записи"_s;
+    QTest::newRow("new file in a folder without access")
+        << Obstacle::FolderRefusingNewFiles << true << u"нет доступа к папке"_s;
+    QTest::newRow("read-only file system")
+        << Obstacle::ReadOnlyMount << true << u"диск доступен только для чтения"_s;
+    QTest::newRow("full disk") << Obstacle::FullFilesystem << true << u"на диске нет места"_s;
+    QTest::newRow("file size limit") << Obstacle::FileSizeLimit << true
+                                     << u"файл больше, чем позволяет система"_s;
+    QTest::newRow("other cause: the system's words")
+        << Obstacle::LinkLoop << false
+        << u"системная ошибка (%1)"_s.arg(QString::fromLocal8Bit(strerror(ELOOP)));
+}
+
+void StorageFaultsTest::failure_givesReasonInRussian()
+{
+    QFETCH(Obstacle, obstacle);
+    QFETCH(bool, save);
+    QFETCH(QString, reason);
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"dir"_s));
+    const QString dir = box.path(u"dir"_s);
+    QString path = dir + u"/s.zlv"_s;
+    switch (obstacle) {
+    case Obstacle::MissingFolder:
+        path = dir + u"/gone/s.zlv"_s;
+        break;
+    case Obstacle::Folder:
+        QVERIFY(QDir(dir).mkdir(u"s.zlv"_s));
+        break;
+    case Obstacle::Device:
+        path = u"/dev/null"_s;
+        break;
+    case Obstacle::BelowRegularFile:
+        box.write(u"dir/plain"_s, "x");
+        path = dir + u"/plain/s.zlv"_s;
+        break;
+    case Obstacle::UnreadableFile:
+    case Obstacle::ReadOnlyFile:
+        box.write(u"dir/s.zlv"_s, "kept");
+        QCOMPARE(
+            chmod(QFile::encodeName(path).constData(), obstacle == Obstacle::UnreadableFile ? 0200 : 0444),
+            0);
+        break;
+    case Obstacle::LinkLoop:
+        QVERIFY(QFile::link(path, path));
+        break;
+    default:
+        break;
+    }
+    const bool asUser = obstacle == Obstacle::UnreadableFile || obstacle == Obstacle::ReadOnlyFile
+        || obstacle == Obstacle::FolderRefusingNewFiles;
+    if (asUser) {
+        QCOMPARE(chmod(QFile::encodeName(dir).constData(),
+                     obstacle == Obstacle::FolderRefusingNewFiles ? 0555 : 0755),
+            0);
+        QCOMPARE(chmod(QFile::encodeName(box.path(QString())).constData(), 0711), 0);
+    }
+    const auto reopen = qScopeGuard([&] { chmod(QFile::encodeName(dir).constData(), 0755); });
+
+    const auto check = [&]() -> QString {
+        if (asUser)
+            test::becomeUserWithoutRights();
+        if (obstacle == Obstacle::ReadOnlyMount)
+            test::mountReadOnly(dir);
+        if (obstacle == Obstacle::FullFilesystem)
+            test::mountFullFilesystem(dir);
+        if (obstacle == Obstacle::FileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small {100, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+                test::skip(u"the file size limit cannot be set"_s);
+        }
+        const QString expected = (save ? u"Не удалось записать файл «"_s : u"Не удалось открыть файл «"_s)
+            + path + u"»: "_s + reason;
+        try {
+            if (save)
+                schedulefile::write(path, filled(u"x"_s));
+            else
+                schedulefile::read(path);
+        } catch (const UserError &e) {
+            return e.message() == expected ? QString()
+                                           : u"the error is \"%1\", not \"%2\""_s.arg(e.message(), expected);
+        }
+        return u"nothing failed"_s;
+    };
+    ZLV_VERIFY_IN_CHILD(check, 10'000);
 }
 
 void StorageFaultsTest::saveThatRunsOutOfSpace_keepsPreviousFile_data()

@@ -1,5 +1,6 @@
 #include "editor/editorfixture.h"
 #include "storage/schedulefile.h"
+#include "ui/common/controlkit.h"
 #include "ui/editor/editornames.h"
 
 #include <QApplication>
@@ -99,13 +100,11 @@ void UserInputTest::pastedIntoEditor_savesAs222Lines()
     test::Sandbox box;
     TForm2 form(box.services());
     QLineEdit *subject
-        = test::control<QLineEdit>(form, editor::controlName(u"Edit", editor::subjectEditNumber(1, 1, 1)));
+        = test::child<QLineEdit>(&form, numberedName(u"Edit", editor::subjectEditNumber(1, 1, 1)));
     QComboBox *kind
-        = test::control<QComboBox>(form, editor::controlName(u"ComboBox", editor::kindComboNumber(2, 3, 4)));
-    QLineEdit *room
-        = test::control<QLineEdit>(form, editor::controlName(u"Edit", editor::roomEditNumber(2, 6, 6)));
-    QLineEdit *start
-        = test::control<QLineEdit>(form, editor::controlName(u"Edit", editor::startTimeEditNumber(6)));
+        = test::child<QComboBox>(&form, numberedName(u"ComboBox", editor::kindComboNumber(2, 3, 4)));
+    QLineEdit *room = test::child<QLineEdit>(&form, numberedName(u"Edit", editor::roomEditNumber(2, 6, 6)));
+    QLineEdit *start = test::child<QLineEdit>(&form, numberedName(u"Edit", editor::startTimeEditNumber(6)));
     QApplication::clipboard()->setText(pasted);
     for (QLineEdit *edit : {subject, kind->lineEdit(), room, start}) {
         edit->clear();

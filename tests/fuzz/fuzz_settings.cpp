@@ -1,8 +1,10 @@
 // Any bytes as a settings file, read and then written. Reads give values of at
 // most 2047 characters and integers exactly as the number rules say. After a
 // write of a value without line ends and without surrounding blanks or quotes,
-// reading the key gives the value back, and every line of the file that does
-// not hold the key is as it was.
+// reading the key gives the value back, every line of the file that does not
+// hold the key is as it was, every line that holds it keeps its key as stored,
+// and a UTF-8 byte-order mark at the start stays there. A line ends at LF,
+// CR LF or a lone CR.
 //
 // Input: section name, LF, key name, LF, value, LF, then the file's bytes.
 #include "fuzz/fuzzsupport.h"
@@ -13,6 +15,7 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -108,25 +111,25 @@ void checkReads(const SettingsFile &settings, const QString &section, const QStr
 struct Line
 {
     QByteArray text; // without its line end
-    QByteArray end; // "\r\n", "\n" or nothing for a last line without one
+    QByteArray end; // "\r\n", "\n", "\r" or nothing for a last line without one
 };
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The lines after a byte-order mark, which belongs to none of them.
 QList<Line> linesOf(const QByteArray &bytes)
 {
     QList<Line> lines;
-    qsizetype pos = 0;
+    qsizetype pos = bytes.startsWith(kByteOrderMark) ? qsizetype(sizeof kByteOrderMark - 1) : 0;
     while (pos < bytes.size()) {
-        const qsizetype lf = bytes.indexOf('\n', pos);
-        Line line {bytes.mid(pos, lf < 0 ? -1 : lf - pos), QByteArray()};
-        if (lf >= 0) {
-            line.end = "\n";
-            if (line.text.endsWith('\r')) {
-                line.text.chop(1);
-                line.end = "\r\n";
-            }
-        }
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        Line line {bytes.mid(pos, end - pos), QByteArray()};
+        if (end < bytes.size())
+            line.end = bytes.mid(end, 2) == "\r\n" ? QByteArray("\r\n") : bytes.mid(end, 1);
         lines.append(line);
-        pos = lf < 0 ? bytes.size() : lf + 1;
+        pos = end + line.end.size();
     }
     return lines;
 }
@@ -139,12 +142,13 @@ bool holdsKey(const Line &line, const QString &key)
         && trimmedBlanks(text.left(eq)).compare(key, Qt::CaseInsensitive) == 0;
 }
 
-QList<Line> linesWithout(const QList<Line> &lines, const QString &key, int *keyLines)
+// The lines without the key, and the key parts (up to "=") of the others.
+QList<Line> linesWithout(const QList<Line> &lines, const QString &key, QList<QByteArray> *keyParts)
 {
     QList<Line> rest;
     for (const Line &line : lines) {
         if (holdsKey(line, key))
-            ++*keyLines;
+            keyParts->append(line.text.left(line.text.indexOf('=') + 1));
         else
             rest.append(line);
     }
@@ -154,11 +158,18 @@ QList<Line> linesWithout(const QList<Line> &lines, const QString &key, int *keyL
 void checkOtherLinesKept(
     const QByteArray &before, const QByteArray &after, const QString &section, const QString &key)
 {
-    int keyLinesBefore = 0, keyLinesAfter = 0;
-    const QList<Line> old = linesWithout(linesOf(before), key, &keyLinesBefore);
-    QList<Line> now = linesWithout(linesOf(after), key, &keyLinesAfter);
-    fuzz::check(keyLinesAfter == keyLinesBefore || keyLinesAfter == keyLinesBefore + 1,
-        "key lines other than one were added or removed");
+    fuzz::check(before.startsWith(kByteOrderMark) == after.startsWith(kByteOrderMark),
+        "the byte-order mark was added or lost");
+    QList<QByteArray> keyPartsBefore, keyPartsAfter;
+    const QList<Line> old = linesWithout(linesOf(before), key, &keyPartsBefore);
+    QList<Line> now = linesWithout(linesOf(after), key, &keyPartsAfter);
+    // A replaced value keeps its key as stored; a new key is written as given.
+    if (keyPartsAfter.size() == keyPartsBefore.size() + 1
+        && keyPartsAfter.count(cp1251::encode(key) + '=') > keyPartsBefore.count(cp1251::encode(key) + '='))
+        keyPartsAfter.removeOne(cp1251::encode(key) + '=');
+    std::sort(keyPartsBefore.begin(), keyPartsBefore.end());
+    std::sort(keyPartsAfter.begin(), keyPartsAfter.end());
+    fuzz::check(keyPartsAfter == keyPartsBefore, "key lines were added or removed, or a stored key changed");
 
     // A missing section is appended at the end.
     if (now.size() == old.size() + 1 && now.last().text == '[' + cp1251::encode(section) + ']')

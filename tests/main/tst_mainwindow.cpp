@@ -1,5 +1,7 @@
-#include "platform/panelstatusbar.h"
+#include "platform/analogclock.h"
+#include "support/controls.h"
 #include "support/fakes.h"
+#include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
 #include <QAccessible>
@@ -43,17 +45,12 @@ struct Fixture
     }
     template<typename T = QWidget> T *child(const QString &name) const
     {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return test::child<T>(window.get(), name);
     }
     QString text(const QString &label) const { return child<QLabel>(label)->text(); }
-    QString status(int panel) const { return child<PanelStatusBar>(u"StBar1"_s)->panelText(panel); }
-    void click(const QString &button) const
-    {
-        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
-    }
+    QString status(StatusPanel panel) const { return test::statusText(window.get(), u"StBar1"_s, panel); }
+    void click(const QString &button) const { test::click(window.get(), button); }
+    void trigger(const QString &item) const { test::trigger(window.get(), item); }
     bool dayOffShown() const
     {
         auto *panel = child<QFrame>(u"Panel32"_s);
@@ -84,6 +81,7 @@ private slots:
     void unreadableSchedule_isReportedAndNotEmptied();
     void defaultFile_takesEffectAtReload();
     void titleLetters_followThePointer();
+    void timer_showsTimeAndMovesTheClockAtMinuteTurn_data();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn();
     void commands_showOtherWindows_andExit();
     void screenReader_namesDaysAndLessonFields();
@@ -114,14 +112,14 @@ void MainWindowTest::start_showsTodayWithStartTimesAndStatusBar()
     f.start();
 
     QVERIFY(f.box.dialogs.errors.isEmpty());
-    QCOMPARE(f.status(1), u"текущий файл: zlv.zlv"_s);
-    QVERIFY(!f.status(0).isEmpty());
+    QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
+    QVERIFY(!f.status(ComputerPanel).isEmpty());
     QCOMPARE(f.text(u"Label21"_s), u"10 января 2024 г., Среда"_s);
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
     QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
     QCOMPARE(f.text(u"Label8"_s), subjectLine(1, 3, 6));
-    QCOMPARE(f.text(u"Label28"_s), u"v"_s + QString::number(18 * 2 + 3 * 5 + 3));
+    QCOMPARE(f.text(u"Label28"_s), u"v54"_s); // Wednesday's sixth room
     QCOMPARE(f.text(u"Label29"_s), u"v217"_s);
     QCOMPARE(f.text(u"Label34"_s), u"v222"_s);
     QCOMPARE(f.window->state().ViewCode, 4);
@@ -139,7 +137,7 @@ void MainWindowTest::reload_readsSettingsAgain_andReshowsTheDay()
     f.box.write(u"zlv1.ini"_s, "[options]\r\nFname=other.zlv\r\npar=6\r\n");
 
     f.click(u"fsBitBtn1"_s);
-    QCOMPARE(f.status(1), u"other.zlv"_s);
+    QCOMPARE(f.status(ScheduleFilePanel), u"other.zlv"_s);
     QCOMPARE(f.window->state().ScheduleFileName, u"other.zlv"_s);
     QCOMPARE(f.text(u"Label29"_s), QString());
     // Wednesday is shown again, now from the new file (which names only Monday).
@@ -161,7 +159,7 @@ void MainWindowTest::reload_ofMissingFile_keepsEverything()
     QVERIFY(f.box.dialogs.errors[0].endsWith(u'.'));
     QCOMPARE(f.box.dialogs.errorCaptions[0], u"ZELOVARIKA"_s);
     QCOMPARE(f.window->state().ScheduleFileName, u"gone.zlv"_s);
-    QCOMPARE(f.status(1), u"текущий файл: zlv.zlv"_s);
+    QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
     QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
     QVERIFY(!QFileInfo::exists(f.box.path(u"gone.zlv"_s)));
 }
@@ -274,7 +272,7 @@ void MainWindowTest::lessonsPerDay_one_isKeptForTheNextStart()
 {
     Fixture f;
     f.start();
-    f.child<QAction>(u"N11"_s)->trigger();
+    f.trigger(u"N11"_s);
 
     QVERIFY(f.box.read(u"zlv1.ini"_s).contains("par=1\r\n"));
     QVERIFY(f.child<QAction>(u"N11"_s)->isChecked());
@@ -294,21 +292,25 @@ void MainWindowTest::lessonsPerDay_one_isKeptForTheNextStart()
 void MainWindowTest::storedLessonsPerDay_data()
 {
     QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<int>("marked"); // 0: none, every row shown, file unchanged
+    QTest::addColumn<int>("read"); // the count start-up works with
+    QTest::addColumn<int>("marked"); // 0: none, file unchanged
+    QTest::addColumn<int>("shownRows");
     QTest::addColumn<QByteArray>("fileAfter");
 
-    QTest::newRow("0") << QByteArray("0") << 0 << QByteArray("[options]\r\npar=0\r\n");
-    QTest::newRow("9") << QByteArray("9") << 0 << QByteArray("[options]\r\npar=9\r\n");
-    QTest::newRow("-2") << QByteArray("-2") << 0 << QByteArray("[options]\r\npar=-2\r\n");
-    QTest::newRow("abc means 6") << QByteArray("abc") << 6 << QByteArray("[options]\r\npar=6\r\n");
-    QTest::newRow("0x4 means 4") << QByteArray("0x4") << 4 << QByteArray("[options]\r\npar=4\r\n");
-    QTest::newRow("3") << QByteArray("3") << 3 << QByteArray("[options]\r\npar=3\r\n");
+    QTest::newRow("0") << QByteArray("0") << 0 << 0 << 6 << QByteArray("[options]\r\npar=0\r\n");
+    QTest::newRow("9") << QByteArray("9") << 9 << 0 << 6 << QByteArray("[options]\r\npar=9\r\n");
+    QTest::newRow("-2") << QByteArray("-2") << -2 << 0 << 6 << QByteArray("[options]\r\npar=-2\r\n");
+    QTest::newRow("abc means 6") << QByteArray("abc") << 6 << 6 << 6 << QByteArray("[options]\r\npar=6\r\n");
+    QTest::newRow("0x4 means 4") << QByteArray("0x4") << 4 << 4 << 4 << QByteArray("[options]\r\npar=4\r\n");
+    QTest::newRow("3") << QByteArray("3") << 3 << 3 << 3 << QByteArray("[options]\r\npar=3\r\n");
 }
 
 void MainWindowTest::storedLessonsPerDay()
 {
     QFETCH(QByteArray, stored);
+    QFETCH(int, read);
     QFETCH(int, marked);
+    QFETCH(int, shownRows);
     QFETCH(QByteArray, fileAfter);
     Fixture f;
     f.box.write(u"zlv1.ini"_s, "[options]\r\npar=" + stored + "\r\n");
@@ -316,15 +318,11 @@ void MainWindowTest::storedLessonsPerDay()
 
     for (int count = 1; count <= 6; ++count)
         QCOMPARE(f.child<QAction>(u"N"_s + QString::number(count * 10 + 1))->isChecked(), count == marked);
-    const int shownRows = marked == 0 ? 6 : marked;
     const int numberPanels[] = {2, 4, 3, 5, 18, 19};
     for (int row = 1; row <= 6; ++row)
         QCOMPARE(f.rowShown(numberPanels[row - 1]), row <= shownRows);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), fileAfter);
-    QCOMPARE(f.window->state().LessonsPerDay,
-        stored == "abc"               ? 6
-            : stored.startsWith("0x") ? 4
-                                      : stored.toInt());
+    QCOMPARE(f.window->state().LessonsPerDay, read);
 }
 
 void MainWindowTest::lessonsPerDay_refusedWrite_keepsLayout()
@@ -335,7 +333,7 @@ void MainWindowTest::lessonsPerDay_refusedWrite_keepsLayout()
     const QString unwritable = f.box.path(u"plain/zlv1.ini"_s);
     f.box.settings.setPath(unwritable);
 
-    f.child<QAction>(u"N21"_s)->trigger();
+    f.trigger(u"N21"_s);
     QCOMPARE(f.box.dialogs.errors, QStringList {u"Unable to write to "_s + unwritable + u'.'});
     QVERIFY(f.child<QAction>(u"N61"_s)->isChecked());
     QVERIFY(!f.child<QAction>(u"N21"_s)->isChecked());
@@ -351,7 +349,7 @@ void MainWindowTest::unwritableSettings_stopsStartUp()
     f.start();
 
     QCOMPARE(f.box.dialogs.errors, QStringList {u"Unable to write to "_s + unwritable + u'.'});
-    QCOMPARE(f.status(1), QString());
+    QCOMPARE(f.status(ScheduleFilePanel), QString());
     QCOMPARE(f.text(u"Label9"_s), u"Label9"_s);
     QCOMPARE(f.window->state().ViewCode, 0);
     // The window goes on working: a day button shows the (empty) timetable.
@@ -379,30 +377,30 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
     f.box.write(u"new.zlv"_s, "new\r\n");
 
     f.box.dialogs.openAnswers.enqueue(QString()); // cancelled: nothing written
-    f.child<QAction>(u"N4"_s)->trigger();
+    f.trigger(u"N4"_s);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
     QCOMPARE(f.box.dialogs.openRequests.last().filter, u"Расписание|*.zlv"_s);
 
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
-    f.child<QAction>(u"N4"_s)->trigger();
+    f.trigger(u"N4"_s);
     QVERIFY(f.box.read(u"zlv1.ini"_s)
                 .contains(QByteArray("fname=" + QFile::encodeName(f.box.path(u"new.zlv"_s)))));
-    QCOMPARE(f.status(1), u"текущий файл: zlv.zlv"_s);
+    QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
     QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
 
     f.click(u"fsBitBtn1"_s);
-    QCOMPARE(f.status(1), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.status(ScheduleFilePanel), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"new"_s);
 
     // A path the settings file's code page cannot hold is refused, not mangled.
     const QByteArray before = f.box.read(u"zlv1.ini"_s);
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"日本.zlv"_s));
-    f.child<QAction>(u"N4"_s)->trigger();
+    f.trigger(u"N4"_s);
     QCOMPARE(f.box.dialogs.errors.size(), 1);
     QVERIFY(f.box.dialogs.errors[0].contains(u"日本.zlv"_s));
     QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"two\nlines.zlv"_s));
-    f.child<QAction>(u"N4"_s)->trigger();
+    f.trigger(u"N4"_s);
     QCOMPARE(f.box.dialogs.errors.size(), 2);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
 
@@ -410,7 +408,7 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
     const QString odd = f.box.path(u"'odd name' "_s);
     f.box.write(u"'odd name' "_s, "odd\r\n");
     f.box.dialogs.openAnswers.enqueue(odd);
-    f.child<QAction>(u"N4"_s)->trigger();
+    f.trigger(u"N4"_s);
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.window->state().ScheduleFileName, odd);
     QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"odd"_s);
@@ -453,19 +451,33 @@ void MainWindowTest::titleLetters_followThePointer()
         QCOMPARE(green(i), 0);
     }
     // Offscreen there is no pointer to ask, so the read-out is the origin.
-    QCOMPARE(f.status(2), u"0,0"_s);
+    QCOMPARE(f.status(PointerPanel), u"0,0"_s);
+}
+
+void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn_data()
+{
+    QTest::addColumn<QTime>("tick");
+    QTest::addColumn<QTime>("clock");
+    // Start-up sets the clock to 9:05:07.
+    QTest::newRow("within the minute the clock stays") << QTime(9, 5, 30) << QTime(9, 5, 7);
+    QTest::newRow("the minute's turn moves the clock") << QTime(9, 6, 0) << QTime(9, 6, 0);
 }
 
 void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn()
 {
+    QFETCH(QTime, tick);
+    QFETCH(QTime, clock);
     Fixture f;
     f.box.time.set(QDateTime(QDate(2024, 1, 3), QTime(9, 5, 7)));
     f.start();
     QCOMPARE(f.text(u"Label24"_s), u"время"_s);
+    QCOMPARE(f.child<AnalogClock>(u"cl1"_s)->time(), QTime(9, 5, 7));
 
-    f.window->Timer1Timer();
+    f.box.time.set(QDateTime(QDate(2024, 1, 3), tick));
+    test::timeout(f.window.get(), u"Timer1"_s);
     QCOMPARE(f.text(u"Label24"_s),
-        QLocale().toString(QTime(9, 5, 7), QLocale().timeFormat(QLocale::LongFormat).remove(u" t"_s)));
+        QLocale().toString(tick, QLocale().timeFormat(QLocale::LongFormat).remove(u" t"_s)));
+    QCOMPARE(f.child<AnalogClock>(u"cl1"_s)->time(), clock);
 }
 
 void MainWindowTest::commands_showOtherWindows_andExit()
@@ -480,11 +492,11 @@ void MainWindowTest::commands_showOtherWindows_andExit()
     f.click(u"Button10"_s);
     QVERIFY(editor.isVisible());
     editor.hide();
-    f.child<QAction>(u"N3"_s)->trigger();
+    f.trigger(u"N3"_s);
     QVERIFY(editor.isVisible());
-    f.child<QAction>(u"N2"_s)->trigger();
+    f.trigger(u"N2"_s);
     QVERIFY(about.isVisible());
-    f.window->N7Click();
+    f.trigger(u"N7"_s);
     QVERIFY(replacements.isVisible());
 
     f.click(u"Button9"_s);

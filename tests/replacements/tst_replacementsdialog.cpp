@@ -1,4 +1,5 @@
 #include "storage/settingslocation.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/common/errorbox.h"
 #include "ui/replacements/replacementsdialog.h"
@@ -85,12 +86,12 @@ private slots:
 private:
     QPushButton *button(const char16_t *name) const
     {
-        return m_form->findChild<QPushButton *>(QString::fromUtf16(name));
+        return test::child<QPushButton>(m_form.get(), QString::fromUtf16(name));
     }
-    QRadioButton *radio(const QString &name) const { return m_form->findChild<QRadioButton *>(name); }
-    QListWidget *list() const { return m_form->findChild<QListWidget *>(u"ListBox1"_s); }
-    QCalendarWidget *calendar() const { return m_form->findChild<QCalendarWidget *>(u"cal1"_s); }
-    void click(QAbstractButton *target) const { QTest::mouseClick(target, Qt::LeftButton); }
+    QRadioButton *radio(const QString &name) const { return test::child<QRadioButton>(m_form.get(), name); }
+    QListWidget *list() const { return test::child<QListWidget>(m_form.get(), u"ListBox1"_s); }
+    QCalendarWidget *calendar() const { return test::child<QCalendarWidget>(m_form.get(), u"cal1"_s); }
+    void click(QAbstractButton *target) const { test::click(target); }
     void replace() const { click(button(u"Button1")); }
     void showForm() const
     {
@@ -306,13 +307,13 @@ void ReplacementsDialogTest::refusedWrite_keepsDialogOpenAndShowsError()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QTest::mouseClick(form.findChild<QPushButton *>(u"Button1"_s), Qt::LeftButton);
-    QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+    test::click(&form, u"Button1"_s);
+    test::click(&form, u"Button2"_s);
 
     QVERIFY(form.isVisible());
     QCOMPARE(m_sandbox->dialogs.errors, QStringList {u"Unable to write to "_s + refused + u'.'});
     QCOMPARE(m_sandbox->dialogs.errorCaptions, QStringList {applicationTitle()});
-    QCOMPARE(form.findChild<QListWidget *>(u"ListBox1"_s)->count(), 1);
+    QCOMPARE(test::child<QListWidget>(&form, u"ListBox1"_s)->count(), 1);
 }
 
 void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
@@ -326,7 +327,7 @@ void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    QTest::mouseClick(form.findChild<QPushButton *>(u"Button2"_s), Qt::LeftButton);
+    test::click(&form, u"Button2"_s);
 
     QVERIFY(form.isVisible());
     QCOMPARE(location.calls, 5);

@@ -58,6 +58,10 @@ void SettingsFileTest::readString_data()
     QTest::newRow("cut to 2047") << QByteArray("[options]\r\nFname=") + QByteArray(3000, 'q') + "\r\n"
                                  << QString(2047, u'q');
     QTest::newRow("binary garbage") << bytes("\x00\xFF[\x01=\x02\r\n\x1A") << u"zlv.zlv"_s;
+    QTest::newRow("UTF-8 byte-order mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[options]\r\nFname=p\r\n") << u"p"_s;
+    QTest::newRow("CR line ends, the last one too") << QByteArray("[options]\rpar=6\rFname=q\r") << u"q"_s;
+    QTest::newRow("mixed line ends") << QByteArray("[zam]\r\nFname=x\n[options]\rFname=r\r\n") << u"r"_s;
 }
 
 void SettingsFileTest::readString()
@@ -115,9 +119,15 @@ void SettingsFileTest::writeString_data()
 
     QTest::newRow("new file") << QByteArray() << u"options"_s << u"par"_s << u"6"_s
                               << QByteArray("[options]\r\npar=6\r\n");
-    QTest::newRow("replace in place, other lines kept")
+    QTest::newRow("replace in place: only the value changes, other lines kept")
         << QByteArray("; note\r\n[Options]\r\n  PAR = 3 \r\n\r\nfname=x\r\n") << u"options"_s << u"par"_s
-        << u"4"_s << QByteArray("; note\r\n[Options]\r\npar=4\r\n\r\nfname=x\r\n");
+        << u"4"_s << QByteArray("; note\r\n[Options]\r\n  PAR = 4\r\n\r\nfname=x\r\n");
+    QTest::newRow("replace keeps the stored spelling of the key")
+        << QByteArray("[options]\r\nFNAME=old\r\n") << u"options"_s << u"fname"_s << u"new"_s
+        << QByteArray("[options]\r\nFNAME=new\r\n");
+    QTest::newRow("replace of an empty value")
+        << QByteArray("[options]\r\nFname=  \r\n") << u"options"_s << u"fname"_s << u"a"_s
+        << QByteArray("[options]\r\nFname=a\r\n");
     QTest::newRow("replace keeps LF line end") << QByteArray("[options]\npar=abc\nx=1\n") << u"options"_s
                                                << u"par"_s << u"6"_s << QByteArray("[options]\npar=6\nx=1\n");
     QTest::newRow("new key at end of its section, before blank lines")
@@ -139,6 +149,24 @@ void SettingsFileTest::writeString_data()
     QTest::newRow("Cyrillic value in code page 1251")
         << QByteArray("[options]\r\n") << u"options"_s << u"fname"_s << u"Я"_s
         << QByteArray("[options]\r\nfname=\xDF\r\n");
+    QTest::newRow("UTF-8 byte-order mark kept, value replaced")
+        << QByteArray("\xEF\xBB\xBF[options]\r\npar=1\r\n") << u"options"_s << u"par"_s << u"2"_s
+        << QByteArray("\xEF\xBB\xBF[options]\r\npar=2\r\n");
+    QTest::newRow("UTF-8 byte-order mark kept, key added to the first section")
+        << QByteArray("\xEF\xBB\xBF[options]\r\npar=6\r\n") << u"options"_s << u"fname"_s << u"f"_s
+        << QByteArray("\xEF\xBB\xBF[options]\r\npar=6\r\nfname=f\r\n");
+    QTest::newRow("UTF-8 byte-order mark alone")
+        << QByteArray("\xEF\xBB\xBF") << u"options"_s << u"par"_s << u"6"_s
+        << QByteArray("\xEF\xBB\xBF[options]\r\npar=6\r\n");
+    QTest::newRow("CR line ends: value replaced")
+        << QByteArray("[options]\rpar=3\rx=1\r") << u"options"_s << u"par"_s << u"4"_s
+        << QByteArray("[options]\rpar=4\rx=1\r");
+    QTest::newRow("CR line ends: key added after a last line ending in CR")
+        << QByteArray("[options]\rpar=3\r") << u"options"_s << u"fname"_s << u"f"_s
+        << QByteArray("[options]\rpar=3\rfname=f\r\n");
+    QTest::newRow("CR line ends: section added")
+        << QByteArray("[options]\rpar=3\r") << u"zam"_s << u"cz-1"_s << u"0"_s
+        << QByteArray("[options]\rpar=3\r[zam]\r\ncz-1=0\r\n");
     QTest::newRow("garbage bytes kept")
         << bytes("\x00\xFF\x98garbage\r\n[options]\r\npar=1\r\n") << u"options"_s << u"par"_s << u"2"_s
         << bytes("\x00\xFF\x98garbage\r\n[options]\r\npar=2\r\n");

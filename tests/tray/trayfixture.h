@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/main/mainwindow.h"
 
@@ -27,12 +28,9 @@ struct TrayFixture
     }
     QSystemTrayIcon *tray() const
     {
-        return window->findChild<QSystemTrayIcon *>(QStringLiteral("TrayIcon1"));
+        return child<QSystemTrayIcon>(window.get(), QStringLiteral("TrayIcon1"));
     }
-    void minimise() const
-    {
-        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Button11")), Qt::LeftButton);
-    }
+    void minimise() const { click(window.get(), QStringLiteral("Button11")); }
 };
 
 } // namespace zlv::test

@@ -1,6 +1,7 @@
 #include "ui/about/aboutwindow.h"
 
 #include "platform/screenpaint.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 
@@ -46,11 +47,10 @@ constexpr LabelLook TitleLook {u"Arial", 19, Navy};
 constexpr LabelLook HeadingLook {u"Arial", 16, Green};
 constexpr LabelLook LinkLook {u"Arial", 16, Red};
 
+// A label sized to its text, and its look.
 struct LabelRow
 {
-    const char16_t *name;
-    QPoint place;
-    QString text;
+    ControlRow<QLabel> control;
     LabelLook look;
 };
 
@@ -73,27 +73,6 @@ QString authorLine()
 QString testerLine()
 {
     return u"ОТК, "_s + TForm3::testerAddress();
-}
-
-std::array<LabelRow, 7> labelRows()
-{
-    return {{
-        {u"Label1", {16, 16}, u"ZELOVARIKA  v 2.1"_s, TitleLook},
-        {u"Label8", {16, 48}, developmentTool(), PlainLook},
-        {u"Label9", {16, 64}, u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s, PlainLook},
-        {u"Label4", {16, 112}, u"Автор:"_s, HeadingLook},
-        {u"Label2", {80, 112}, authorLine(), LinkLook},
-        {u"Label5", {16, 144}, u"Тестирование:"_s, HeadingLook},
-        {u"Label3", {144, 144}, testerLine(), LinkLook},
-    }};
-}
-
-QFont boldFont(const char16_t *family, int pixelSize)
-{
-    QFont font(QString::fromUtf16(family));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
 }
 
 } // namespace
@@ -135,42 +114,46 @@ TForm3::TForm3(const Services &services, QWidget *parent)
     t1 = new QTimer(this);
     t1->setObjectName(u"t1"_s);
     t1->setInterval(EffectIntervalMs);
-    connect(t1, &QTimer::timeout, this, &TForm3::t1Timer);
+    connectHandler(m_services, this, t1, &QTimer::timeout, &TForm3::t1Timer);
 
-    FormCreate();
+    runHandler(m_services, this, [this] { FormCreate(); });
 }
 
 void TForm3::createControls()
 {
-    for (const LabelRow &row : labelRows()) {
-        auto *label = new QLabel(row.text, this);
-        label->setObjectName(QString::fromUtf16(row.name));
+    const QSize sizedToText;
+    const LabelRow labels[] = {
+        {{u"Label1"_s, {{16, 16}, sizedToText}, u"ZELOVARIKA  v 2.1"_s, &Label1}, TitleLook},
+        {{u"Label8"_s, {{16, 48}, sizedToText}, developmentTool()}, PlainLook},
+        {{u"Label9"_s, {{16, 64}, sizedToText},
+             u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s},
+            PlainLook},
+        {{u"Label4"_s, {{16, 112}, sizedToText}, u"Автор:"_s}, HeadingLook},
+        {{u"Label2"_s, {{80, 112}, sizedToText}, authorLine(), &Label2}, LinkLook},
+        {{u"Label5"_s, {{16, 144}, sizedToText}, u"Тестирование:"_s}, HeadingLook},
+        {{u"Label3"_s, {{144, 144}, sizedToText}, testerLine(), &Label3}, LinkLook},
+    };
+    for (const LabelRow &row : labels) {
+        QLabel *label = build(this, row.control);
         if (row.look.family) {
-            label->setFont(boldFont(row.look.family, row.look.pixelSize));
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, QColor::fromRgb(row.look.colour));
-            label->setPalette(palette);
+            label->setFont(makeFont(row.look.family, row.look.pixelSize, true));
+            setTextColor(label, QColor::fromRgb(row.look.colour));
+            label->adjustSize();
         }
-        label->move(row.place);
-        label->adjustSize();
     }
-    Label1 = findChild<QLabel *>(u"Label1"_s);
-    Label2 = findChild<QLabel *>(u"Label2"_s);
-    Label3 = findChild<QLabel *>(u"Label3"_s);
 
     Label1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Label1, &QWidget::customContextMenuRequested, this, &TForm3::Label1ContextPopup);
+    connectHandler(
+        m_services, this, Label1, &QWidget::customContextMenuRequested, &TForm3::Label1ContextPopup);
     for (QLabel *link : {Label2, Label3}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setToolTip(u"Написать письмо"_s);
         link->installEventFilter(this);
     }
 
-    Button1 = new QPushButton(u"OK"_s, this);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setFont(boldFont(u"Tahoma", OkButtonFontPixels));
-    Button1->setGeometry(OkButtonPlace);
-    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    Button1 = buildCommand(
+        m_services, this, this, {{u"Button1"_s, OkButtonPlace, u"OK"_s}, &TForm3::Button1Click});
+    Button1->setFont(makeFont(u"Tahoma", OkButtonFontPixels, true));
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
@@ -180,10 +163,7 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto *label = static_cast<QLabel *>(watched);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
-            if (watched == Label2)
-                Label2Click();
-            else
-                Label3Click();
+            runHandler(m_services, this, [&] { watched == Label2 ? Label2Click() : Label3Click(); });
             return true;
         }
     }
@@ -192,36 +172,32 @@ bool TForm3::eventFilter(QObject *watched, QEvent *event)
 
 void TForm3::FormCreate()
 {
-    runHandler(m_services, this, [&] {
-        const QSize resolution = screenResolution();
-        ScreenWidth = resolution.width();
-        ScreenHeight = resolution.height();
-    });
+    const QSize resolution = screenResolution();
+    ScreenWidth = resolution.width();
+    ScreenHeight = resolution.height();
 }
 
 void TForm3::Label1ContextPopup()
 {
-    runHandler(m_services, this, [&] {
-        if (t1->isActive())
-            t1->stop();
-        else
-            t1->start();
-    });
+    if (t1->isActive())
+        t1->stop();
+    else
+        t1->start();
 }
 
 void TForm3::t1Timer()
 {
-    runHandler(m_services, this, [&] { fillOnScreen(effectSquares(ScreenWidth, ScreenHeight, m_random)); });
+    fillOnScreen(effectSquares(ScreenWidth, ScreenHeight, m_random));
 }
 
 void TForm3::Label2Click()
 {
-    runHandler(m_services, this, [&] { openMail(authorAddress()); });
+    openMail(authorAddress());
 }
 
 void TForm3::Label3Click()
 {
-    runHandler(m_services, this, [&] { openMail(testerAddress()); });
+    openMail(testerAddress());
 }
 
 void TForm3::openMail(const QString &address)
@@ -232,7 +208,7 @@ void TForm3::openMail(const QString &address)
 
 void TForm3::Button1Click()
 {
-    runHandler(m_services, this, [&] { hide(); });
+    hide();
 }
 
 } // namespace zlv

@@ -3,9 +3,12 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/services.h"
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
+#include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -36,6 +39,31 @@ void runHandler(const Services &services, QWidget *parent, Handler &&handler) no
             // Nothing is left to report with; the program goes on.
         }
     }
+}
+
+// Connects a signal to a window's handler, run inside runHandler: the one way
+// the windows' handlers are reached from the event loop. The handler is a
+// member function of the window or any callable; it gets the signal's
+// arguments when it takes them. Handler bodies only throw, so a handler that
+// calls another stops where the inner one failed.
+template<typename Window, typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection connectHandler(
+    const Services &services, Window *window, const Sender *sender, Signal signal, Handler handler)
+{
+    return QObject::connect(sender, signal, window, [services, window, handler](const auto &...args) -> void {
+        runHandler(services, window, [&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>) {
+                if constexpr (std::is_invocable_v<Handler, Window *, decltype(args)...>)
+                    std::invoke(handler, window, args...);
+                else
+                    std::invoke(handler, window);
+            } else if constexpr (std::is_invocable_v<Handler, decltype(args)...>) {
+                std::invoke(handler, args...);
+            } else {
+                std::invoke(handler);
+            }
+        });
+    });
 }
 
 } // namespace zlv

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace zlv::editor {
 namespace {
 
@@ -97,11 +95,6 @@ int dayPageControlNumber(int parity)
 int dayPageNumber(int parity, int day)
 {
     return parity == 1 ? day : weekPageNumber(ParityCount) + day;
-}
-
-QString controlName(QStringView prefix, int number)
-{
-    return prefix + QString::number(number);
 }
 
 } // namespace zlv::editor

@@ -2,9 +2,6 @@
 
 #include "storage/lesson.h"
 
-#include <QString>
-#include <QStringView>
-
 #include <array>
 
 // How the editor's controls are numbered. Parity, day and lesson count from 1
@@ -31,8 +28,5 @@ int startTimeLabelNumber(int lesson); // Label74 .. Label79
 int weekPageNumber(int parity); // TabSheet7, TabSheet8
 int dayPageControlNumber(int parity); // PageControl1, PageControl3
 int dayPageNumber(int parity, int day); // TabSheet1 .. 6, TabSheet9 .. 14
-
-// "Edit" and 12 give "Edit12".
-QString controlName(QStringView prefix, int number);
 
 } // namespace zlv::editor

@@ -1,6 +1,7 @@
 #include "ui/editor/editorwindow.h"
 
 #include "storage/schedulefile.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
@@ -56,19 +57,6 @@ constexpr QStringView kPlaceholder = u"-";
 constexpr QStringView kStartTimePlaceholder = u"---";
 constexpr QStringView kEveryWeekCaption = u"Каждую неделю";
 
-struct ButtonRow
-{
-    int number;
-    QStringView caption;
-    QRect place;
-    void (TForm2::*handler)();
-};
-constexpr std::array<ButtonRow, 3> kButtons {{
-    {1, u"Сохранить", {104, 320, 75, 25}, &TForm2::Button1Click},
-    {2, u"Загрузить", {16, 320, 75, 25}, &TForm2::Button2Click},
-    {3, u"Закрыть", {392, 376, 75, 25}, &TForm2::Button3Click},
-}};
-
 constexpr QStringView kFilter = u"Расписание|*.zlv";
 constexpr QStringView kOpenTitle = u"Откройся!!!";
 constexpr QStringView kSaveTitle = u"Сохранись!!!";
@@ -78,12 +66,6 @@ QRect inRow(const QRect &column, int lesson)
     return column.translated(0, kFirstRowTop + kRowStep * (lesson - 1));
 }
 
-QFont withPixelSize(QFont font, int pixels)
-{
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // Texts have no length limit of their own; the line edit's default of 32767
 // characters would cut long lines of a loaded file.
 void liftLengthLimit(QLineEdit *edit)
@@ -91,11 +73,9 @@ void liftLengthLimit(QLineEdit *edit)
     edit->setMaxLength(std::numeric_limits<int>::max());
 }
 
-QLineEdit *makeEdit(QWidget *parent, int number, const QRect &place, QStringView text)
+QLineEdit *makeEdit(QWidget *parent, int number, const QRect &where, QStringView text)
 {
-    auto *edit = new QLineEdit(text.toString(), parent);
-    edit->setObjectName(editor::controlName(u"Edit", number));
-    edit->setGeometry(place);
+    auto *edit = zlv::place(new QLineEdit(text.toString(), parent), numberedName(u"Edit", number), where);
     liftLengthLimit(edit);
     return edit;
 }
@@ -103,7 +83,7 @@ QLineEdit *makeEdit(QWidget *parent, int number, const QRect &place, QStringView
 QComboBox *makeKindCombo(QWidget *parent, int number, const QRect &place)
 {
     auto *combo = new QComboBox(parent);
-    combo->setObjectName(editor::controlName(u"ComboBox", number));
+    combo->setObjectName(numberedName(u"ComboBox", number));
     combo->setEditable(true);
     // A typed or loaded kind stays a text of its own; the list never grows,
     // and "Лекция" is not turned into "лекция" when the field is left.
@@ -120,15 +100,9 @@ QComboBox *makeKindCombo(QWidget *parent, int number, const QRect &place)
 QLabel *makeLabel(QWidget *parent, int number, QStringView text, const QFont &font)
 {
     auto *label = new QLabel(text.toString(), parent);
-    label->setObjectName(editor::controlName(u"Label", number));
+    label->setObjectName(numberedName(u"Label", number));
     label->setFont(font);
     return label;
-}
-
-void chainFocus(const QList<QWidget *> &order)
-{
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace
@@ -148,17 +122,14 @@ TForm2::TForm2(const Services &services, QWidget *parent)
 
 void TForm2::buildWeekPages()
 {
-    m_weekPages = new QTabWidget(this);
-    m_weekPages->setObjectName(u"PageControl2"_s);
-    m_weekPages->setGeometry(kWeekPagesPlace);
+    m_weekPages = place(new QTabWidget(this), u"PageControl2"_s, kWeekPagesPlace);
     for (int parity = 1; parity <= ParityCount; ++parity) {
         auto *weekPage = new QWidget;
-        weekPage->setObjectName(editor::controlName(u"TabSheet", editor::weekPageNumber(parity)));
+        weekPage->setObjectName(numberedName(u"TabSheet", editor::weekPageNumber(parity)));
         m_weekPages->addTab(weekPage, kWeekCaptions[parity - 1].toString());
 
-        auto *dayPages = new QTabWidget(weekPage);
-        dayPages->setObjectName(editor::controlName(u"PageControl", editor::dayPageControlNumber(parity)));
-        dayPages->setGeometry(kDayPagesPlace);
+        auto *dayPages = place(new QTabWidget(weekPage),
+            numberedName(u"PageControl", editor::dayPageControlNumber(parity)), kDayPagesPlace);
         for (int day = 1; day <= DayCount; ++day)
             dayPages->addTab(buildDayPage(parity, day), kDayCaptions[day - 1].toString());
         m_dayPages[parity - 1] = dayPages;
@@ -168,7 +139,7 @@ void TForm2::buildWeekPages()
 QWidget *TForm2::buildDayPage(int parity, int day)
 {
     auto *page = new QWidget;
-    page->setObjectName(editor::controlName(u"TabSheet", editor::dayPageNumber(parity, day)));
+    page->setObjectName(numberedName(u"TabSheet", editor::dayPageNumber(parity, day)));
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
         QLabel *label = makeLabel(page, editor::lessonLabelNumber(parity, day, lesson),
             QString::number(lesson), withPixelSize(font(), kLessonLabelFontPixels));
@@ -191,11 +162,11 @@ QWidget *TForm2::buildDayPage(int parity, int day)
         if (parity != 1)
             continue;
         const int number = editor::everyWeekBoxNumber(day, lesson);
-        r.EveryWeek = new QCheckBox(kEveryWeekCaption.toString(), page);
-        r.EveryWeek->setObjectName(editor::controlName(u"CheckBox", number));
-        r.EveryWeek->setGeometry(inRow(kEveryWeekColumn, lesson));
+        r.EveryWeek = place(new QCheckBox(kEveryWeekCaption.toString(), page),
+            numberedName(u"CheckBox", number), inRow(kEveryWeekColumn, lesson));
         // Only the user's toggle copies a row, never a state set by code.
-        connect(r.EveryWeek, &QCheckBox::clicked, this, [this, number] { CheckBoxClick(number); });
+        connectHandler(
+            m_services, this, r.EveryWeek, &QCheckBox::clicked, [this, number] { CheckBoxClick(number); });
     }
     return page;
 }
@@ -220,13 +191,13 @@ void TForm2::buildStartTimes()
 
 void TForm2::buildButtons()
 {
-    for (const ButtonRow &b : kButtons) {
-        auto *button = new QPushButton(b.caption.toString(), this);
-        button->setObjectName(editor::controlName(u"Button", b.number));
-        button->setGeometry(b.place);
-        connect(button, &QPushButton::clicked, this, b.handler);
-        m_buttons[b.number - 1] = button;
-    }
+    const CommandRow<TForm2> buttons[] = {
+        {{u"Button1"_s, {104, 320, 75, 25}, u"Сохранить"_s, &m_buttons[0]}, &TForm2::Button1Click},
+        {{u"Button2"_s, {16, 320, 75, 25}, u"Загрузить"_s, &m_buttons[1]}, &TForm2::Button2Click},
+        {{u"Button3"_s, {392, 376, 75, 25}, u"Закрыть"_s, &m_buttons[2]}, &TForm2::Button3Click},
+    };
+    for (const CommandRow<TForm2> &row : buttons)
+        buildCommand(m_services, this, this, row);
 }
 
 // The window: the page controls with the day pages' fields, "Сохранить",
@@ -326,47 +297,41 @@ QString TForm2::chooseFile(
 
 void TForm2::Button1Click()
 {
-    runHandler(m_services, this, [&] {
-        const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);
-        if (!path.isEmpty())
-            schedulefile::write(path, fieldTexts());
-    });
+    const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);
+    if (!path.isEmpty())
+        schedulefile::write(path, fieldTexts());
 }
 
 void TForm2::Button2Click()
 {
-    runHandler(m_services, this, [&] {
-        const QString path = chooseFile(&Dialogs::openFileName, kOpenTitle, m_openPath);
-        // The whole file is read before any field changes, so a file that
-        // cannot be opened or read leaves every field as it was.
-        if (!path.isEmpty())
-            setFieldTexts(schedulefile::read(path));
-    });
+    const QString path = chooseFile(&Dialogs::openFileName, kOpenTitle, m_openPath);
+    // The whole file is read before any field changes, so a file that
+    // cannot be opened or read leaves every field as it was.
+    if (!path.isEmpty())
+        setFieldTexts(schedulefile::read(path));
 }
 
 void TForm2::Button3Click()
 {
-    runHandler(m_services, this, [&] { close(); });
+    close();
 }
 
 void TForm2::CheckBoxClick(int number)
 {
-    runHandler(m_services, this, [&] {
-        const int day = (number - 1) / LessonCount + 1;
-        const int lesson = (number - 1) % LessonCount + 1;
-        const LessonRow &from = row(1, day, lesson);
-        LessonRow &to = row(2, day, lesson);
-        if (from.EveryWeek->isChecked()) {
-            to.Subject->setText(from.Subject->text());
-            // The list position is copied, not the text; -1 leaves no selection and no text.
-            to.Kind->setCurrentIndex(from.Kind->currentIndex());
-            to.Room->setText(from.Room->text());
-        } else {
-            to.Subject->setText(kPlaceholder.toString());
-            to.Kind->setCurrentIndex(0);
-            to.Room->setText(kPlaceholder.toString());
-        }
-    });
+    const int day = (number - 1) / LessonCount + 1;
+    const int lesson = (number - 1) % LessonCount + 1;
+    const LessonRow &from = row(1, day, lesson);
+    LessonRow &to = row(2, day, lesson);
+    if (from.EveryWeek->isChecked()) {
+        to.Subject->setText(from.Subject->text());
+        // The list position is copied, not the text; -1 leaves no selection and no text.
+        to.Kind->setCurrentIndex(from.Kind->currentIndex());
+        to.Room->setText(from.Room->text());
+    } else {
+        to.Subject->setText(kPlaceholder.toString());
+        to.Kind->setCurrentIndex(0);
+        to.Room->setText(kPlaceholder.toString());
+    }
 }
 
 } // namespace zlv

@@ -31,6 +31,9 @@ class TForm2 final : public QWidget
 public:
     explicit TForm2(const Services &services, QWidget *parent = nullptr);
 
+    // Event handlers. They throw on failure; their connections run them
+    // through connectHandler, which shows the standard error box.
+
     // Save: writes the 222 field texts to a file of the user's choice.
     void Button1Click();
     // Load: fills the 222 fields from a file of the user's choice.

@@ -12,7 +12,9 @@
 #include "storage/schedulefile.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
+#include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
+#include "ui/main/titleletters.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -87,51 +89,43 @@ template<typename Handler> void TForm1::run(Handler &&handler)
     runHandler(m_services, this, std::forward<Handler>(handler));
 }
 
+template<typename Sender, typename Signal, typename Handler>
+void TForm1::onSignal(const Sender *sender, Signal signal, Handler handler)
+{
+    connectHandler(m_services, this, sender, signal, handler);
+}
+
 void TForm1::connectHandlers()
 {
-    const auto onClick = [this](QAbstractButton *button, void (TForm1::*handler)()) {
-        connect(
-            button, &QAbstractButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
-    };
-    const auto onTrigger = [this](const QString &item, void (TForm1::*handler)()) {
-        connect(findChild<QAction *>(item), &QAction::triggered, this,
-            [this, handler] { run([&] { (this->*handler)(); }); });
-    };
-
     for (int i = 0; i < DayCount; ++i)
-        connect(m_dayButtons[i], &QPushButton::clicked, this,
-            [this, number = kDayButtons[i].number] { run([&] { DayButtonClick(number); }); });
+        onSignal(m_dayButtons[i], &QPushButton::clicked,
+            [this, number = kDayButtons[i].number] { DayButtonClick(number); });
     const QRadioButton *radios[] = {RadioButton1, RadioButton2};
     for (int parity = 1; parity <= 2; ++parity)
-        connect(radios[parity - 1], &QRadioButton::toggled, this, [this, parity](bool selected) {
+        onSignal(radios[parity - 1], &QRadioButton::toggled, [this, parity](bool selected) {
             if (selected)
-                run([&] { RadioButtonClick(parity); });
+                RadioButtonClick(parity);
         });
 
-    onClick(Button8, &TForm1::Button8Click);
-    onClick(Button7, &TForm1::Button7Click);
-    onClick(fsBitBtn1, &TForm1::fsBitBtn1Click);
-    onClick(Button10, &TForm1::Button10Click);
-    onClick(Button11, &TForm1::Button11Click);
-    onClick(Button9, &TForm1::Button9Click);
+    onSignal(fsBitBtn1, &QAbstractButton::clicked, &TForm1::fsBitBtn1Click);
 
-    onTrigger(u"N3"_s, &TForm1::N3Click);
-    onTrigger(u"N4"_s, &TForm1::N4Click);
-    onTrigger(u"N7"_s, &TForm1::N7Click);
-    onTrigger(u"N2"_s, &TForm1::N2Click);
-    onTrigger(u"Exit1"_s, &TForm1::Exit1Click);
+    onSignal(N3, &QAction::triggered, &TForm1::N3Click);
+    onSignal(N4, &QAction::triggered, &TForm1::N4Click);
+    onSignal(N7, &QAction::triggered, &TForm1::N7Click);
+    onSignal(N2, &QAction::triggered, &TForm1::N2Click);
+    onSignal(Exit1, &QAction::triggered, &TForm1::Exit1Click);
     for (int count = 1; count <= LessonCount; ++count)
-        connect(m_lessonsPerDayItems[count - 1], &QAction::triggered, this, [this, count] {
+        onSignal(m_lessonsPerDayItems[count - 1], &QAction::triggered, [this, count] {
             // The menu ticks a checkable item by itself; the handler alone decides the marks.
             for (int i = 0; i < LessonCount; ++i)
                 m_lessonsPerDayItems[i]->setChecked(i + 1 == m_markedLessonsPerDay);
-            run([&] { LessonsPerDayClick(count); });
+            LessonsPerDayClick(count);
         });
 
-    connect(Timer1, &QTimer::timeout, this, [this] { run([this] { Timer1Timer(); }); });
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    onSignal(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            run([this] { restoreFromTray(); });
+            restoreFromTray();
     });
 }
 
@@ -153,14 +147,15 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseMove)
         return QMainWindow::eventFilter(watched, event);
 
-    const auto letter = std::find(m_titleLetters.begin(), m_titleLetters.end(), watched);
-    if (letter != m_titleLetters.end()) {
-        run([&] { LetterMouseMove(int(letter - m_titleLetters.begin())); });
+    const int letter = m_title->indexOf(watched);
+    if (letter >= 0) {
+        run([&] { LetterMouseMove(letter); });
         return true;
     }
     // The clock and the frames of the last three subject fields have no
     // pointer handler; the move stops there instead of reaching the window.
-    const QObject *silent[] = {cl1, m_gridPanels[3][2], m_gridPanels[4][2], m_gridPanels[5][2]};
+    const QObject *silent[] = {cl1, m_grid->panel(4, GridColumn::Subject),
+        m_grid->panel(5, GridColumn::Subject), m_grid->panel(6, GridColumn::Subject)};
     if (std::find(std::begin(silent), std::end(silent), watched) != std::end(silent))
         return true;
     run([this] { FormMouseMove(); });
@@ -173,8 +168,7 @@ void TForm1::readScheduleFile()
 {
     const ScheduleValues values = schedulefile::read(m_state.ScheduleFileName);
     m_state.Timetable.assign(values);
-    for (int lesson = 1; lesson <= LessonCount; ++lesson)
-        m_startTimeLabels[lesson - 1]->setText(values[startTimeValueIndex(lesson)]);
+    m_grid->setStartTimes(values);
 }
 
 void TForm1::FormCreate()
@@ -191,8 +185,8 @@ void TForm1::FormCreate()
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
 
-    StBar1->setPanelText(1, u"текущий файл: "_s + m_state.ScheduleFileName);
-    StBar1->setPanelText(0, SYSInfo1->ComputerName());
+    StBar1->setPanelText(ScheduleFilePanel, u"текущий файл: "_s + m_state.ScheduleFileName);
+    StBar1->setPanelText(ComputerPanel, SYSInfo1->ComputerName());
 
     // A file that exists but cannot be read is reported by the read below
     // and left as it is; only a missing file is replaced by an empty one.
@@ -212,7 +206,7 @@ void TForm1::fsBitBtn1Click()
     readScheduleFile();
     if (dayButtonIndex(m_state.ViewCode) >= 0)
         DayButtonClick(m_state.ViewCode);
-    StBar1->setPanelText(1, m_state.ScheduleFileName);
+    StBar1->setPanelText(ScheduleFilePanel, m_state.ScheduleFileName);
 }
 
 void TForm1::LessonsPerDayClick(int count)
@@ -221,9 +215,7 @@ void TForm1::LessonsPerDayClick(int count)
     for (int i = 0; i < LessonCount; ++i)
         m_lessonsPerDayItems[i]->setChecked(i + 1 == count);
     m_markedLessonsPerDay = count;
-    for (int row = 2; row <= LessonCount; ++row)
-        for (QFrame *frame : m_gridPanels[row - 1])
-            frame->setVisible(row <= count);
+    m_grid->showRows(count);
 }
 
 void TForm1::N4Click()
@@ -286,6 +278,17 @@ void TForm1::Timer1Timer()
     Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
     if (Clock1->Sec() == 0)
         cl1->setTime(m_services.time->now().time());
+}
+
+void TForm1::FormMouseMove()
+{
+    StBar1->setPanelText(PointerPanel, QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
+    m_title->rest();
+}
+
+void TForm1::LetterMouseMove(int index)
+{
+    m_title->pointerOver(index);
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -6,9 +6,9 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QSize>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -22,11 +22,13 @@ namespace zlv {
 
 class AnalogClock;
 class FlatButton;
+class LessonGrid;
 class PanelStatusBar;
 class RotatedLabel;
 class SYSInfo;
 class TClock;
 class TMouseControl;
+class TitleLetters;
 
 // What the main window keeps for the whole run.
 struct MainWindowState
@@ -55,8 +57,8 @@ public:
 
     const MainWindowState &state() const { return m_state; }
 
-    // Event handlers. They throw on failure; the connections run them inside
-    // runHandler, which shows the standard error box.
+    // Event handlers. They throw on failure; their connections run them
+    // through connectHandler, which shows the standard error box.
     void FormCreate();
     void fsBitBtn1Click();
     void DayButtonClick(int buttonNumber); // Button1Click .. Button6Click
@@ -88,10 +90,11 @@ private:
     void watchPointerMoves();
 
     template<typename Handler> void run(Handler &&handler);
+    template<typename Sender, typename Signal, typename Handler>
+    void onSignal(const Sender *sender, Signal signal, Handler handler);
 
     void readScheduleFile();
     void showDayOff(const QString &header);
-    void setTitleLook(int letter, int look);
     void minimizeToTray();
     void restoreFromTray();
     void bringToFront(SecondaryWindow which) const;
@@ -105,14 +108,8 @@ private:
 
     // Controls by their places in the window's tables.
     std::array<QPushButton *, DayCount> m_dayButtons {}; // in panel order ПН .. СБ
-    std::array<std::array<QFrame *, 5>, LessonCount> m_gridPanels {};
-    std::array<std::array<QLabel *, 3>, LessonCount> m_lessonLabels {}; // Subject, Kind, Room
-    std::array<QLabel *, LessonCount> m_startTimeLabels {};
-    std::array<QLabel *, 10> m_titleLetters {};
-    std::array<int, 10> m_titleLook {}; // row of the looks table shown
-    static constexpr int TitleLookCount = 7;
-    // Each letter's size in each look, measured the first time it is shown.
-    std::array<std::array<QSize, TitleLookCount>, 10> m_titleSizes {};
+    std::unique_ptr<LessonGrid> m_grid;
+    std::unique_ptr<TitleLetters> m_title;
     std::array<QAction *, LessonCount> m_lessonsPerDayItems {};
     int m_markedLessonsPerDay = 0;
 
@@ -135,7 +132,11 @@ private:
     PanelStatusBar *StBar1 = nullptr;
     QTimer *Timer1 = nullptr;
     QSystemTrayIcon *TrayIcon1 = nullptr;
+    QAction *N2 = nullptr;
     QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *Exit1 = nullptr;
 
     SecondaryWindows *m_secondary = nullptr;
     QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one

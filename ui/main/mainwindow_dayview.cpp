@@ -5,6 +5,7 @@
 #include "components/clock.h"
 #include "components/weekparity.h"
 #include "storage/programsettings.h"
+#include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 
 #include <QFrame>
@@ -42,12 +43,8 @@ void TForm1::DayButtonClick(int buttonNumber)
             m_state.Parity = 2;
     }
     // Rows hidden by the lessons-per-day choice are filled too.
-    for (int field = 0; field < 3; ++field)
-        for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-            const TPara &para = m_state.Timetable.at(m_state.Parity, row.day, lesson);
-            const QString *texts[] = {&para.Subject, &para.Kind, &para.Room};
-            m_lessonLabels[lesson - 1][field]->setText(*texts[field]);
-        }
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        m_grid->setLesson(lesson, m_state.Timetable.at(m_state.Parity, row.day, lesson));
     m_state.TodayMode = false;
 }
 

@@ -6,7 +6,10 @@
 #include "platform/flatbutton.h"
 #include "platform/panelstatusbar.h"
 #include "platform/rotatedlabel.h"
+#include "ui/common/controlkit.h"
+#include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
+#include "ui/main/titleletters.h"
 
 #include <QAction>
 #include <QFrame>
@@ -18,54 +21,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <iterator>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 namespace {
 
-QString numbered(const char16_t *prefix, int number)
+QString text(const char16_t *table)
 {
-    return QString::fromUtf16(prefix) + QString::number(number);
-}
-
-QFont makeFont(const QString &family, int pixelSize, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return table ? QString::fromUtf16(table) : QString();
 }
 
 QFont makeFont(const FontLook &look)
 {
-    return makeFont(QString::fromUtf16(look.family), look.pixelSize, look.bold);
+    return zlv::makeFont(look.family, look.pixelSize, look.bold);
 }
 
-QString text(const char16_t *table)
+template<typename Control> ControlRow<Control> row(const LaidOutControl &control, Control **member = nullptr)
 {
-    return QString::fromUtf16(table);
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-template<typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &rect)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(rect);
-    return widget;
-}
-
-QFrame *panel(QWidget *parent, const QString &name, const QRect &rect, QFrame::Shadow shadow)
-{
-    auto *frame = place(new QFrame(parent), name, rect);
-    frame->setFrameStyle(QFrame::Panel | shadow);
-    frame->setLineWidth(1);
-    return frame;
+    return {text(control.name), control.place, text(control.caption), member};
 }
 
 } // namespace
@@ -79,114 +55,69 @@ void TForm1::buildLayout()
     client->setFont(makeFont(kWindowFont));
     setCentralWidget(client);
 
-    for (const CaptionedControl &row : kGreenLabels) {
-        auto *label = place(new QLabel(QString::fromUtf16(row.caption), client), QString::fromUtf16(row.name),
-            row.place.rect());
+    // The members and handlers beside the rows of the layout's tables.
+    QLabel **const greenMembers[] = {nullptr, &Label21, &Label35, &Label36, &Label46, &Label24};
+    static_assert(std::size(greenMembers) == std::size(kGreenLabels));
+    for (std::size_t i = 0; i < std::size(kGreenLabels); ++i) {
+        QLabel *label = build(client, row(kGreenLabels[i], greenMembers[i]));
         label->setFont(makeFont(kGreenLabelFont));
         setTextColor(label, kGreen);
     }
-    Label21 = client->findChild<QLabel *>(u"Label21"_s);
-    Label24 = client->findChild<QLabel *>(u"Label24"_s);
-    Label35 = client->findChild<QLabel *>(u"Label35"_s);
-    Label36 = client->findChild<QLabel *>(u"Label36"_s);
-    Label46 = client->findChild<QLabel *>(u"Label46"_s);
 
-    auto *group = place(new QGroupBox(text(kParityGroup.caption), client), text(kParityGroup.name),
-        kParityGroup.place.rect());
-    QRadioButton *radios[2];
-    for (int i = 0; i < 2; ++i)
-        radios[i] = place(new QRadioButton(text(kParityRadios[i].caption), group),
-            text(kParityRadios[i].name), kParityRadios[i].place.rect());
-    RadioButton1 = radios[0];
-    RadioButton2 = radios[1];
+    auto *group = build(client, row<QGroupBox>(kParityGroup));
+    build(group, row(kParityRadios[0], &RadioButton1));
+    build(group, row(kParityRadios[1], &RadioButton2));
     RadioButton1->setChecked(true);
 
-    for (const CaptionedControl &row : kPushButtons)
-        place(new QPushButton(QString::fromUtf16(row.caption), client), QString::fromUtf16(row.name),
-            row.place.rect());
-    Button8 = client->findChild<QPushButton *>(u"Button8"_s);
-    Button7 = client->findChild<QPushButton *>(u"Button7"_s);
-    Button10 = client->findChild<QPushButton *>(u"Button10"_s);
-    Button11 = client->findChild<QPushButton *>(u"Button11"_s);
-    Button9 = client->findChild<QPushButton *>(u"Button9"_s);
+    const std::pair<QPushButton **, void (TForm1::*)()> commands[] = {
+        {&Button8, &TForm1::Button8Click},
+        {&Button7, &TForm1::Button7Click},
+        {&Button10, &TForm1::Button10Click},
+        {&Button11, &TForm1::Button11Click},
+        {&Button9, &TForm1::Button9Click},
+    };
+    static_assert(std::size(commands) == std::size(kCommandButtons));
+    for (std::size_t i = 0; i < std::size(kCommandButtons); ++i)
+        buildCommand(m_services, this, client,
+            CommandRow<TForm1> {row(kCommandButtons[i], commands[i].first), commands[i].second});
 
     // The day buttons, in the panel's order from top to bottom.
-    auto *dayPanel = panel(client, text(kDayPanel.name), kDayPanel.place.rect(), QFrame::Sunken);
+    auto *dayPanel = makePanel(client, text(kDayPanel.name), kDayPanel.place, QFrame::Sunken);
     for (int i = 0; i < DayCount; ++i) {
         const DayButtonRow &row = kDayButtons[i];
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
-        place(button, numbered(u"Button", row.number), row.normalPlace());
+        place(button, numberedName(u"Button", row.number), row.normalPlace());
         button->setText(QString::fromUtf16(row.caption));
-        button->setFont(makeFont(text(kDayButtonFont.family), kDayButtonFont.pixelSize, i == 0));
+        button->setFont(zlv::makeFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
         button->setAccessibleName(QString::fromUtf16(row.fullName));
         m_dayButtons[i] = button;
     }
 
-    for (int lesson = 0; lesson < LessonCount; ++lesson) {
-        const GridRow &row = kGridRows[lesson];
-        for (int column = 0; column < 5; ++column) {
-            const GridColumnLook &look = kGridColumns[column];
-            QFrame *frame = panel(client, numbered(u"Panel", row.panels[column]),
-                {look.left, row.top, look.width, kGridPanelHeight},
-                look.lessonField ? QFrame::Sunken : QFrame::Raised);
-            if (look.lessonField) {
-                QPalette palette = frame->palette();
-                palette.setColor(QPalette::Window, kMoneyGreen);
-                frame->setPalette(palette);
-                frame->setAutoFillBackground(true);
-            }
-            const QString text = column == NumberColumn ? QString::number(lesson + 1) : u"Label9"_s;
-            auto *label = place(
-                new QLabel(text, frame), numbered(u"Label", row.labels[column]), {8, 8, look.labelWidth, 25});
-            label->setAlignment(Qt::AlignCenter);
-            label->setFont(makeFont(QString::fromUtf16(look.family), look.pixelSize, look.bold));
-            label->setAccessibleDescription(
-                u"Пара "_s + QString::number(lesson + 1) + u", "_s + QString::fromUtf16(look.role));
-            m_gridPanels[lesson][column] = frame;
-            if (column == StartTimeColumn)
-                m_startTimeLabels[lesson] = label;
-            else if (column >= SubjectColumn)
-                m_lessonLabels[lesson][column - SubjectColumn] = label;
-        }
-    }
+    m_grid = std::make_unique<LessonGrid>(client);
 
-    // The day-off banner lies over the grid once it is made 281 high.
-    Panel32 = panel(client, text(kDayOffPanel.name), kDayOffPanel.place.rect(), QFrame::Sunken);
+    Panel32 = makePanel(client, text(kDayOffPanel.name), kDayOffPanel.place, QFrame::Sunken);
     Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
     Panel32->hide();
-    DayOffLabel = place(new RotatedLabel(Panel32), text(kDayOffBanner.name), kDayOffBanner.place.rect());
+    DayOffLabel = place(new RotatedLabel(Panel32), text(kDayOffBanner.name), kDayOffBanner.place);
     DayOffLabel->setText(text(kDayOffBanner.caption));
     DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
     DayOffLabel->setFont(makeFont(kDayOffFont));
     setTextColor(DayOffLabel, Qt::red);
 
-    fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place.rect());
+    fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
     fsBitBtn1->setText(text(kReloadButton.caption));
     fsBitBtn1->setAccessibleName(text(kReloadButton.caption));
 
-    cl1 = place(new AnalogClock(client), text(kClockFace.name), kClockFace.place.rect());
+    cl1 = place(new AnalogClock(client), text(kClockFace.name), kClockFace.place);
     cl1->setAccessibleName(text(kClockFace.caption));
 
-    // Title letters: fixed left edges; each is sized to its text, and later
-    // letters lie above earlier ones.
-    for (int i = 0; i < int(m_titleLetters.size()); ++i) {
-        const TitleLetter &letter = kTitleLetters[i];
-        auto *label = new QLabel(QString(QChar(letter.letter)), client);
-        label->setAccessibleDescription(u"ZELOVARIKA"_s);
-        label->setObjectName(numbered(u"Label", letter.labelNumber));
-        label->setFont(titleLookFont(RestingLook));
-        label->move(letter.left, kTitleLooks[RestingLook].top);
-        label->adjustSize();
-        label->raise();
-        m_titleLetters[i] = label;
-        m_titleLook[i] = LaidOutLook;
-    }
+    m_title = std::make_unique<TitleLetters>(client);
 
     QList<PanelStatusBar::Panel> panels;
     for (const StatusPanelLook &look : kStatusPanels)
         panels.append({look.width, look.alignment});
-    StBar1 = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place.rect());
-    for (int i = 0; i < 3; ++i)
+    StBar1 = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place);
+    for (int i = 0; i < int(std::size(kStatusPanels)); ++i)
         StBar1->panel(i)->setAccessibleDescription(text(kStatusPanels[i].role));
 
     // Lessons, start times and file names are shown as they are, never read as markup.
@@ -214,19 +145,20 @@ void TForm1::buildMenu()
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
     for (int count = 1; count <= LessonCount; ++count) {
-        QAction *action = item(perDay, numbered(u"N", count * 10 + 1), QString::number(count));
+        QAction *action = item(perDay, numberedName(u"N", count * 10 + 1), QString::number(count));
         action->setCheckable(true);
         m_lessonsPerDayItems[count - 1] = action;
     }
-    item(file, u"N4"_s, u"Файл по умолчанию"_s);
-    item(file, u"Exit1"_s, u"Выход"_s);
-    item(file, u"N7"_s, u"Переносы"_s)->setVisible(false);
+    N4 = item(file, u"N4"_s, u"Файл по умолчанию"_s);
+    Exit1 = item(file, u"Exit1"_s, u"Выход"_s);
+    N7 = item(file, u"N7"_s, u"Переносы"_s);
+    N7->setVisible(false);
     // Additions to the specified program have a menu of their own, so the
     // specified menus stay as they are.
     QMenu *service = menuBar()->addMenu(text(kMenuTitles[1]));
     service->menuAction()->setObjectName(u"ServiceMenu"_s);
     QMenu *help = menuBar()->addMenu(text(kMenuTitles[2]));
-    item(help, u"N2"_s, u"О Программе"_s);
+    N2 = item(help, u"N2"_s, u"О Программе"_s);
 }
 
 } // namespace zlv

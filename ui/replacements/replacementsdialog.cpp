@@ -1,6 +1,7 @@
 #include "ui/replacements/replacementsdialog.h"
 
 #include "storage/programsettings.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 
@@ -85,10 +86,11 @@ QButtonGroup *makeChoices(QWidget *parent, const std::array<Choice, N> &choices,
 {
     auto *group = new QButtonGroup(parent);
     for (std::size_t i = 0; i < N; ++i) {
-        auto *button = new QRadioButton(QString::fromUtf16(choices[i].caption), parent);
-        button->setObjectName(QString::fromUtf16(choices[i].name));
-        button->setGeometry(QRect(first + QPoint(0, step * static_cast<int>(i)), ChoiceSize));
-        group->addButton(button, static_cast<int>(i) + 1);
+        const QRect place(first + QPoint(0, step * static_cast<int>(i)), ChoiceSize);
+        group->addButton(build(parent,
+                             ControlRow<QRadioButton> {QString::fromUtf16(choices[i].name), place,
+                                 QString::fromUtf16(choices[i].caption)}),
+            static_cast<int>(i) + 1);
     }
     group->buttons().constFirst()->setChecked(true);
     return group;
@@ -113,45 +115,26 @@ TForm4::TForm4(const Services &services, QWidget *parent)
 
 void TForm4::createControls()
 {
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(u"ListBox1"_s);
-    ListBox1->setGeometry(ListPlace);
+    ListBox1 = place(new QListWidget(this), u"ListBox1"_s, ListPlace);
 
     dayGroup = makeChoices(this, DayChoices, FirstDayPlace, DayStep);
 
-    cal1 = new QCalendarWidget(this);
-    cal1->setObjectName(u"cal1"_s);
-    cal1->setGeometry(CalendarPlace);
+    cal1 = place(new QCalendarWidget(this), u"cal1"_s, CalendarPlace);
     cal1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     cal1->setSelectionMode(QCalendarWidget::SingleSelection);
     cal1->setSelectedDate(calendarStart());
     fitCalendarFont(cal1, CalendarPlace.size());
 
-    struct ButtonRow
-    {
-        const char16_t *name;
-        const char16_t *caption;
-        QRect place;
-        void (TForm4::*handler)();
+    const CommandRow<TForm4> buttons[] = {
+        {{u"Button1"_s, {232, 240, 129, 25}, u"Заменить"_s, &Button1}, &TForm4::Button1Click},
+        {{u"Button2"_s, {464, 352, 75, 25}, u"ОК"_s, &Button2}, &TForm4::Button2Click},
+        {{u"Button3"_s, {552, 352, 75, 25}, u"Отмена"_s, &Button3}, &TForm4::Button3Click},
     };
-    const ButtonRow buttons[] = {
-        {u"Button1", u"Заменить", {232, 240, 129, 25}, &TForm4::Button1Click},
-        {u"Button2", u"ОК", {464, 352, 75, 25}, &TForm4::Button2Click},
-        {u"Button3", u"Отмена", {552, 352, 75, 25}, &TForm4::Button3Click},
-    };
-    for (const ButtonRow &row : buttons) {
-        auto *button = new QPushButton(QString::fromUtf16(row.caption), this);
-        button->setObjectName(QString::fromUtf16(row.name));
-        button->setGeometry(row.place);
-        connect(button, &QPushButton::clicked, this, row.handler);
-    }
-    Button1 = findChild<QPushButton *>(u"Button1"_s);
+    for (const CommandRow<TForm4> &row : buttons)
+        buildCommand(m_services, this, this, row);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(u"Panel1"_s);
-    panel->setGeometry(PanelPlace);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    parityGroup = makeChoices(panel, ParityChoices, FirstParityPlace, ParityStep);
+    Panel1 = makePanel(this, u"Panel1"_s, PanelPlace, QFrame::Sunken);
+    parityGroup = makeChoices(Panel1, ParityChoices, FirstParityPlace, ParityStep);
 }
 
 void TForm4::chainTabOrder()
@@ -160,54 +143,48 @@ void TForm4::chainTabOrder()
     for (QAbstractButton *day : dayGroup->buttons())
         order.append(day);
     order.append(cal1);
-    for (const char16_t *name : {u"Button1", u"Button2", u"Button3", u"Panel1"})
-        order.append(findChild<QWidget *>(QString::fromUtf16(name)));
+    order << Button1 << Button2 << Button3 << Panel1;
     for (QAbstractButton *parity : parityGroup->buttons())
         order.append(parity);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    chainFocus(order);
 }
 
 void TForm4::Button1Click()
 {
-    runHandler(m_services, this, [&] {
-        // A full table takes nothing more; the button is off by then anyway.
-        if (isFull())
-            return;
-        const int parity = parityGroup->checkedId();
-        const int day = dayGroup->checkedId();
-        const QDate date = cal1->selectedDate();
+    // A full table takes nothing more; the button is off by then anyway.
+    if (isFull())
+        return;
+    const int parity = parityGroup->checkedId();
+    const int day = dayGroup->checkedId();
+    const QDate date = cal1->selectedDate();
 
-        auto *item = new QListWidgetItem(dateText(date) + u"->"_s + dayGroup->checkedButton()->text() + u' '
-            + parityGroup->checkedButton()->text());
-        item->setSizeHint(QSize(0, ListItemHeight));
-        ListBox1->addItem(item);
+    auto *item = new QListWidgetItem(dateText(date) + u"->"_s + dayGroup->checkedButton()->text() + u' '
+        + parityGroup->checkedButton()->text());
+    item->setSizeHint(QSize(0, ListItemHeight));
+    ListBox1->addItem(item);
 
-        Replacements[NextReplacement - 1] = {date, static_cast<quint16>(day), static_cast<quint16>(parity)};
-        ++NextReplacement;
-        if (isFull()) {
-            Button1->setEnabled(false);
-            Button1->setToolTip(u"Таблица замен заполнена (30 записей)"_s);
-        }
-    });
+    Replacements[NextReplacement - 1] = {date, static_cast<quint16>(day), static_cast<quint16>(parity)};
+    ++NextReplacement;
+    if (isFull()) {
+        Button1->setEnabled(false);
+        Button1->setToolTip(u"Таблица замен заполнена (30 записей)"_s);
+    }
 }
 
 void TForm4::Button2Click()
 {
-    runHandler(m_services, this, [&] {
-        const ProgramSettings settings(*m_services.settings);
-        for (int entry = 1; entry <= Capacity; ++entry) {
-            const Replacement &replacement = Replacements[entry - 1];
-            settings.writeReplacement(
-                entry, dateText(replacement.Date), replacement.DayCode, replacement.ParityCode);
-        }
-        hide();
-    });
+    const ProgramSettings settings(*m_services.settings);
+    for (int entry = 1; entry <= Capacity; ++entry) {
+        const Replacement &replacement = Replacements[entry - 1];
+        settings.writeReplacement(
+            entry, dateText(replacement.Date), replacement.DayCode, replacement.ParityCode);
+    }
+    hide();
 }
 
 void TForm4::Button3Click()
 {
-    runHandler(m_services, this, [&] { hide(); });
+    hide();
 }
 
 } // namespace zlv

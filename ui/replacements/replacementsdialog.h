@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QCalendarWidget;
+class QFrame;
 class QListWidget;
 class QPushButton;
 
@@ -60,6 +61,9 @@ private:
     QButtonGroup *parityGroup = nullptr;
     QCalendarWidget *cal1 = nullptr;
     QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QFrame *Panel1 = nullptr;
 };
 
 } // namespace zlv

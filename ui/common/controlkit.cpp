@@ -1,0 +1,47 @@
+#include "ui/common/controlkit.h"
+
+#include <QPalette>
+
+namespace zlv {
+
+QString numberedName(QStringView prefix, int number)
+{
+    return prefix + QString::number(number);
+}
+
+QFont makeFont(QStringView family, int pixelSize, bool bold)
+{
+    QFont font(family.toString());
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont withPixelSize(QFont font, int pixelSize)
+{
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QFrame *makePanel(QWidget *parent, const QString &name, const QRect &where, QFrame::Shadow shadow)
+{
+    auto *frame = place(new QFrame(parent), name, where);
+    frame->setFrameStyle(QFrame::Panel | shadow);
+    frame->setLineWidth(1);
+    return frame;
+}
+
+void chainFocus(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+} // namespace zlv

@@ -1,0 +1,101 @@
+#include "ui/main/lessongrid.h"
+
+#include "ui/common/controlkit.h"
+
+#include <QFrame>
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+const QColor kMoneyGreen {192, 220, 192};
+
+// Per row its top and the numbers of its five panels and their labels, in
+// the order of the columns.
+struct GridRow
+{
+    int top;
+    int panels[GridColumnCount];
+    int labels[GridColumnCount];
+};
+constexpr GridRow kGridRows[LessonCount] = {
+    {112, {2, 26, 6, 10, 14}, {1, 29, 9, 13, 17}},
+    {160, {4, 27, 7, 11, 15}, {3, 30, 10, 14, 18}},
+    {208, {3, 28, 8, 12, 16}, {2, 31, 11, 15, 19}},
+    {256, {5, 29, 9, 13, 17}, {4, 32, 12, 16, 20}},
+    {304, {18, 30, 20, 22, 24}, {5, 33, 7, 25, 27}},
+    {352, {19, 31, 21, 23, 25}, {6, 34, 8, 26, 28}},
+};
+
+struct GridColumnLook
+{
+    const char16_t *role; // for screen readers, after the lesson number
+    int left, width;
+    int labelWidth;
+    const char16_t *family;
+    int pixelSize;
+    bool bold;
+    bool lessonField; // lowered and money green
+};
+constexpr GridColumnLook kGridColumns[GridColumnCount] = {
+    {u"номер", 136, 57, 41, u"MS Sans Serif", 19, false, false},
+    {u"начало", 200, 65, 49, u"Arial", 13, true, false},
+    {u"предмет", 272, 329, 313, u"Arial", 16, true, true},
+    {u"вид занятия", 608, 65, 49, u"Arial", 13, true, true},
+    {u"аудитория", 680, 65, 49, u"Arial", 13, true, true},
+};
+constexpr int kGridPanelHeight = 41;
+
+} // namespace
+
+LessonGrid::LessonGrid(QWidget *client)
+{
+    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+        const GridRow &row = kGridRows[lesson - 1];
+        for (int column = 0; column < GridColumnCount; ++column) {
+            const GridColumnLook &look = kGridColumns[column];
+            QFrame *frame = makePanel(client, numberedName(u"Panel", row.panels[column]),
+                {look.left, row.top, look.width, kGridPanelHeight},
+                look.lessonField ? QFrame::Sunken : QFrame::Raised);
+            if (look.lessonField) {
+                QPalette palette = frame->palette();
+                palette.setColor(QPalette::Window, kMoneyGreen);
+                frame->setPalette(palette);
+                frame->setAutoFillBackground(true);
+            }
+            const QString text = column == int(GridColumn::Number) ? QString::number(lesson) : u"Label9"_s;
+            auto *label = place(new QLabel(text, frame), numberedName(u"Label", row.labels[column]),
+                {8, 8, look.labelWidth, 25});
+            label->setAlignment(Qt::AlignCenter);
+            label->setFont(makeFont(look.family, look.pixelSize, look.bold));
+            label->setAccessibleDescription(
+                u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(look.role));
+            m_panels[lesson - 1][column] = frame;
+            m_labels[lesson - 1][column] = label;
+        }
+    }
+}
+
+void LessonGrid::showRows(int count)
+{
+    for (int lesson = 2; lesson <= LessonCount; ++lesson)
+        for (QFrame *frame : m_panels[lesson - 1])
+            frame->setVisible(lesson <= count);
+}
+
+void LessonGrid::setStartTimes(const ScheduleValues &values)
+{
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        label(lesson, GridColumn::StartTime)->setText(values[startTimeValueIndex(lesson)]);
+}
+
+void LessonGrid::setLesson(int lesson, const TPara &para)
+{
+    label(lesson, GridColumn::Subject)->setText(para.Subject);
+    label(lesson, GridColumn::Kind)->setText(para.Kind);
+    label(lesson, GridColumn::Room)->setText(para.Room);
+}
+
+} // namespace zlv
