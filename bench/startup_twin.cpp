@@ -42,11 +42,6 @@ QString text(const char16_t *table)
     return table ? QString::fromUtf16(table) : QString();
 }
 
-QFont font(const FontLook &look)
-{
-    return makeFont(look.family, look.pixelSize, look.bold);
-}
-
 template<typename Control> Control *build(QWidget *parent, const LaidOutControl &row)
 {
     return zlv::build(parent, ControlRow<Control> {text(row.name), row.place, text(row.caption)});
@@ -72,12 +67,12 @@ int main(int argc, char *argv[])
     auto *client = new QWidget(&window);
     client->setObjectName(u"Form1"_s);
     client->setFixedSize(kClientWidth, kClientHeight);
-    client->setFont(font(kWindowFont));
+    client->setFont(mainWindowFont(kWindowFont));
     window.setCentralWidget(client);
 
     for (const LaidOutControl &row : kGreenLabels) {
         auto *label = build<QLabel>(client, row);
-        label->setFont(font(kGreenLabelFont));
+        label->setFont(mainWindowFont(kGreenLabelFont));
         setTextColor(label, kGreen);
         const QStringView name(row.name);
         if (name == u"Label21")
@@ -103,7 +98,7 @@ int main(int argc, char *argv[])
         place(button, numberedName(u"Button", row.number),
             row.day == today.dayOfWeek() ? row.enlargedPlace() : row.normalPlace());
         button->setText(text(row.caption));
-        button->setFont(makeFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
+        button->setFont(mainWindowFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
     }
 
     LessonGrid grid(client);
@@ -118,7 +113,7 @@ int main(int argc, char *argv[])
     dayOffPanel->setAutoFillBackground(true);
     auto *banner = place(new RotatedLabel(dayOffPanel), text(kDayOffBanner.name), kDayOffBanner.place);
     banner->setText(text(kDayOffBanner.caption));
-    banner->setFont(font(kDayOffFont));
+    banner->setFont(mainWindowFont(kDayOffFont));
     setTextColor(banner, Qt::red);
     if (dayOff) {
         dayOffPanel->resize(dayOffPanel->width(), 281);

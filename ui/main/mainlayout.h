@@ -2,6 +2,8 @@
 
 // Tables of the main window shared by its layout and its handlers.
 
+#include "ui/common/controlkit.h"
+
 #include <QColor>
 #include <QRect>
 
@@ -64,6 +66,16 @@ constexpr FontLook kWindowFont = {u"MS Sans Serif", 11, false};
 constexpr FontLook kGreenLabelFont = {u"Comic Sans MS", 16, false};
 constexpr FontLook kDayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
 constexpr FontLook kDayOffFont = {u"Verdana", 37, true};
+
+// The main window's fonts: all its texts fit code page 1251.
+inline QFont mainWindowFont(QStringView face, int pixelSize, bool bold)
+{
+    return makeFont(face, pixelSize, bold, TextRange::CodePage1251);
+}
+inline QFont mainWindowFont(const FontLook &look)
+{
+    return mainWindowFont(look.family, look.pixelSize, look.bold);
+}
 
 // A control of the layout: its specified name, its place in the client
 // area (or in the parent named beside it) and its caption.

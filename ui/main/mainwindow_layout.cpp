@@ -34,11 +34,6 @@ QString text(const char16_t *table)
     return table ? QString::fromUtf16(table) : QString();
 }
 
-QFont makeFont(const FontLook &look)
-{
-    return zlv::makeFont(look.family, look.pixelSize, look.bold);
-}
-
 template<typename Control> ControlRow<Control> row(const LaidOutControl &control, Control **member = nullptr)
 {
     return {text(control.name), control.place, text(control.caption), member};
@@ -52,7 +47,7 @@ void TForm1::buildLayout()
     auto *client = new QWidget(this);
     client->setObjectName(u"Form1"_s);
     client->setFixedSize(kClientWidth, kClientHeight);
-    client->setFont(makeFont(kWindowFont));
+    client->setFont(mainWindowFont(kWindowFont));
     setCentralWidget(client);
 
     // The members and handlers beside the rows of the layout's tables.
@@ -60,7 +55,7 @@ void TForm1::buildLayout()
     static_assert(std::size(greenMembers) == std::size(kGreenLabels));
     for (std::size_t i = 0; i < std::size(kGreenLabels); ++i) {
         QLabel *label = build(client, row(kGreenLabels[i], greenMembers[i]));
-        label->setFont(makeFont(kGreenLabelFont));
+        label->setFont(mainWindowFont(kGreenLabelFont));
         setTextColor(label, kGreen);
     }
 
@@ -88,7 +83,7 @@ void TForm1::buildLayout()
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
         place(button, numberedName(u"Button", row.number), row.normalPlace());
         button->setText(QString::fromUtf16(row.caption));
-        button->setFont(zlv::makeFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
+        button->setFont(mainWindowFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
         button->setAccessibleName(QString::fromUtf16(row.fullName));
         m_dayButtons[i] = button;
     }
@@ -101,7 +96,7 @@ void TForm1::buildLayout()
     DayOffLabel = place(new RotatedLabel(Panel32), text(kDayOffBanner.name), kDayOffBanner.place);
     DayOffLabel->setText(text(kDayOffBanner.caption));
     DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
-    DayOffLabel->setFont(makeFont(kDayOffFont));
+    DayOffLabel->setFont(mainWindowFont(kDayOffFont));
     setTextColor(DayOffLabel, Qt::red);
 
     fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);

@@ -1,6 +1,7 @@
 #include "ui/main/titleletters.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/main/mainlayout.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -64,8 +65,7 @@ constexpr int titleLookFor(int distance)
 const QFont &titleLookFont(int look)
 {
     static const std::array<QFont, RestingLook + 1> fonts = [] {
-        QFont probe(u"Comic Sans MS"_s);
-        probe.setPixelSize(100);
+        const QFont probe = mainWindowFont(u"Comic Sans MS", 100, false);
         const qreal cellPerPixel = QFontMetricsF(probe).height() / 100.0;
         std::array<QFont, RestingLook + 1> made;
         for (int i = 0; i <= RestingLook; ++i) {
