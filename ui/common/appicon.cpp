@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
@@ -19,35 +18,42 @@ struct Drawing
     QSize size;
 };
 
-// Every size compiled into the resources, so that each place picks the
-// drawing made for its size instead of a scaled one. A drawing is decoded
-// only when some place first draws it at its size: at start only the window
-// system asks for sizes, and a window does not even draw its icon everywhere.
-// What is decoded goes into a plain icon that then answers as if it held all
-// the drawings, since it holds the one that fits best; QPixmap's own cache
+// The drawings compiled into the resources, each named after its size
+// ("zelovarika-16.png" is 16 x 16), so that listing them decodes nothing.
+const QList<Drawing> &drawings()
+{
+    static const QList<Drawing> listed = [] {
+        QList<Drawing> found;
+        const QDir folder(u":/icons"_s);
+        for (const QString &name : folder.entryList({u"zelovarika-*.png"_s}, QDir::Files)) {
+            const int side = QStringView(name).sliced(11).chopped(4).toInt();
+            if (side > 0)
+                found.append({folder.filePath(name), QSize(side, side)});
+        }
+        return found;
+    }();
+    return listed;
+}
+
+// Every size in the resources, so that each place picks the drawing made for
+// its size instead of a scaled one. A drawing is decoded only when some
+// place first draws it at its size: at start only the window system asks
+// for sizes, and a window does not even draw its icon everywhere. What is
+// decoded goes into a plain icon that then answers as if it held all the
+// drawings, since it holds the one that fits best; QPixmap's own cache
 // decodes each file once for all the program's icons.
 class ProgramIconEngine final : public QIconEngine
 {
 public:
-    ProgramIconEngine()
-    {
-        const QDir folder(u":/icons"_s);
-        for (const QString &name : folder.entryList({u"zelovarika-*.png"_s}, QDir::Files)) {
-            const QString file = folder.filePath(name);
-            // The size from the file's header, without decoding the drawing.
-            m_drawings.append({file, QImageReader(file).size()});
-        }
-    }
-
     QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
     QString key() const override { return u"zelovarika"_s; }
-    bool isNull() override { return m_drawings.isEmpty(); }
+    bool isNull() override { return drawings().isEmpty(); }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
         QList<QSize> sizes;
         if (mode == QIcon::Normal && state == QIcon::Off)
-            for (const Drawing &drawing : std::as_const(m_drawings))
+            for (const Drawing &drawing : drawings())
                 sizes.append(drawing.size);
         return sizes;
     }
@@ -86,7 +92,7 @@ private:
     {
         const auto area = [](const QSize &s) { return qint64(s.width()) * s.height(); };
         const Drawing *best = nullptr;
-        for (const Drawing &drawing : m_drawings) {
+        for (const Drawing &drawing : drawings()) {
             if (!best) {
                 best = &drawing;
                 continue;
@@ -99,7 +105,6 @@ private:
         return best;
     }
 
-    QList<Drawing> m_drawings;
     QIcon m_decoded;
 };
 
