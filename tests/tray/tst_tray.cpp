@@ -54,10 +54,10 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores()
     test::TrayFixture f;
     TForm1 &window = *f.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSystemTrayIcon *tray = f.tray();
-    QVERIFY(!tray->isVisible());
+    QVERIFY(!window.findChild<QSystemTrayIcon *>()); // made only when first needed
 
     f.minimise();
+    QSystemTrayIcon *tray = f.tray();
     QTRY_VERIFY(tray->isVisible());
     QTRY_VERIFY(!window.isVisible());
     QVERIFY(!f.editor.isVisible()); // the open editor goes with the program

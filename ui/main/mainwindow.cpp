@@ -70,11 +70,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    const QIcon icon = programIcon();
-    setWindowIcon(icon);
-    TrayIcon1 = new QSystemTrayIcon(icon, this);
-    TrayIcon1->setObjectName(u"TrayIcon1"_s);
-    TrayIcon1->setToolTip(u"Расписание"_s);
+    setWindowIcon(programIcon());
 
     connectHandlers();
     watchPointerMoves();
@@ -123,10 +119,22 @@ void TForm1::connectHandlers()
         });
 
     onSignal(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-    onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            restoreFromTray();
-    });
+}
+
+QSystemTrayIcon *TForm1::trayIcon()
+{
+    // Made at the first minimise, so that start-up asks nothing of the
+    // notification area.
+    if (!TrayIcon1) {
+        TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+        TrayIcon1->setObjectName(u"TrayIcon1"_s);
+        TrayIcon1->setToolTip(u"Расписание"_s);
+        onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                restoreFromTray();
+        });
+    }
+    return TrayIcon1;
 }
 
 void TForm1::watchPointerMoves()
@@ -317,7 +325,7 @@ void TForm1::minimizeToTray()
     }
     for (QWidget *window : std::as_const(m_putAwayWithMain))
         window->hide();
-    TrayIcon1->show();
+    trayIcon()->show();
     // Hiding drops the taskbar entry; done once the minimise has settled.
     QTimer::singleShot(0, this, [this] {
         if (TrayIcon1->isVisible())
@@ -327,7 +335,7 @@ void TForm1::minimizeToTray()
 
 void TForm1::restoreFromTray()
 {
-    TrayIcon1->hide();
+    trayIcon()->hide();
     for (QWidget *window : std::as_const(m_putAwayWithMain))
         window->show();
     m_putAwayWithMain.clear();
@@ -339,7 +347,8 @@ void TForm1::restoreFromTray()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program at once, hidden windows and all.
-    TrayIcon1->hide();
+    if (TrayIcon1)
+        TrayIcon1->hide();
     event->accept();
     QCoreApplication::quit();
 }

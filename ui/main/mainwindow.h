@@ -95,6 +95,7 @@ private:
 
     void readScheduleFile();
     void showDayOff(const QString &header);
+    QSystemTrayIcon *trayIcon();
     void minimizeToTray();
     void restoreFromTray();
     void bringToFront(SecondaryWindow which) const;
