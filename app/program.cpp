@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/afterfirstframe.h"
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
@@ -28,6 +29,10 @@ Program::Program()
             [this] { return std::make_unique<TForm4>(m_services); }})
 {
     m_main.setSecondaryWindows(&m_secondary);
+    // The large icon sizes go to the window system once the window is on the
+    // screen, before the other windows are built.
+    afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
+    m_secondary.buildAfterFirstFrame();
     m_main.show();
 }
 

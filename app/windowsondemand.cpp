@@ -1,10 +1,9 @@
 #include "app/windowsondemand.h"
 
+#include "app/afterfirstframe.h"
 #include "ui/common/errorbox.h"
 
-#include <QEvent>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -15,13 +14,7 @@ WindowsOnDemand::WindowsOnDemand(
     : m_services(services)
     , m_mainWindow(mainWindow)
     , m_builders(std::move(builders))
-{
-    // The native window exists only once the main window is shown.
-    if (m_mainWindow->windowHandle())
-        watchFirstFrame();
-    else
-        m_mainWindow->installEventFilter(this);
-}
+{ }
 
 WindowsOnDemand::~WindowsOnDemand() = default;
 
@@ -36,26 +29,9 @@ QWidget *WindowsOnDemand::existing(SecondaryWindow which) const
     return m_windows[int(which)].get();
 }
 
-void WindowsOnDemand::watchFirstFrame()
+void WindowsOnDemand::buildAfterFirstFrame()
 {
-    m_mainWindow->removeEventFilter(this);
-    m_mainWindow->windowHandle()->installEventFilter(this);
-}
-
-bool WindowsOnDemand::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_mainWindow) {
-        if (event->type() == QEvent::Show && m_mainWindow->windowHandle())
-            watchFirstFrame();
-    } else if (event->type() == QEvent::Expose && !m_turnsStarted
-        && m_mainWindow->windowHandle()->isExposed()) {
-        // The expose paints the window and puts it on the screen after this
-        // filter has let it through; a queued step runs once that is done.
-        m_turnsStarted = true;
-        watched->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, &WindowsOnDemand::buildNextInTurn, Qt::QueuedConnection);
-    }
-    return false;
+    afterFirstFrame(m_mainWindow, this, [this] { buildNextInTurn(); });
 }
 
 void WindowsOnDemand::buildNextInTurn()

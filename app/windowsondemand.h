@@ -13,11 +13,11 @@ class QWidget;
 
 namespace zlv {
 
-// The editor, the About window and the replacements dialog, built after the
-// main window's first frame so that a user sees it sooner: right after its
-// first paint, one window per turn of the event loop in that order, so that
-// no step holds the loop long. A command that asks for a window before its
-// turn gets it built at once. Once built, a window lives as long as this
+// The editor, the About window and the replacements dialog, built when first
+// asked for, or in turn after the main window's first frame so that a user
+// sees that window sooner: one window per turn of the event loop in that
+// order, so that no step holds the loop long. A command that asks for a
+// window before its turn gets it built at once. Once built, a window lives as long as this
 // object, hidden until shown, and keeps its contents. A failure while
 // building one is shown in the standard error box; the next request for
 // that window tries again.
@@ -28,11 +28,14 @@ class WindowsOnDemand final : public QObject, public SecondaryWindows
 public:
     using Builder = std::function<std::unique_ptr<QWidget>()>;
 
-    // The builders in the order of SecondaryWindow. The main window is shown
-    // later or has been shown already.
+    // The builders in the order of SecondaryWindow.
     WindowsOnDemand(
         const Services &services, QWidget *mainWindow, std::array<Builder, SecondaryWindowCount> builders);
     ~WindowsOnDemand() override;
+
+    // Builds those not built yet in turn once the main window has shown its
+    // first frame (it may be shown later or have been shown already).
+    void buildAfterFirstFrame();
 
     QWidget *window(SecondaryWindow which) override;
     QWidget *existing(SecondaryWindow which) const override;
@@ -41,11 +44,7 @@ signals:
     // Every window exists now.
     void allBuilt();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void watchFirstFrame();
     void buildNextInTurn();
     QWidget *build(int index);
 
@@ -53,7 +52,6 @@ private:
     QWidget *m_mainWindow;
     std::array<Builder, SecondaryWindowCount> m_builders;
     std::array<std::unique_ptr<QWidget>, SecondaryWindowCount> m_windows;
-    bool m_turnsStarted = false;
     int m_nextInTurn = 0;
 };
 

@@ -3,6 +3,7 @@
 // needs one sooner builds it at once; a failure while building one reaches
 // the standard error box.
 
+#include "app/afterfirstframe.h"
 #include "app/windowsondemand.h"
 #include "support/fakes.h"
 #include "ui/main/mainwindow.h"
@@ -41,6 +42,7 @@ struct Fixture
         windows = std::make_unique<WindowsOnDemand>(
             box.services(), main.get(), std::array {builder(0), builder(1), builder(2)});
         main->setSecondaryWindows(windows.get());
+        windows->buildAfterFirstFrame();
     }
 
     WindowsOnDemand::Builder builder(int index)
@@ -67,11 +69,33 @@ class WindowsOnDemandTest : public QObject
     Q_OBJECT
 
 private slots:
+    void afterFirstFrame_stepsInOrder_eachATurn();
     void afterFirstFrame_builtInOrderOnePerTurn();
     void commandBeforeItsTurn_buildsAtOnce_data();
     void commandBeforeItsTurn_buildsAtOnce();
     void failureWhileBuilding_showsErrorBox_andGoesOn();
 };
+
+void WindowsOnDemandTest::afterFirstFrame_stepsInOrder_eachATurn()
+{
+    QWidget window;
+    auto *gone = new QObject;
+    QStringList ran;
+    afterFirstFrame(&window, &window, [&] { ran << u"first"_s; });
+    afterFirstFrame(&window, gone, [&] { ran << u"of a context that is gone"_s; });
+    afterFirstFrame(&window, &window, [&] {
+        ran << u"second"_s;
+        // A step given once the frame is on the screen still waits for its turn.
+        afterFirstFrame(&window, &window, [&] { ran << u"late"_s; });
+        ran << u"second, done"_s;
+    });
+    delete gone;
+    QCoreApplication::processEvents();
+    QVERIFY(ran.isEmpty());
+
+    window.show();
+    QTRY_COMPARE(ran, QStringList({u"first"_s, u"second"_s, u"second, done"_s, u"late"_s}));
+}
 
 void WindowsOnDemandTest::afterFirstFrame_builtInOrderOnePerTurn()
 {

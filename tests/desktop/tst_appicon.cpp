@@ -16,6 +16,7 @@ private slots:
     void programIcon_drawnForEachSize();
     void programIcon_answersAsAPlainIcon_data();
     void programIcon_answersAsAPlainIcon();
+    void titleBarIcon_theSmallDrawingsAlone();
 };
 
 void AppIconTest::programIcon_drawnForEachSize_data()
@@ -72,6 +73,20 @@ void AppIconTest::programIcon_answersAsAPlainIcon()
     QCOMPARE(icon.pixmap(asked, 1.0, mode).toImage(), plain.pixmap(asked, 1.0, mode).toImage());
     QCOMPARE(icon.pixmap(QSize(size, size), 1.0, mode).toImage(),
         plain.pixmap(QSize(size, size), 1.0, mode).toImage());
+}
+
+void AppIconTest::titleBarIcon_theSmallDrawingsAlone()
+{
+    const QIcon full = zlv::programIcon();
+    const QIcon small = zlv::titleBarProgramIcon();
+    QList<QSize> expected;
+    for (const QSize &size : full.availableSizes())
+        if (size.width() <= zlv::kTitleBarLargestSide)
+            expected.append(size);
+    QCOMPARE(small.availableSizes(), expected);
+    QVERIFY(expected.size() < full.availableSizes().size());
+    for (const QSize &size : expected)
+        QCOMPARE(small.pixmap(size, 1.0).toImage(), full.pixmap(size, 1.0).toImage());
 }
 
 QTEST_MAIN(AppIconTest)

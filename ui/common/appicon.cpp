@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <memory>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,15 +45,22 @@ const QList<Drawing> &drawings()
 class ProgramIconEngine final : public QIconEngine
 {
 public:
+    explicit ProgramIconEngine(int largestSide)
+    {
+        for (const Drawing &drawing : drawings())
+            if (drawing.size.width() <= largestSide)
+                m_drawings.append(drawing);
+    }
+
     QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
     QString key() const override { return u"zelovarika"_s; }
-    bool isNull() override { return drawings().isEmpty(); }
+    bool isNull() override { return m_drawings.isEmpty(); }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
         QList<QSize> sizes;
         if (mode == QIcon::Normal && state == QIcon::Off)
-            for (const Drawing &drawing : drawings())
+            for (const Drawing &drawing : std::as_const(m_drawings))
                 sizes.append(drawing.size);
         return sizes;
     }
@@ -92,7 +99,7 @@ private:
     {
         const auto area = [](const QSize &s) { return qint64(s.width()) * s.height(); };
         const Drawing *best = nullptr;
-        for (const Drawing &drawing : drawings()) {
+        for (const Drawing &drawing : m_drawings) {
             if (!best) {
                 best = &drawing;
                 continue;
@@ -105,6 +112,7 @@ private:
         return best;
     }
 
+    QList<Drawing> m_drawings;
     QIcon m_decoded;
 };
 
@@ -112,7 +120,12 @@ private:
 
 QIcon programIcon()
 {
-    return QIcon(new ProgramIconEngine);
+    return QIcon(new ProgramIconEngine(std::numeric_limits<int>::max()));
+}
+
+QIcon titleBarProgramIcon()
+{
+    return QIcon(new ProgramIconEngine(kTitleBarLargestSide));
 }
 
 } // namespace zlv

@@ -70,7 +70,8 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    setWindowIcon(programIcon());
+    // The full icon follows once the window is on the screen (titleBarProgramIcon).
+    setWindowIcon(titleBarProgramIcon());
 
     connectHandlers();
     watchPointerMoves();
