@@ -15,6 +15,5 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     zlv::Program program;
-    program.mainWindow().show();
     return QApplication::exec();
 }

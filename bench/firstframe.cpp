@@ -40,6 +40,14 @@ long long bootTimeNs()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
+void reportAndExit()
+{
+    const double ms = double(bootTimeNs() - startedAtNs()) / 1e6;
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    _exit(0);
+}
+
 FirstFrameWatch::FirstFrameWatch(QWidget *window)
 {
     // show() has created the native window; its expose comes from the event loop.
@@ -52,15 +60,7 @@ bool FirstFrameWatch::eventFilter(QObject *watched, QEvent *event)
         m_seen = true;
         // The expose paints and flushes the widgets after this filter has
         // let it through; a queued call runs once all that is done.
-        QMetaObject::invokeMethod(
-            this,
-            [] {
-                const double ms = double(bootTimeNs() - startedAtNs()) / 1e6;
-                std::printf("%.3f\n", ms);
-                std::fflush(stdout);
-                _exit(0);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &reportAndExit, Qt::QueuedConnection);
     }
     return false;
 }

@@ -13,11 +13,14 @@ inline constexpr char kSpawnedAtVariable[] = "ZLV_BENCH_SPAWNED_AT";
 // Nanoseconds of CLOCK_BOOTTIME now.
 long long bootTimeNs();
 
+// Prints the milliseconds since the process began (from the harness's
+// timestamp, or else from /proc/self/stat) and ends the process at once, so
+// that its peak memory is the memory of this moment.
+[[noreturn]] void reportAndExit();
+
 // Waits for the first frame of a window just shown: the first expose of its
 // native window, which paints the widgets and flushes them to the screen.
-// Once that is done, prints the milliseconds since the process began (from
-// the harness's timestamp, or else from /proc/self/stat) and ends the process
-// at once, so that its peak memory is the memory of its first frame.
+// Once that is done, reports and ends the process (reportAndExit).
 class FirstFrameWatch final : public QObject
 {
 public:

@@ -1,6 +1,8 @@
-// Start-up against its floor: the program and an empty main window, each
-// started as a whole process many times in turns, timed from the spawn to
-// the first painted frame, with the peak memory of each run.
+// Start-up against its floors: the program and three windows that are not
+// it (an empty main window, one with a label, and the main window's static
+// twin), each started as a whole process many times in turns, timed from the
+// spawn to the first painted frame, with the peak memory of each run; and
+// the program once more until all four of its windows exist.
 //
 // Runs under the platform plugin of the environment (QT_QPA_PLATFORM; for
 // X11 start it under tests/with-xvfb.sh).
@@ -55,10 +57,15 @@ struct Series
     std::vector<Run> runs;
 };
 
-// The targets: the program within this factor of the floor's time and
-// within this many megabytes of its memory.
-constexpr double kTimeTarget = 1.25;
-constexpr double kMemoryTargetMb = 15;
+// The targets. The first frame within these factors of the empty window
+// (the platform's own start) and of the main window's static twin (the
+// window itself, nothing else), and memory within so many megabytes of the
+// empty window's, at the first frame and once all four windows exist.
+constexpr double kEmptyTargetOffscreen = 3.0;
+constexpr double kEmptyTargetX11 = 2.0;
+constexpr double kTwinTarget = 1.25;
+constexpr double kFirstFrameMemoryTargetMb = 10;
+constexpr double kAllWindowsMemoryTargetMb = 15;
 
 [[noreturn]] void fail(const std::string &what)
 {
@@ -175,9 +182,12 @@ int main(int argc, char *argv[])
     if (!QDir::setCurrent(temporary.path()))
         fail("cannot enter the temporary folder");
 
-    std::vector<Series> series {{"zelovarika", program, nullptr, {}},
-        {"empty QMainWindow (floor)", besideMe(u"zlv_startup_baseline"_s), nullptr, {}},
-        {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", {}}};
+    enum { FirstFrame, AllWindows, Empty, Label, Twin };
+    std::vector<Series> series {{"zelovarika, first frame", program, nullptr, {}},
+        {"zelovarika, all four windows", program, "--all-windows", {}},
+        {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), nullptr, {}},
+        {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", {}},
+        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, {}}};
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Series &s : series)
             runOnce(s.executable, s.argument);
@@ -185,21 +195,37 @@ int main(int argc, char *argv[])
         for (Series &s : series)
             s.runs.push_back(runOnce(s.executable, s.argument));
 
-    std::printf("Start-up to the first painted frame, platform %s, %d runs each in turns (medians)\n",
-        platform, runs);
-    std::printf("  %-28s %14s %10s %12s\n", "", "first frame ms", "CPU ms", "peak RSS MB");
+    std::printf("Start-up, platform %s, %d runs each in turns (medians)\n", platform, runs);
+    std::printf("  %-34s %10s %10s %12s\n", "", "ms", "CPU ms", "peak RSS MB");
     std::vector<double> frame, cpu, rss;
     for (const Series &s : series) {
         frame.push_back(median(column(s, &Run::firstFrameMs)));
         cpu.push_back(median(column(s, &Run::cpuMs)));
         rss.push_back(median(column(s, &Run::peakRssMb)));
-        std::printf("  %-28s %14.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
+        std::printf("  %-34s %10.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
     }
-    const double ratio = frame[0] / frame[1];
-    const double extraMb = rss[0] - rss[1];
-    std::printf("  %-28s %13.2fx %9.2fx %+9.1f MB\n", "zelovarika against the floor", ratio, cpu[0] / cpu[1],
-        extraMb);
-    std::printf("  target: within %.2fx and %+.0f MB: time %s, memory %s\n", kTimeTarget, kMemoryTargetMb,
-        ratio <= kTimeTarget ? "met" : "not met", extraMb <= kMemoryTargetMb ? "met" : "not met");
+    const auto against = [&](const char *what, int ours, int floor) {
+        std::printf("  %-34s %9.2fx %9.2fx %+9.1f MB\n", what, frame[ours] / frame[floor],
+            cpu[ours] / cpu[floor], rss[ours] - rss[floor]);
+    };
+    std::printf("Against the floors\n");
+    against("first frame / empty window", FirstFrame, Empty);
+    against("first frame / one-label window", FirstFrame, Label);
+    against("first frame / static twin", FirstFrame, Twin);
+    against("all four windows / empty window", AllWindows, Empty);
+
+    const bool offscreen = std::string(platform) == "offscreen";
+    const double emptyTarget = offscreen ? kEmptyTargetOffscreen : kEmptyTargetX11;
+    const auto target = [](const char *what, double value, double limit, const char *unit) {
+        std::printf("  %-44s %7.2f%s (at most %.2f%s): %s\n", what, value, unit, limit, unit,
+            value <= limit ? "met" : "not met");
+    };
+    std::printf("Targets\n");
+    target("first frame against the empty window", frame[FirstFrame] / frame[Empty], emptyTarget, "x");
+    target("first frame against the static twin", frame[FirstFrame] / frame[Twin], kTwinTarget, "x");
+    target("memory at the first frame above the empty", rss[FirstFrame] - rss[Empty],
+        kFirstFrameMemoryTargetMb, " MB");
+    target("memory with all four windows above the empty", rss[AllWindows] - rss[Empty],
+        kAllWindowsMemoryTargetMb, " MB");
     return 0;
 }

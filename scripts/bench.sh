@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in build-bench and runs them:
-# start-up to the first painted frame against an empty main window, under the
-# offscreen platform and under X11 (Xvfb); the instructions both start-ups
-# take; and the micro-benchmarks, each beside its floor.
+# start-up to the first painted frame against its floors (an empty main
+# window, one with a label, the main window's static twin) and until all four
+# windows exist, under the offscreen platform and under X11 (Xvfb), with a
+# font cache of its own; the instructions of each start-up; and the
+# micro-benchmarks, each beside its floor.
 # Usage: scripts/bench.sh [start-up runs of each program, default 40]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +16,19 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD
 cmake --build build-bench --target zlv_startup zlv_micro
 bench=build-bench/bench
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# A font cache of our own: a cache that another process has rewritten with
+# odd file times makes the next start rescan every font (about 0.16 s), which
+# would swamp the figures. The system's configuration with only our cache
+# folder in it, filled once here.
+mkdir "$scratch/fontconfig"
+sed -e '/<cachedir/d' -e "s|</fontconfig>|<cachedir>$scratch/fontconfig</cachedir></fontconfig>|" \
+  /etc/fonts/fonts.conf >"$scratch/fonts.conf"
+export FONTCONFIG_FILE="$scratch/fonts.conf"
+fc-cache
+
 echo "== machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 echo
 QT_QPA_PLATFORM=offscreen "$bench/zlv_startup" "$runs"
@@ -22,21 +37,22 @@ tests/with-xvfb.sh "$bench/zlv_startup" "$runs"
 echo
 
 # Instruction counts do not depend on how busy the machine is.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-"$bench/zlv_startup" --prepare "$scratch" >/dev/null
-cp "$bench/zlv_startup_baseline" "$scratch/"
+"$bench/zlv_startup" --prepare "$scratch/run" >/dev/null
+cp "$bench/zlv_startup_baseline" "$bench/zlv_startup_twin" "$scratch/run/"
 instructions() {
-  (cd "$scratch" && QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 \
-    >/dev/null | sed -n 's/.*Collected : //p')
+  (cd "$scratch/run" && QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+    2>&1 >/dev/null | sed -n 's/.*Collected : //p')
 }
 program=$(instructions ./zelovarika)
+all=$(instructions ./zelovarika --all-windows)
 floor=$(instructions ./zlv_startup_baseline)
 label=$(instructions ./zlv_startup_baseline --label)
-echo "Instructions to the first painted frame (callgrind, offscreen)"
-printf '  %-28s %14s\n' "zelovarika" "$program" "empty QMainWindow (floor)" "$floor" \
-  "QMainWindow with one label" "$label"
-awk -v p="$program" -v f="$floor" 'BEGIN { printf "  %-28s %13.1fx\n", "zelovarika against the floor", p / f }'
+twin=$(instructions ./zlv_startup_twin)
+echo "Instructions (callgrind, offscreen)"
+printf '  %-34s %14s\n' "zelovarika, first frame" "$program" "zelovarika, all four windows" "$all" \
+  "empty QMainWindow" "$floor" "QMainWindow with one label" "$label" "static twin of the main window" "$twin"
+awk -v p="$program" -v f="$floor" -v t="$twin" 'BEGIN {
+  printf "  %-34s %13.1fx\n  %-34s %13.2fx\n", "first frame / empty window", p / f, "first frame / static twin", p / t }'
 echo
 
 "$bench/zlv_micro" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -113,7 +113,8 @@ int main(int argc, char *argv[])
     zlv::TForm2 editor(services);
     zlv::TForm3 about(services);
     zlv::TForm4 replacements(services);
-    main.setSecondaryWindows(&editor, &about, &replacements);
+    zlv::ExistingWindows secondary(&editor, &about, &replacements);
+    main.setSecondaryWindows(&secondary);
     main.show();
 
     QWidget *shown = &main;

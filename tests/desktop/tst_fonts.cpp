@@ -1,4 +1,5 @@
 #include "platform/fonts.h"
+#include "storage/codepage.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -49,6 +50,10 @@ private slots:
     void russianText_drawnWithoutMissingGlyphs_data();
     void russianText_drawnWithoutMissingGlyphs();
     void fixedSizeCaptions_fitTheirControls();
+    void installedFamilies_perFaceAndText_data();
+    void installedFamilies_perFaceAndText();
+    void installedFamilies_drawAsTheFaceDid_data();
+    void installedFamilies_drawAsTheFaceDid();
 };
 
 void FontsTest::initTestCase()
@@ -128,6 +133,71 @@ void FontsTest::fixedSizeCaptions_fitTheirControls()
     const QFontMetrics dayOff(windowsFont(u"Verdana"_s, 37, true));
     const double side = (dayOff.horizontalAdvance(u"ВЫХОДНОЙ"_s) + dayOff.height()) / std::sqrt(2.0);
     QVERIFY2(side <= 241, qPrintable(QString::number(side)));
+}
+
+void FontsTest::installedFamilies_perFaceAndText_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<zlv::TextRange>("range");
+    QTest::addColumn<QStringList>("expected");
+    const auto cp1251 = zlv::TextRange::CodePage1251;
+    const auto any = zlv::TextRange::AnyText;
+    QTest::newRow("MS Sans Serif, own texts")
+        << u"MS Sans Serif"_s << cp1251 << QStringList {u"Liberation Sans"_s};
+    QTest::newRow("MS Sans Serif, typed")
+        << u"MS Sans Serif"_s << any << QStringList {u"Liberation Sans"_s, u"DejaVu Sans"_s};
+    QTest::newRow("Arial, own texts") << u"Arial"_s << cp1251 << QStringList {u"Liberation Sans"_s};
+    // Comic Neue has no Cyrillic, so even the window's own texts need the list.
+    QTest::newRow("Comic Sans MS, own texts")
+        << u"Comic Sans MS"_s << cp1251 << QStringList {u"Comic Neue"_s, u"Andika"_s, u"DejaVu Sans"_s};
+    QTest::newRow("Impact, own texts") << u"Impact"_s << cp1251 << QStringList {u"DejaVu Sans Condensed"_s};
+    QTest::newRow("Tahoma, typed") << u"Tahoma"_s << any
+                                   << QStringList {u"DejaVu Sans Condensed"_s, u"DejaVu Sans"_s};
+    QTest::newRow("Verdana, typed") << u"Verdana"_s << any << QStringList {u"DejaVu Sans"_s};
+    QTest::newRow("a face of no table") << u"DejaVu Serif"_s << cp1251 << QStringList {u"DejaVu Serif"_s};
+}
+
+void FontsTest::installedFamilies_perFaceAndText()
+{
+    QFETCH(QString, face);
+    QFETCH(zlv::TextRange, range);
+    QFETCH(QStringList, expected);
+    QCOMPARE(zlv::installedFamilies(face, range), expected);
+}
+
+void FontsTest::installedFamilies_drawAsTheFaceDid_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<zlv::TextRange>("range");
+    for (const QString &face :
+        {u"MS Sans Serif"_s, u"Arial"_s, u"Comic Sans MS"_s, u"Impact"_s, u"Verdana"_s, u"Tahoma"_s}) {
+        QTest::newRow(qPrintable(face + u", own texts"_s)) << face << false << zlv::TextRange::CodePage1251;
+        QTest::newRow(qPrintable(face + u", bold, typed"_s)) << face << true << zlv::TextRange::AnyText;
+    }
+}
+
+void FontsTest::installedFamilies_drawAsTheFaceDid()
+{
+    QFETCH(QString, face);
+    QFETCH(bool, bold);
+    QFETCH(zlv::TextRange, range);
+    // Every character of code page 1251, and typed text beyond it.
+    QByteArray bytes;
+    for (int byte = 0x20; byte <= 0xff; ++byte)
+        if (byte != 0x7f && byte != 0x98 && byte != 0xa0 && byte != 0xad)
+            bytes += char(byte);
+    QString text = zlv::cp1251::decode(bytes);
+    if (range == zlv::TextRange::AnyText)
+        text += u"ĀŁŐ ΑΒΓ אבג 中文 →∞"_s;
+
+    QFont given = windowsFont(face, 16, bold);
+    given.setFamilies(zlv::installedFamilies(face, range));
+    QStringList byFace = drawingFamilies(text, windowsFont(face, 16, bold));
+    QStringList byFamilies = drawingFamilies(text, given);
+    byFace.sort();
+    byFamilies.sort();
+    QCOMPARE(byFamilies, byFace);
 }
 
 QTEST_MAIN(FontsTest)

@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "platform/fonts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -223,11 +224,14 @@ void EditorLayoutTest::startState()
     QVERIFY(form.isWindow());
     QVERIFY(!form.isVisible());
     QCOMPARE(form.windowTitle(), u"Редактор"_s);
-    QCOMPARE(form.font().family(), u"MS Sans Serif"_s);
+    // "MS Sans Serif" as the families installed for it, the whole fallback
+    // list, since the fields take any typed text.
+    const QStringList windowFace = installedFamilies(u"MS Sans Serif"_s, TextRange::AnyText);
+    QCOMPARE(form.font().families(), windowFace);
     QCOMPARE(form.font().pixelSize(), 11);
     QCOMPARE(child<QLabel>(&form, u"Label73"_s)->font().pixelSize(), 19);
     QCOMPARE(child<QLabel>(&form, u"Label74"_s)->font().pixelSize(), 16);
-    QCOMPARE(child<QLabel>(&form, u"Label74"_s)->font().family(), u"MS Sans Serif"_s);
+    QCOMPARE(child<QLabel>(&form, u"Label74"_s)->font().families(), windowFace);
 
     auto *weeks = child<QTabWidget>(&form, u"PageControl2"_s);
     QCOMPARE(weeks->geometry(), QRect(8, 0, 673, 305));

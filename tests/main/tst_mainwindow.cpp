@@ -485,7 +485,8 @@ void MainWindowTest::commands_showOtherWindows_andExit()
     Fixture f;
     f.start();
     QWidget editor, about, replacements;
-    f.window->setSecondaryWindows(&editor, &about, &replacements);
+    ExistingWindows windows(&editor, &about, &replacements);
+    f.window->setSecondaryWindows(&windows);
     f.window->show();
 
     f.click(u"Button10"_s);

@@ -6,6 +6,7 @@
 #include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/trayhost.h"
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
@@ -115,7 +116,13 @@ struct Fixture
                 checked << name;
         return checked;
     }
-    QString hint() const { return child<QSystemTrayIcon>(u"TrayIcon1"_s)->toolTip(); }
+    // The icon's hint, from the tray: the icon is made when the program first goes there.
+    QString hint() const
+    {
+        if (!window->findChild<QSystemTrayIcon *>())
+            click(u"Button11"_s);
+        return child<QSystemTrayIcon>(u"TrayIcon1"_s)->toolTip();
+    }
     QStringList summaries() const
     {
         QStringList texts;
@@ -137,6 +144,7 @@ class MainWindowNowNextTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void mark_data();
     void mark();
     void mark_movesWithTheMinutes_andAcrossMidnight();
@@ -148,7 +156,16 @@ private slots:
     void remindMenu_storesTheChoice_andAnnouncesWhatIsDue();
     void remind_withoutService_isQuiet();
     void lessonLength_isAskedAndStored();
+
+private:
+    test::TrayHost m_trayHost; // the hint is read off the icon in a real notification area
 };
+
+void MainWindowNowNextTest::initTestCase()
+{
+    QVERIFY2(m_trayHost.start(), "trayer is needed to host the notification area");
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+}
 
 void MainWindowNowNextTest::mark_data()
 {

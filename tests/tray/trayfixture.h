@@ -16,12 +16,13 @@ struct TrayFixture
     Sandbox box;
     std::unique_ptr<TForm1> window;
     QWidget editor, about, replacements;
+    ExistingWindows windows {&editor, &about, &replacements};
 
     TrayFixture()
     {
         box.write(QStringLiteral("zlv.zlv"), numberedScheduleFile());
         window = std::make_unique<TForm1>(box.services());
-        window->setSecondaryWindows(&editor, &about, &replacements);
+        window->setSecondaryWindows(&windows);
         window->show();
         editor.show();
     }

@@ -2,6 +2,7 @@
 // window manager that iconifies windows as a desktop does.
 
 #include "components/mousecontrol.h"
+#include "support/trayhost.h"
 #include "trayfixture.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ private slots:
 
 private:
     QProcess m_windowManager;
-    QProcess m_trayHost;
+    test::TrayHost m_trayHost;
 };
 
 void TrayTest::initTestCase()
@@ -96,19 +97,14 @@ void TrayTest::initTestCase()
     m_windowManager.start(u"openbox"_s, {u"--sm-disable"_s});
     QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed to iconify windows");
     QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 10000);
-    m_trayHost.start(u"trayer"_s,
-        {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s, u"--width"_s,
-            u"200"_s, u"--height"_s, u"32"_s});
-    QVERIFY2(m_trayHost.waitForStarted(), "trayer is needed to host the notification area");
+    QVERIFY2(m_trayHost.start(), "trayer is needed to host the notification area");
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
 }
 
 void TrayTest::cleanupTestCase()
 {
-    for (QProcess *host : {&m_trayHost, &m_windowManager}) {
-        host->kill();
-        host->waitForFinished();
-    }
+    m_windowManager.kill();
+    m_windowManager.waitForFinished();
 }
 
 void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime_data()
@@ -124,9 +120,7 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
     test::TrayFixture f;
     TForm1 &window = *f.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
-    QSystemTrayIcon *tray = f.tray();
-    QVERIFY(!tray->isVisible());
-    QCOMPARE(tray->toolTip().section(u'\n', 0, 0), u"Расписание"_s);
+    QVERIFY(!window.findChild<QSystemTrayIcon *>()); // made only when first needed
 
     for (int round = 1; round <= 8; ++round) {
         const QByteArray where = "round " + QByteArray::number(round);
@@ -137,6 +131,9 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
             QCOMPARE(
                 QProcess::execute(u"xdotool"_s, {u"windowminimize"_s, QString::number(window.winId())}), 0);
         }
+        QTRY_VERIFY2(window.findChild<QSystemTrayIcon *>(), where);
+        QSystemTrayIcon *tray = f.tray();
+        QCOMPARE(tray->toolTip().section(u'\n', 0, 0), u"Расписание"_s);
         QTRY_VERIFY2(tray->isVisible(), where);
         QTRY_VERIFY2(!window.isVisible(), where);
         QVERIFY2(!f.editor.isVisible(), where); // the open editor goes with the program

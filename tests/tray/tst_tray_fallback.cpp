@@ -27,7 +27,7 @@ void TrayFallbackTest::noNotificationArea_keepsTheWindowReachable()
     QTRY_VERIFY(f.window->isMinimized());
     QTest::qWait(50);
     QVERIFY(f.window->isVisible());
-    QVERIFY(!f.tray()->isVisible());
+    QVERIFY(!f.window->findChild<QSystemTrayIcon *>()); // nothing in a notification area
     QVERIFY(f.editor.isMinimized());
     QVERIFY(!f.about.isVisible());
 }

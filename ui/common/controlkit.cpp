@@ -9,9 +9,12 @@ QString numberedName(QStringView prefix, int number)
     return prefix + QString::number(number);
 }
 
-QFont makeFont(QStringView family, int pixelSize, bool bold)
+QFont makeFont(QStringView face, int pixelSize, bool bold, TextRange range)
 {
-    QFont font(family.toString());
+    const QStringList families = installedFamilies(face.toString(), range);
+    // Built as from one family name, so that everything else stays as it was.
+    QFont font(families.first());
+    font.setFamilies(families);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -4,6 +4,7 @@
 // specified name, its place and its caption, and may name the member that
 // keeps it, so that nothing is looked up by name once it is built.
 
+#include "platform/fonts.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/services.h"
 
@@ -23,8 +24,11 @@ namespace zlv {
 // "Label" and 21 give "Label21".
 QString numberedName(QStringView prefix, int number);
 
-// A font of that family and pixel size.
-QFont makeFont(QStringView family, int pixelSize, bool bold = false);
+// A font of that face and pixel size, drawn with the installed families
+// that stand for the face (installedFamilies). The main window shows only
+// its own code-page-1251 texts; the fields of the other windows take any
+// typed text and keep the whole fallback order.
+QFont makeFont(QStringView face, int pixelSize, bool bold = false, TextRange range = TextRange::AnyText);
 // The font with another pixel size, e.g. the window's own font made larger.
 QFont withPixelSize(QFont font, int pixelSize);
 // The colour of a control's text.

@@ -1,7 +1,7 @@
 #include "ui/common/dialogs.h"
 
-#include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/exportdialog/exportdialog.h"
+#include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
 
 #include <QDir>

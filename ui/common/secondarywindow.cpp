@@ -1,6 +1,7 @@
 #include "ui/common/secondarywindow.h"
 
 #include "ui/common/appicon.h"
+#include "ui/common/controlkit.h"
 
 #include <QWidget>
 
@@ -19,9 +20,7 @@ void setUpSecondaryWindow(QWidget *window, const QString &caption, QPoint outerP
     window->setWindowTitle(caption);
     window->setWindowIcon(programIcon());
     window->setAttribute(Qt::WA_QuitOnClose, false);
-    QFont font(u"MS Sans Serif"_s);
-    font.setPixelSize(kWindowFontPixels);
-    window->setFont(font);
+    window->setFont(makeFont(u"MS Sans Serif", kWindowFontPixels));
     window->move(outerPlace);
     window->resize(outerSize - kFrameAllowance);
 }

@@ -1,6 +1,7 @@
 #include "ui/main/lessongrid.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/main/mainlayout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -69,7 +70,7 @@ LessonGrid::LessonGrid(QWidget *client)
             auto *label = place(new QLabel(text, frame), numberedName(u"Label", row.labels[column]),
                 {8, 8, look.labelWidth, 25});
             label->setAlignment(Qt::AlignCenter);
-            label->setFont(makeFont(look.family, look.pixelSize, look.bold));
+            label->setFont(mainWindowFont(look.family, look.pixelSize, look.bold));
             label->setAccessibleDescription(
                 u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(look.role));
             m_panels[lesson - 1][column] = frame;

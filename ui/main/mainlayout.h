@@ -2,6 +2,9 @@
 
 // Tables of the main window shared by its layout and its handlers.
 
+#include "ui/common/controlkit.h"
+
+#include <QColor>
 #include <QRect>
 
 namespace zlv {
@@ -47,5 +50,88 @@ constexpr int dayButtonIndexOfDay(int day)
 
 // The status bar's panels, left to right.
 enum StatusPanel : int { ComputerPanel, ScheduleFilePanel, PointerPanel };
+
+constexpr const char16_t *kWindowCaption = u"ZELOVARIKA v 2.1";
+constexpr int kClientWidth = 777;
+constexpr int kClientHeight = 506;
+constexpr QColor kGreen {0, 128, 0};
+
+struct FontLook
+{
+    const char16_t *family;
+    int pixelSize;
+    bool bold;
+};
+constexpr FontLook kWindowFont = {u"MS Sans Serif", 11, false};
+constexpr FontLook kGreenLabelFont = {u"Comic Sans MS", 16, false};
+constexpr FontLook kDayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
+constexpr FontLook kDayOffFont = {u"Verdana", 37, true};
+
+// The main window's fonts: all its texts fit code page 1251.
+inline QFont mainWindowFont(QStringView face, int pixelSize, bool bold)
+{
+    return makeFont(face, pixelSize, bold, TextRange::CodePage1251);
+}
+inline QFont mainWindowFont(const FontLook &look)
+{
+    return mainWindowFont(look.family, look.pixelSize, look.bold);
+}
+
+// A control of the layout: its specified name, its place in the client
+// area (or in the parent named beside it) and its caption.
+struct LaidOutControl
+{
+    const char16_t *name;
+    QRect place;
+    const char16_t *caption;
+};
+
+// Labels in green "Comic Sans MS"; "Label21" marks a text that start-up replaces.
+constexpr LaidOutControl kGreenLabels[] = {
+    {u"Label22", {304, 8, 81, 23}, u"Сегодня - "},
+    {u"Label21", {384, 8, 369, 25}, u"Label21"},
+    {u"Label35", {136, 80, 241, 23}, u"Вы лицезреете расписание на"},
+    {u"Label36", {384, 80, 185, 23}, u"Label21"},
+    {u"Label46", {512, 80, 153, 25}, u"Label21"},
+    {u"Label24", {568, 432, 105, 33}, u"время"},
+};
+
+constexpr LaidOutControl kParityGroup = {u"GroupBox1", {128, 8, 161, 57}, u"Числитель-Знаменатель"};
+constexpr LaidOutControl kParityRadios[] = {
+    // in GroupBox1
+    {u"RadioButton1", {8, 16, 81, 17}, u"Числитель"},
+    {u"RadioButton2", {8, 32, 89, 17}, u"Знаменатель"},
+};
+
+constexpr LaidOutControl kCommandButtons[] = {
+    {u"Button8", {296, 32, 75, 41}, u"Сегодня"},
+    {u"Button7", {376, 32, 75, 41}, u"Завтра"},
+    {u"Button10", {136, 400, 129, 41}, u"Редактор расписаний"},
+    {u"Button11", {272, 400, 75, 41}, u"Свернуть"},
+    {u"Button9", {352, 400, 73, 41}, u"Выход"},
+};
+
+constexpr LaidOutControl kDayPanel = {u"Panel1", {8, 8, 105, 409}, nullptr};
+// The day-off banner lies over the grid once it is made 281 high.
+constexpr LaidOutControl kDayOffPanel = {u"Panel32", {136, 112, 609, 9}, nullptr};
+constexpr LaidOutControl kDayOffBanner = {u"DayOffLabel", {160, 32, 241, 241}, u"ВЫХОДНОЙ"}; // in Panel32
+constexpr LaidOutControl kReloadButton = {u"fsBitBtn1", {8, 424, 105, 41}, u"Перезагрузить расписание"};
+constexpr LaidOutControl kClockFace = {u"cl1", {688, 400, 80, 80}, u"Часы"};
+constexpr LaidOutControl kStatusBar = {u"StBar1", {0, 481, kClientWidth, 25}, nullptr};
+
+struct StatusPanelLook
+{
+    int width;
+    Qt::AlignmentFlag alignment;
+    const char16_t *role; // for screen readers
+};
+constexpr StatusPanelLook kStatusPanels[] = {
+    {200, Qt::AlignLeft, u"Компьютер"},
+    {450, Qt::AlignLeft, u"Файл расписания"},
+    {50, Qt::AlignRight, u"Положение указателя"},
+};
+
+// The menu bar's menus, left to right; additions go into "Сервис".
+constexpr const char16_t *kMenuTitles[] = {u"&Файл", u"&Сервис", u"&Помощь"};
 
 } // namespace zlv

@@ -70,11 +70,8 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(1000);
-    const QIcon icon = programIcon();
-    setWindowIcon(icon);
-    TrayIcon1 = new QSystemTrayIcon(icon, this);
-    TrayIcon1->setObjectName(u"TrayIcon1"_s);
-    TrayIcon1->setToolTip(u"Расписание"_s);
+    // The full icon follows once the window is on the screen (titleBarProgramIcon).
+    setWindowIcon(titleBarProgramIcon());
 
     connectHandlers();
     buildNowNext();
@@ -84,13 +81,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::setSecondaryWindows(QWidget *editor, QWidget *about, QWidget *replacements)
-{
-    m_editor = editor;
-    m_about = about;
-    m_replacements = replacements;
-}
 
 template<typename Handler> void TForm1::run(Handler &&handler)
 {
@@ -131,12 +121,25 @@ void TForm1::connectHandlers()
         });
 
     onSignal(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-    onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A press soon after the one before, even on an icon shown since,
-        // comes as a double click; it is a left press all the same.
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            restoreFromTray();
-    });
+}
+
+QSystemTrayIcon *TForm1::trayIcon()
+{
+    // Made at the first minimise, so that start-up asks nothing of the
+    // notification area.
+    if (!TrayIcon1) {
+        TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+        TrayIcon1->setObjectName(u"TrayIcon1"_s);
+        TrayIcon1->setToolTip(u"Расписание"_s);
+        onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+            // A press soon after the one before, even on an icon shown since,
+            // comes as a double click; it is a left press all the same.
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                restoreFromTray();
+        });
+        refreshTrayHint();
+    }
+    return TrayIcon1;
 }
 
 void TForm1::watchPointerMoves()
@@ -236,8 +239,9 @@ void TForm1::N4Click()
     ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());
 }
 
-void TForm1::bringToFront(QWidget *window)
+void TForm1::bringToFront(SecondaryWindow which) const
 {
+    QWidget *window = m_secondary ? m_secondary->window(which) : nullptr;
     if (!window)
         return;
     window->show();
@@ -249,7 +253,7 @@ void TForm1::bringToFront(QWidget *window)
 
 void TForm1::Button10Click()
 {
-    bringToFront(m_editor);
+    bringToFront(SecondaryWindow::Editor);
 }
 
 void TForm1::N3Click()
@@ -259,12 +263,12 @@ void TForm1::N3Click()
 
 void TForm1::N2Click()
 {
-    bringToFront(m_about);
+    bringToFront(SecondaryWindow::About);
 }
 
 void TForm1::N7Click()
 {
-    bringToFront(m_replacements);
+    bringToFront(SecondaryWindow::Replacements);
 }
 
 void TForm1::Button11Click()
@@ -319,8 +323,8 @@ void TForm1::minimizeToTray()
     // The whole program goes: the editor, About or replacements window that
     // is open goes with the main window and comes back with it.
     m_putAwayWithMain.clear();
-    for (QWidget *window : {m_editor, m_about, m_replacements})
-        if (window && window->isVisible())
+    for (int i = 0; m_secondary && i < SecondaryWindowCount; ++i)
+        if (QWidget *window = m_secondary->existing(SecondaryWindow(i)); window && window->isVisible())
             m_putAwayWithMain.append(window);
 
     // Without a notification area the windows are ordinary minimised
@@ -333,7 +337,7 @@ void TForm1::minimizeToTray()
     }
     for (QWidget *window : std::as_const(m_putAwayWithMain))
         window->hide();
-    TrayIcon1->show();
+    trayIcon()->show();
     // Hiding drops the taskbar entry; done once the minimise has settled.
     QTimer::singleShot(0, this, [this] {
         if (TrayIcon1->isVisible())
@@ -343,7 +347,7 @@ void TForm1::minimizeToTray()
 
 void TForm1::restoreFromTray()
 {
-    TrayIcon1->hide();
+    trayIcon()->hide();
     for (QWidget *window : std::as_const(m_putAwayWithMain))
         window->show();
     m_putAwayWithMain.clear();
@@ -355,7 +359,8 @@ void TForm1::restoreFromTray()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program at once, hidden windows and all.
-    TrayIcon1->hide();
+    if (TrayIcon1)
+        TrayIcon1->hide();
     event->accept();
     QCoreApplication::quit();
 }

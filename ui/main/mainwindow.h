@@ -3,6 +3,7 @@
 #include "components/reminders.h"
 #include "storage/lesson.h"
 #include "ui/common/services.h"
+#include "ui/main/secondarywindows.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -57,8 +58,8 @@ public:
     explicit TForm1(const Services &services, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The windows the commands show; they live as long as this one.
-    void setSecondaryWindows(QWidget *editor, QWidget *about, QWidget *replacements);
+    // Where the commands get the windows they show; it outlives this one.
+    void setSecondaryWindows(SecondaryWindows *windows) { m_secondary = windows; }
 
     const MainWindowState &state() const { return m_state; }
 
@@ -124,9 +125,10 @@ private:
     void setTrayHint(const NowNextInputs &in);
     void remindDueLessons(const NowNextInputs &in);
     void setRemindMarks(int minutes);
+    QSystemTrayIcon *trayIcon();
     void minimizeToTray();
     void restoreFromTray();
-    static void bringToFront(QWidget *window);
+    void bringToFront(SecondaryWindow which) const;
 
     Services m_services;
     MainWindowState m_state;
@@ -172,9 +174,7 @@ private:
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
 
-    QWidget *m_editor = nullptr;
-    QWidget *m_about = nullptr;
-    QWidget *m_replacements = nullptr;
+    SecondaryWindows *m_secondary = nullptr;
     QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one
 };
 

@@ -21,98 +21,99 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <iterator>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 namespace {
 
-constexpr int kClientWidth = 777;
-constexpr int kClientHeight = 506;
-const QColor kGreen {0, 128, 0};
+QString text(const char16_t *table)
+{
+    return table ? QString::fromUtf16(table) : QString();
+}
+
+template<typename Control> ControlRow<Control> row(const LaidOutControl &control, Control **member = nullptr)
+{
+    return {text(control.name), control.place, text(control.caption), member};
+}
 
 } // namespace
 
 void TForm1::buildLayout()
 {
-    setWindowTitle(u"ZELOVARIKA v 2.1"_s);
+    setWindowTitle(text(kWindowCaption));
     auto *client = new QWidget(this);
     client->setObjectName(u"Form1"_s);
     client->setFixedSize(kClientWidth, kClientHeight);
-    client->setFont(makeFont(u"MS Sans Serif", 11));
+    client->setFont(mainWindowFont(kWindowFont));
     setCentralWidget(client);
 
-    // Labels in green "Comic Sans MS"; "Label21" marks a text that start-up replaces.
-    const ControlRow<QLabel> greenLabels[] = {
-        {u"Label22"_s, {304, 8, 81, 23}, u"Сегодня - "_s},
-        {u"Label21"_s, {384, 8, 369, 25}, u"Label21"_s, &Label21},
-        {u"Label35"_s, {136, 80, 241, 23}, u"Вы лицезреете расписание на"_s, &Label35},
-        {u"Label36"_s, {384, 80, 185, 23}, u"Label21"_s, &Label36},
-        {u"Label46"_s, {512, 80, 153, 25}, u"Label21"_s, &Label46},
-        {u"Label24"_s, {568, 432, 105, 33}, u"время"_s, &Label24},
-    };
-    for (const ControlRow<QLabel> &row : greenLabels) {
-        QLabel *label = build(client, row);
-        label->setFont(makeFont(u"Comic Sans MS", 16));
+    // The members and handlers beside the rows of the layout's tables.
+    QLabel **const greenMembers[] = {nullptr, &Label21, &Label35, &Label36, &Label46, &Label24};
+    static_assert(std::size(greenMembers) == std::size(kGreenLabels));
+    for (std::size_t i = 0; i < std::size(kGreenLabels); ++i) {
+        QLabel *label = build(client, row(kGreenLabels[i], greenMembers[i]));
+        label->setFont(mainWindowFont(kGreenLabelFont));
         setTextColor(label, kGreen);
     }
 
-    auto *group = place(new QGroupBox(u"Числитель-Знаменатель"_s, client), u"GroupBox1"_s, {128, 8, 161, 57});
-    const ControlRow<QRadioButton> radios[] = {
-        {u"RadioButton1"_s, {8, 16, 81, 17}, u"Числитель"_s, &RadioButton1},
-        {u"RadioButton2"_s, {8, 32, 89, 17}, u"Знаменатель"_s, &RadioButton2},
-    };
-    for (const ControlRow<QRadioButton> &row : radios)
-        build<QRadioButton, WholeRadioButton>(group, row);
+    auto *group = build(client, row<QGroupBox>(kParityGroup));
+    build<QRadioButton, WholeRadioButton>(group, row(kParityRadios[0], &RadioButton1));
+    build<QRadioButton, WholeRadioButton>(group, row(kParityRadios[1], &RadioButton2));
     RadioButton1->setChecked(true);
 
-    const CommandRow<TForm1> commands[] = {
-        {{u"Button8"_s, {296, 32, 75, 41}, u"Сегодня"_s, &Button8}, &TForm1::Button8Click},
-        {{u"Button7"_s, {376, 32, 75, 41}, u"Завтра"_s, &Button7}, &TForm1::Button7Click},
-        {{u"Button10"_s, {136, 400, 129, 41}, u"Редактор расписаний"_s, &Button10}, &TForm1::Button10Click},
-        {{u"Button11"_s, {272, 400, 75, 41}, u"Свернуть"_s, &Button11}, &TForm1::Button11Click},
-        {{u"Button9"_s, {352, 400, 73, 41}, u"Выход"_s, &Button9}, &TForm1::Button9Click},
+    const std::pair<QPushButton **, void (TForm1::*)()> commands[] = {
+        {&Button8, &TForm1::Button8Click},
+        {&Button7, &TForm1::Button7Click},
+        {&Button10, &TForm1::Button10Click},
+        {&Button11, &TForm1::Button11Click},
+        {&Button9, &TForm1::Button9Click},
     };
-    for (const CommandRow<TForm1> &row : commands)
-        buildCommand(m_services, this, client, row);
+    static_assert(std::size(commands) == std::size(kCommandButtons));
+    for (std::size_t i = 0; i < std::size(kCommandButtons); ++i)
+        buildCommand(m_services, this, client,
+            CommandRow<TForm1> {row(kCommandButtons[i], commands[i].first), commands[i].second});
 
     // The day buttons, in the panel's order from top to bottom.
-    auto *dayPanel = makePanel(client, u"Panel1"_s, {8, 8, 105, 409}, QFrame::Sunken);
+    auto *dayPanel = makePanel(client, text(kDayPanel.name), kDayPanel.place, QFrame::Sunken);
     for (int i = 0; i < DayCount; ++i) {
         const DayButtonRow &row = kDayButtons[i];
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
         place(button, numberedName(u"Button", row.number), row.normalPlace());
         button->setText(QString::fromUtf16(row.caption));
-        button->setFont(makeFont(u"Impact", 32, i == 0));
+        button->setFont(mainWindowFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
         button->setAccessibleName(QString::fromUtf16(row.fullName));
         m_dayButtons[i] = button;
     }
 
     m_grid = std::make_unique<LessonGrid>(client);
 
-    // The day-off banner lies over the grid once it is made 281 high.
-    Panel32 = makePanel(client, u"Panel32"_s, {136, 112, 609, 9}, QFrame::Sunken);
+    Panel32 = makePanel(client, text(kDayOffPanel.name), kDayOffPanel.place, QFrame::Sunken);
     Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
     Panel32->hide();
-    DayOffLabel = place(new RotatedLabel(Panel32), u"DayOffLabel"_s, {160, 32, 241, 241});
-    DayOffLabel->setText(u"ВЫХОДНОЙ"_s);
-    DayOffLabel->setAccessibleName(u"ВЫХОДНОЙ"_s);
-    DayOffLabel->setFont(makeFont(u"Verdana", 37, true));
+    DayOffLabel = place(new RotatedLabel(Panel32), text(kDayOffBanner.name), kDayOffBanner.place);
+    DayOffLabel->setText(text(kDayOffBanner.caption));
+    DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
+    DayOffLabel->setFont(mainWindowFont(kDayOffFont));
     setTextColor(DayOffLabel, Qt::red);
 
-    fsBitBtn1 = place(new FlatButton(client), u"fsBitBtn1"_s, {8, 424, 105, 41});
-    fsBitBtn1->setText(u"Перезагрузить расписание"_s);
-    fsBitBtn1->setAccessibleName(u"Перезагрузить расписание"_s);
+    fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
+    fsBitBtn1->setText(text(kReloadButton.caption));
+    fsBitBtn1->setAccessibleName(text(kReloadButton.caption));
 
-    cl1 = place(new AnalogClock(client), u"cl1"_s, {688, 400, 80, 80});
-    cl1->setAccessibleName(u"Часы"_s);
+    cl1 = place(new AnalogClock(client), text(kClockFace.name), kClockFace.place);
+    cl1->setAccessibleName(text(kClockFace.caption));
 
     m_title = std::make_unique<TitleLetters>(client);
 
-    StBar1 = new PanelStatusBar({{200, Qt::AlignLeft}, {450, Qt::AlignLeft}, {50, Qt::AlignRight}}, client);
-    place(StBar1, u"StBar1"_s, {0, 481, kClientWidth, 25});
-    StBar1->panel(ComputerPanel)->setAccessibleDescription(u"Компьютер"_s);
-    StBar1->panel(ScheduleFilePanel)->setAccessibleDescription(u"Файл расписания"_s);
-    StBar1->panel(PointerPanel)->setAccessibleDescription(u"Положение указателя"_s);
+    QList<PanelStatusBar::Panel> panels;
+    for (const StatusPanelLook &look : kStatusPanels)
+        panels.append({look.width, look.alignment});
+    StBar1 = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place);
+    for (int i = 0; i < int(std::size(kStatusPanels)); ++i)
+        StBar1->panel(i)->setAccessibleDescription(text(kStatusPanels[i].role));
 
     // Lessons, start times and file names are shown as they are, never read as markup.
     for (QLabel *label : client->findChildren<QLabel *>())
@@ -134,7 +135,7 @@ void TForm1::buildMenu()
     };
     menuBar()->setObjectName(u"MainMenu1"_s);
     // Alt+Ф and Alt+П open the menus from the keyboard.
-    QMenu *file = menuBar()->addMenu(u"&Файл"_s);
+    QMenu *file = menuBar()->addMenu(text(kMenuTitles[0]));
     N3 = item(file, u"N3"_s, u"Редактор"_s);
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
@@ -149,10 +150,10 @@ void TForm1::buildMenu()
     N7->setVisible(false);
     // Additions to the specified program have a menu of their own, so the
     // specified menus stay as they are.
-    QMenu *service = menuBar()->addMenu(u"&Сервис"_s);
+    QMenu *service = menuBar()->addMenu(text(kMenuTitles[1]));
     service->menuAction()->setObjectName(u"ServiceMenu"_s);
     addServiceCommands(service);
-    QMenu *help = menuBar()->addMenu(u"&Помощь"_s);
+    QMenu *help = menuBar()->addMenu(text(kMenuTitles[2]));
     N2 = item(help, u"N2"_s, u"О Программе"_s);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/titleletters.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/main/mainlayout.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -105,8 +106,7 @@ const QFont &titleFont(int letter, int look)
 {
     using LetterFonts = std::array<QFont, RestingLook + 1>;
     static const std::array<LetterFonts, TitleLetters::Count> fonts = [] {
-        QFont probe(u"Comic Sans MS"_s);
-        probe.setPixelSize(100);
+        const QFont probe = mainWindowFont(u"Comic Sans MS", 100, false);
         const qreal cellPerPixel = QFontMetricsF(probe).height() / 100.0;
         LetterFonts looks;
         for (int i = 0; i <= RestingLook; ++i) {
