@@ -44,6 +44,28 @@ bool windowManagerRunning()
     return running;
 }
 
+xcb_atom_t atom(const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection(), xcb_intern_atom(connection(), 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+// Whether the window manager has taken the window on as a normal window; an
+// iconify request sent before that is not acted on.
+bool managedAsNormal(QWidget *window)
+{
+    const xcb_atom_t wmState = atom("WM_STATE");
+    xcb_get_property_reply_t *property = xcb_get_property_reply(connection(),
+        xcb_get_property(connection(), 0, xcb_window_t(window->winId()), wmState, wmState, 0, 1), nullptr);
+    const bool normal = property && xcb_get_property_value_length(property) >= 4
+        && *static_cast<const quint32 *>(xcb_get_property_value(property)) == 1; // NormalState
+    free(property);
+    return normal;
+}
+
 // Whether the X server shows the window: it is mapped and so are its parents.
 bool viewable(QWidget *window)
 {
@@ -128,6 +150,7 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
             f.minimise();
         } else {
             f.editor.raise(); // the minimise box is on the main window, whatever is in front
+            QTRY_VERIFY2(managedAsNormal(&window), where);
             QCOMPARE(
                 QProcess::execute(u"xdotool"_s, {u"windowminimize"_s, QString::number(window.winId())}), 0);
         }
