@@ -25,11 +25,7 @@ template<typename T> T *child(const QWidget &dialog, const QString &name)
 
 QStringList rows(const QWidget &dialog)
 {
-    QStringList texts;
-    const auto *list = child<QListWidget>(dialog, u"WeekList"_s);
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
+    return test::listTexts(&dialog, u"WeekList"_s);
 }
 
 QPushButton *okButton(const QWidget &dialog)

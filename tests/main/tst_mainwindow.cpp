@@ -21,12 +21,6 @@ using namespace zlv;
 
 namespace {
 
-// The subject of a lesson in test::numberedScheduleFile(): "v" and its line.
-QString subjectLine(int parity, int day, int lesson)
-{
-    return u"v"_s + QString::number(108 * (parity - 1) + 18 * (day - 1) + 3 * (lesson - 1) + 1);
-}
-
 struct Fixture
 {
     test::Sandbox box;
@@ -117,8 +111,8 @@ void MainWindowTest::start_showsTodayWithStartTimesAndStatusBar()
     QCOMPARE(f.text(u"Label21"_s), u"10 января 2024 г., Среда"_s);
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
-    QCOMPARE(f.text(u"Label8"_s), subjectLine(1, 3, 6));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
+    QCOMPARE(f.text(u"Label8"_s), test::numberedSubject(1, 3, 6));
     QCOMPARE(f.text(u"Label28"_s), u"v54"_s); // Wednesday's sixth room
     QCOMPARE(f.text(u"Label29"_s), u"v217"_s);
     QCOMPARE(f.text(u"Label34"_s), u"v222"_s);
@@ -160,7 +154,7 @@ void MainWindowTest::reload_ofMissingFile_keepsEverything()
     QCOMPARE(f.box.dialogs.errorCaptions[0], u"ZELOVARIKA"_s);
     QCOMPARE(f.window->state().ScheduleFileName, u"gone.zlv"_s);
     QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
     QVERIFY(!QFileInfo::exists(f.box.path(u"gone.zlv"_s)));
 }
 
@@ -172,18 +166,18 @@ void MainWindowTest::dayButtons_showTheirDay_andEnlarge()
     f.click(u"Button2"_s); // "СБ"
     QCOMPARE(f.window->state().ViewCode, 2);
     QCOMPARE(f.text(u"Label36"_s), u"Субботу"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 6, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 6, 1));
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(9, 331, 85, 67));
     QCOMPARE(f.child(u"Button4"_s)->geometry(), QRect(14, 144, 75, 57));
 
     f.click(u"Button3"_s); // "ВТ"
     QCOMPARE(f.window->state().ViewCode, 3);
-    QCOMPARE(f.text(u"Label12"_s), subjectLine(1, 2, 4));
+    QCOMPARE(f.text(u"Label12"_s), test::numberedSubject(1, 2, 4));
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(14, 336, 75, 57));
 
     f.click(u"RadioButton2"_s);
     QCOMPARE(f.window->state().Parity, 2);
-    QCOMPARE(f.text(u"Label12"_s), subjectLine(2, 2, 4));
+    QCOMPARE(f.text(u"Label12"_s), test::numberedSubject(2, 2, 4));
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s); // still the word Today worked out
     QCOMPARE(f.child(u"Button3"_s)->geometry(), QRect(9, 75, 85, 67));
 }
@@ -210,10 +204,10 @@ void MainWindowTest::scenarios_data()
         << QString() << 1 << 8 << QString();
     QTest::newRow("Sunday, then a day button keeps the week's parity")
         << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s, u"Button3"_s} << false << look << u"Вторник"_s
-        << u"числитель"_s << 1 << 3 << subjectLine(1, 2, 1);
+        << u"числитель"_s << 1 << 3 << test::numberedSubject(1, 2, 1);
     QTest::newRow("Sunday, Tomorrow shows Monday of the other parity")
         << QDate(2008, 9, 7) << QStringList {u"Button7"_s} << false << look << u"Понедельник"_s
-        << u"знаменатель"_s << 2 << 1 << subjectLine(2, 1, 1);
+        << u"знаменатель"_s << 2 << 1 << test::numberedSubject(2, 1, 1);
     QTest::newRow("radio during Today's day off shows it again")
         << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s} << true << u"Вы можете отдыхать - сегодня"_s
         << rest << QString() << 1 << 8 << QString();
@@ -222,22 +216,22 @@ void MainWindowTest::scenarios_data()
         << u"числитель"_s << 1 << 2 << QString();
     QTest::newRow("radio during Tomorrow's day off reshows the last day")
         << QDate(2008, 9, 6) << QStringList {u"Button7"_s, u"RadioButton2"_s} << false << look << u"Субботу"_s
-        << u"числитель"_s << 2 << 2 << subjectLine(2, 6, 1);
+        << u"числитель"_s << 2 << 2 << test::numberedSubject(2, 6, 1);
     QTest::newRow("reload during Tomorrow's day off reshows the last day")
         << QDate(2008, 9, 6) << QStringList {u"Button7"_s, u"fsBitBtn1"_s} << false << look << u"Субботу"_s
-        << u"числитель"_s << 1 << 2 << subjectLine(1, 6, 1);
+        << u"числитель"_s << 1 << 2 << test::numberedSubject(1, 6, 1);
     QTest::newRow("start in a denominator week")
         << QDate(2008, 9, 10) << QStringList() << false << look << u"Среду"_s << u"знаменатель"_s << 2 << 4
-        << subjectLine(2, 3, 1);
+        << test::numberedSubject(2, 3, 1);
     QTest::newRow("denominator week, then a day button follows the radio")
         << QDate(2008, 9, 10) << QStringList {u"Button5"_s} << false << look << u"Четверг"_s
-        << u"знаменатель"_s << 1 << 5 << subjectLine(1, 4, 1);
+        << u"знаменатель"_s << 1 << 5 << test::numberedSubject(1, 4, 1);
     QTest::newRow("Tomorrow on Friday 31 October 2008")
         << QDate(2008, 10, 31) << QStringList {u"Button7"_s} << false << look << u"Субботу"_s
-        << u"числитель"_s << 1 << 2 << subjectLine(1, 6, 1);
+        << u"числитель"_s << 1 << 2 << test::numberedSubject(1, 6, 1);
     QTest::newRow("Tomorrow on a weekday keeps Today's word for the next day button")
         << QDate(2008, 9, 10) << QStringList {u"Button7"_s, u"Button6"_s} << false << look << u"Пятницу"_s
-        << u"знаменатель"_s << 1 << 6 << subjectLine(1, 5, 1);
+        << u"знаменатель"_s << 1 << 6 << test::numberedSubject(1, 5, 1);
 }
 
 void MainWindowTest::scenarios()
@@ -281,7 +275,7 @@ void MainWindowTest::lessonsPerDay_one_isKeptForTheNextStart()
         QVERIFY(f.rowShown(panel));
     for (int panel : {4, 27, 7, 11, 15, 19, 31, 21, 23, 25})
         QVERIFY(!f.rowShown(panel));
-    QCOMPARE(f.text(u"Label8"_s), subjectLine(1, 3, 6)); // hidden rows are still filled
+    QCOMPARE(f.text(u"Label8"_s), test::numberedSubject(1, 3, 6)); // hidden rows are still filled
 
     f.window = std::make_unique<TForm1>(f.box.services());
     QVERIFY(f.child<QAction>(u"N11"_s)->isChecked());
@@ -386,7 +380,7 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
     QVERIFY(f.box.read(u"zlv1.ini"_s)
                 .contains(QByteArray("fname=" + QFile::encodeName(f.box.path(u"new.zlv"_s)))));
     QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(ScheduleFilePanel), f.box.path(u"new.zlv"_s));
@@ -512,7 +506,7 @@ void MainWindowTest::screenReader_namesDaysAndLessonFields()
     };
     QCOMPARE(said(u"Button4"_s, QAccessible::Name), u"Среда"_s);
     QCOMPARE(said(u"Button2"_s, QAccessible::Name), u"Суббота"_s);
-    QCOMPARE(said(u"Label10"_s, QAccessible::Name), subjectLine(1, 3, 2));
+    QCOMPARE(said(u"Label10"_s, QAccessible::Name), test::numberedSubject(1, 3, 2));
     QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет"_s);
     QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория"_s);
     QCOMPARE(said(u"fsBitBtn1"_s, QAccessible::Name), u"Перезагрузить расписание"_s);

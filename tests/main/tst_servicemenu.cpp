@@ -23,12 +23,6 @@ using namespace zlv;
 
 namespace {
 
-// The subject of a lesson in test::numberedScheduleFile(): "v" and its line.
-QString subjectLine(int parity, int day, int lesson)
-{
-    return u"v"_s + QString::number(108 * (parity - 1) + 18 * (day - 1) + 3 * (lesson - 1) + 1);
-}
-
 struct Fixture
 {
     test::Sandbox box;
@@ -126,9 +120,9 @@ void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
     // The view shows today again, now as a denominator day.
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
     QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(2, 3, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(2, 3, 1));
     f.click(u"Button7"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(2, 4, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(2, 4, 1));
     QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
 
     // Back to the built-in rule: the dialog opens on the stored week.
@@ -138,7 +132,7 @@ void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
     QCOMPARE(f.box.dialogs.anchorQuestions[1].parity, 2);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), before + "[extras]\r\nanchor=\r\nanchorparity=2\r\n");
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 3, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
     QCOMPARE(f.box.dialogs.unexpected, 0);
     QVERIFY(f.box.dialogs.errors.isEmpty());
 }
@@ -149,7 +143,7 @@ void ServiceMenuTest::weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView
     Fixture f(stored);
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
     f.click(u"Button6"_s); // Friday
-    QCOMPARE(f.text(u"Label9"_s), subjectLine(1, 5, 1));
+    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 5, 1));
 
     f.box.dialogs.anchorAnswers.enqueue(std::nullopt);
     f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 3), 2}); // the same week

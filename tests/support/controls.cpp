@@ -1,5 +1,7 @@
 #include "support/controls.h"
 
+#include <QListWidget>
+
 #include "platform/panelstatusbar.h"
 
 #include <QAction>
@@ -23,6 +25,15 @@ void click(QWidget *control)
 void click(const QWidget *window, const QString &name)
 {
     click(child<QWidget>(window, name));
+}
+
+QStringList listTexts(const QWidget *window, const QString &list)
+{
+    QStringList texts;
+    const auto *items = child<QListWidget>(window, list);
+    for (int i = 0; i < items->count(); ++i)
+        texts.append(items->item(i)->text());
+    return texts;
 }
 
 QString statusText(const QWidget *window, const QString &bar, int panel)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <type_traits>
@@ -33,6 +34,9 @@ template<typename T> T *child(const QWidget *window, const QString &name)
 // A left click on the control of that name, or on the control itself.
 void click(QWidget *control);
 void click(const QWidget *window, const QString &name);
+
+// The texts of the items of the list of that name, in order.
+QStringList listTexts(const QWidget *window, const QString &list);
 
 // The text of a panel of the status bar of that name.
 QString statusText(const QWidget *window, const QString &bar, int panel);

@@ -1,5 +1,7 @@
 #include "support/fakes.h"
 
+#include "storage/lesson.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -119,6 +121,11 @@ void Sandbox::write(const QString &name, const QByteArray &bytes) const
     QFile file(path(name));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString numberedSubject(int parity, int day, int lesson)
+{
+    return u'v' + QString::number(lessonValueIndex(parity, day, lesson, Field::Subject) + 1);
 }
 
 QByteArray numberedScheduleFile()

@@ -119,4 +119,7 @@ private:
 // 222 CR LF lines "v1" .. "v222": every value tells its line.
 QByteArray numberedScheduleFile();
 
+// The subject of a lesson in numberedScheduleFile(): "v" and its line.
+QString numberedSubject(int parity, int day, int lesson);
+
 } // namespace zlv::test
