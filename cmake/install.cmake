@@ -19,6 +19,7 @@ endforeach()
 install(FILES resources/icons/zelovarika.svg DESTINATION share/icons/hicolor/scalable/apps RENAME ${ZLV_APP_ID}.svg)
 install(FILES packaging/${ZLV_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES cli/zelovarika.1 DESTINATION share/man/man1)
+install(FILES LICENSE DESTINATION share/doc/zelovarika)
 
 # The launcher link and the desktop entry name the executable by its final
 # place, which is known only at install time (cmake --install --prefix).

@@ -20,8 +20,10 @@ rm -f "$program/zelovarika" \
   "$prefix/share/applications/$id.desktop" \
   "$prefix/share/metainfo/$id.metainfo.xml" \
   "$prefix/share/man/man1/zelovarika.1" \
+  "$prefix/share/doc/zelovarika/LICENSE" \
   "$prefix"/share/icons/hicolor/*/apps/"$id".png \
   "$prefix"/share/icons/hicolor/*/apps/"$id".svg
+rmdir "$prefix/share/doc/zelovarika" 2>/dev/null || true
 if [ "$all" -eq 1 ]; then
   rm -f "$program/zlv1.ini"
 fi

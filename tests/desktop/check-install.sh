@@ -30,6 +30,7 @@ grep -qxF "Icon=$id" "$entry" || fail "the desktop entry names another icon"
 [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 [ -f "$prefix/share/man/man1/zelovarika.1" ] || fail "no manual page"
+[ -f "$prefix/share/doc/zelovarika/LICENSE" ] || fail "no licence"
 
 # Each PNG is in the folder of its own size (width and height from the header).
 for size in 16 22 24 32 48 64 128 256; do
