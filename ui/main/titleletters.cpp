@@ -1,5 +1,6 @@
 #include "ui/main/titleletters.h"
 
+#include "platform/stretchedlabel.h"
 #include "ui/common/controlkit.h"
 #include "ui/main/mainlayout.h"
 
@@ -100,29 +101,27 @@ std::array<int, TitleLetters::Count> letterStretches(const QFont &resting)
     return stretches;
 }
 
-// The title font of a letter in a look: its character cell is the look's
-// height, and its width the letter's stretch.
-const QFont &titleFont(int letter, int look)
+// The title font of a look: its character cell is the look's height.
+const QFont &titleFont(int look)
 {
-    using LetterFonts = std::array<QFont, RestingLook + 1>;
-    static const std::array<LetterFonts, TitleLetters::Count> fonts = [] {
+    static const std::array<QFont, RestingLook + 1> fonts = [] {
         const QFont probe = mainWindowFont(u"Comic Sans MS", 100, false);
         const qreal cellPerPixel = QFontMetricsF(probe).height() / 100.0;
-        LetterFonts looks;
+        std::array<QFont, RestingLook + 1> looks;
         for (int i = 0; i <= RestingLook; ++i) {
             looks[i] = probe;
             looks[i].setPixelSize(qMax(1, qRound(kTitleLooks[i].cellHeight / cellPerPixel)));
         }
-        const std::array<int, TitleLetters::Count> stretches = letterStretches(looks[RestingLook]);
-        std::array<LetterFonts, TitleLetters::Count> made;
-        for (int l = 0; l < TitleLetters::Count; ++l)
-            for (int i = 0; i <= RestingLook; ++i) {
-                made[l][i] = looks[i];
-                made[l][i].setStretch(stretches[l]);
-            }
-        return made;
+        return looks;
     }();
-    return fonts[letter][look];
+    return fonts[look];
+}
+
+// A letter's width in every look, as a factor of the face's own.
+qreal letterScale(int letter)
+{
+    static const std::array<int, TitleLetters::Count> stretches = letterStretches(titleFont(RestingLook));
+    return stretches[letter] / 100.0;
 }
 
 } // namespace
@@ -134,9 +133,10 @@ TitleLetters::TitleLetters(QWidget *client)
     static_assert(std::size(kTitleLooks) == LookCount);
     for (int i = 0; i < Count; ++i) {
         const TitleLetter &letter = kTitleLetters[i];
-        auto *label = new QLabel(QString(QChar(letter.letter)), client);
+        auto *label = new StretchedLabel(QString(QChar(letter.letter)), client);
         label->setAccessibleDescription(u"ZELOVARIKA"_s);
-        label->setFont(titleFont(i, RestingLook));
+        label->setFont(titleFont(RestingLook));
+        label->setHorizontalScale(letterScale(i));
         // A pixel either side keeps a letter that runs to its advance inside its label.
         label->setContentsMargins(1, 0, 1, 0);
         placeSized(
@@ -172,7 +172,7 @@ void TitleLetters::setLook(int letter, int look)
     m_look[letter] = look;
     QLabel *label = m_labels[letter];
     setTextColor(label, QColor(0, kTitleLooks[look].green, 0));
-    label->setFont(titleFont(letter, look));
+    label->setFont(titleFont(look));
     label->move(label->x(), kTitleLooks[look].top);
     // Measuring the text is most of a move's work, and a letter's size in a
     // look never changes.
