@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The "image-data" hint: raw RGBA rows, as the notification specification lays them out.
+// The "image-data" hint: raw RGBA rows, as the desktop notification protocol lays them out.
 struct NotificationImage
 {
     QImage image;
