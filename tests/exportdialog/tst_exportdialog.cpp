@@ -18,19 +18,9 @@ Q_DECLARE_METATYPE(zlv::WeekAnchor)
 
 namespace {
 
-template<typename T> T *child(const QWidget &dialog, const QString &name)
-{
-    return test::child<T>(&dialog, name);
-}
-
-QStringList rows(const QWidget &dialog)
-{
-    return test::listTexts(&dialog, u"WeekList"_s);
-}
-
 QPushButton *okButton(const QWidget &dialog)
 {
-    return child<QDialogButtonBox>(dialog, u"Buttons"_s)->button(QDialogButtonBox::Ok);
+    return test::child<QDialogButtonBox>(&dialog, u"Buttons"_s)->button(QDialogButtonBox::Ok);
 }
 
 ExportQuestion question(const QDate &from, const QDate &to, const WeekAnchor &anchor = {})
@@ -85,17 +75,17 @@ void ExportDialogTest::opens_onTheQuestion_listingEveryWeekOfTheRange()
 
     const ExportDialog dialog(question(from, to, anchor));
 
-    QCOMPARE(child<QDateEdit>(dialog, u"FromDate"_s)->date(), from);
-    QCOMPARE(child<QDateEdit>(dialog, u"ToDate"_s)->date(), to);
-    QVERIFY(child<QDateEdit>(dialog, u"FromDate"_s)->calendarPopup());
-    QCOMPARE(child<QSpinBox>(dialog, u"LengthMinutes"_s)->value(), 45);
-    QCOMPARE(child<QComboBox>(dialog, u"Reminder"_s)->currentText(), u"за 15 минут"_s);
+    QCOMPARE(test::child<QDateEdit>(&dialog, u"FromDate"_s)->date(), from);
+    QCOMPARE(test::child<QDateEdit>(&dialog, u"ToDate"_s)->date(), to);
+    QVERIFY(test::child<QDateEdit>(&dialog, u"FromDate"_s)->calendarPopup());
+    QCOMPARE(test::child<QSpinBox>(&dialog, u"LengthMinutes"_s)->value(), 45);
+    QCOMPARE(test::child<QComboBox>(&dialog, u"Reminder"_s)->currentText(), u"за 15 минут"_s);
     QVERIFY(okButton(dialog)->isEnabled());
 
     QStringList expected;
     for (int week = 0; week < weeks; ++week)
         expected.append(describeWeek(firstMonday.addDays(7 * week), anchor));
-    QCOMPARE(rows(dialog), expected);
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), expected);
     for (const QString &row : std::as_const(amongThem))
         QVERIFY2(expected.contains(row), qPrintable(row));
 }
@@ -109,8 +99,8 @@ void ExportDialogTest::rangeProblem_disablesOk_andSaysWhy()
         return to < from ? u"«По» раньше «С»."_s : QString();
     };
     const ExportDialog dialog(asked);
-    auto *to = child<QDateEdit>(dialog, u"ToDate"_s);
-    const auto *problem = child<QLabel>(dialog, u"RangeProblem"_s);
+    auto *to = test::child<QDateEdit>(&dialog, u"ToDate"_s);
+    const auto *problem = test::child<QLabel>(&dialog, u"RangeProblem"_s);
     QVERIFY(!checked.isEmpty());
     QVERIFY(problem->isHidden());
 
@@ -119,12 +109,12 @@ void ExportDialogTest::rangeProblem_disablesOk_andSaysWhy()
     QVERIFY(!okButton(dialog)->isEnabled());
     QVERIFY(!problem->isHidden());
     QCOMPARE(problem->text(), u"«По» раньше «С»."_s);
-    QVERIFY(rows(dialog).isEmpty());
+    QVERIFY(test::listTexts(&dialog, u"WeekList"_s).isEmpty());
 
     to->setDate(QDate(2025, 9, 1));
     QVERIFY(okButton(dialog)->isEnabled());
     QVERIFY(problem->isHidden());
-    QCOMPARE(rows(dialog), QStringList {describeWeek(QDate(2025, 9, 1), {})});
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), QStringList {describeWeek(QDate(2025, 9, 1), {})});
 }
 
 void ExportDialogTest::request_isWhatWasChosen_data()
@@ -148,14 +138,14 @@ void ExportDialogTest::request_isWhatWasChosen()
 
     ExportDialog dialog(question(QDate(2025, 9, 1), QDate(2025, 12, 31)));
     dialog.show();
-    child<QDateEdit>(dialog, u"FromDate"_s)->setDate(QDate(2026, 2, 9));
-    child<QDateEdit>(dialog, u"ToDate"_s)->setDate(QDate(2026, 6, 30));
-    auto *length = child<QSpinBox>(dialog, u"LengthMinutes"_s);
+    test::child<QDateEdit>(&dialog, u"FromDate"_s)->setDate(QDate(2026, 2, 9));
+    test::child<QDateEdit>(&dialog, u"ToDate"_s)->setDate(QDate(2026, 6, 30));
+    auto *length = test::child<QSpinBox>(&dialog, u"LengthMinutes"_s);
     QCOMPARE(length->minimum(), 10);
     QCOMPARE(length->maximum(), 240);
     length->selectAll();
     QTest::keyClicks(length, u"80"_s);
-    auto *reminder = child<QComboBox>(dialog, u"Reminder"_s);
+    auto *reminder = test::child<QComboBox>(&dialog, u"Reminder"_s);
     reminder->setCurrentIndex(reminderRow);
     QCOMPARE(reminder->currentText(), reminderText);
 

@@ -16,16 +16,6 @@ Q_DECLARE_METATYPE(zlv::WeekAnchor)
 
 namespace {
 
-template<typename T> T *child(const QWidget &dialog, const QString &name)
-{
-    return test::child<T>(&dialog, name);
-}
-
-QStringList rows(const QWidget &dialog)
-{
-    return test::listTexts(&dialog, u"WeekList"_s);
-}
-
 QStringList tenWeeks(const QDate &firstMonday, const WeekAnchor &anchor)
 {
     QStringList texts;
@@ -37,9 +27,9 @@ QStringList tenWeeks(const QDate &firstMonday, const WeekAnchor &anchor)
 // Which of the named week's date, type and swap button can be used.
 QList<bool> anchorFieldsEnabled(const QWidget &dialog)
 {
-    return {child<QDateEdit>(dialog, u"AnchorDate"_s)->isEnabled(),
-        child<QComboBox>(dialog, u"AnchorParity"_s)->isEnabled(),
-        child<QPushButton>(dialog, u"SwapParity"_s)->isEnabled()};
+    return {test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->isEnabled(),
+        test::child<QComboBox>(&dialog, u"AnchorParity"_s)->isEnabled(),
+        test::child<QPushButton>(&dialog, u"SwapParity"_s)->isEnabled()};
 }
 
 const QList<bool> Enabled {true, true, true};
@@ -84,13 +74,13 @@ void ParityDialogTest::opens_onTheStoredChoice()
 
     const ParityDialog dialog(stored, today);
 
-    QCOMPARE(child<QRadioButton>(dialog, u"BuiltInRule"_s)->isChecked(), !counted);
-    QCOMPARE(child<QRadioButton>(dialog, u"CountedRule"_s)->isChecked(), counted);
+    QCOMPARE(test::child<QRadioButton>(&dialog, u"BuiltInRule"_s)->isChecked(), !counted);
+    QCOMPARE(test::child<QRadioButton>(&dialog, u"CountedRule"_s)->isChecked(), counted);
     QCOMPARE(anchorFieldsEnabled(dialog), counted ? Enabled : Disabled);
-    QCOMPARE(child<QDateEdit>(dialog, u"AnchorDate"_s)->date(), date);
-    QVERIFY(child<QDateEdit>(dialog, u"AnchorDate"_s)->calendarPopup());
-    QCOMPARE(child<QComboBox>(dialog, u"AnchorParity"_s)->currentText(), parity);
-    QCOMPARE(rows(dialog), tenWeeks(mondayOf(today), stored));
+    QCOMPARE(test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->date(), date);
+    QVERIFY(test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->calendarPopup());
+    QCOMPARE(test::child<QComboBox>(&dialog, u"AnchorParity"_s)->currentText(), parity);
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), tenWeeks(mondayOf(today), stored));
     QCOMPARE(dialog.choice().isSet(), counted);
 }
 
@@ -102,14 +92,14 @@ void ParityDialogTest::facultysWeek_isNamedOnce_andTheListFollowsEveryEdit()
     dialog.show();
     const QStringList builtIn = tenWeeks(QDate(2025, 9, 1), {});
 
-    child<QRadioButton>(dialog, u"CountedRule"_s)->click();
+    test::child<QRadioButton>(&dialog, u"CountedRule"_s)->click();
     QCOMPARE(anchorFieldsEnabled(dialog), Enabled);
-    QCOMPARE(rows(dialog).constFirst(), builtIn.constFirst());
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s).constFirst(), builtIn.constFirst());
 
-    child<QDateEdit>(dialog, u"AnchorDate"_s)->setDate(QDate(2025, 9, 4)); // any day of the week
-    QTest::mouseClick(child<QPushButton>(dialog, u"SwapParity"_s), Qt::LeftButton);
-    QCOMPARE(child<QComboBox>(dialog, u"AnchorParity"_s)->currentText(), u"числитель"_s);
-    const QStringList faculty = rows(dialog);
+    test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->setDate(QDate(2025, 9, 4)); // any day of the week
+    QTest::mouseClick(test::child<QPushButton>(&dialog, u"SwapParity"_s), Qt::LeftButton);
+    QCOMPARE(test::child<QComboBox>(&dialog, u"AnchorParity"_s)->currentText(), u"числитель"_s);
+    const QStringList faculty = test::listTexts(&dialog, u"WeekList"_s);
     QCOMPARE(faculty.size(), 10);
     QCOMPARE(faculty[0], u"01.09–07.09 числитель"_s);
     QCOMPARE(faculty[1], u"08.09–14.09 знаменатель"_s);
@@ -118,15 +108,15 @@ void ParityDialogTest::facultysWeek_isNamedOnce_andTheListFollowsEveryEdit()
     QCOMPARE(dialog.choice().parity, 1);
 
     // Naming the next week as the numerator one turns every week over.
-    child<QDateEdit>(dialog, u"AnchorDate"_s)->setDate(QDate(2025, 9, 8));
-    QCOMPARE(rows(dialog), tenWeeks(QDate(2025, 9, 1), {QDate(2025, 9, 1), 2}));
-    QTest::mouseClick(child<QPushButton>(dialog, u"SwapParity"_s), Qt::LeftButton);
-    QCOMPARE(rows(dialog), tenWeeks(QDate(2025, 9, 1), {QDate(2025, 9, 1), 1}));
+    test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->setDate(QDate(2025, 9, 8));
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), tenWeeks(QDate(2025, 9, 1), {QDate(2025, 9, 1), 2}));
+    QTest::mouseClick(test::child<QPushButton>(&dialog, u"SwapParity"_s), Qt::LeftButton);
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), tenWeeks(QDate(2025, 9, 1), {QDate(2025, 9, 1), 1}));
 
-    child<QRadioButton>(dialog, u"BuiltInRule"_s)->click();
+    test::child<QRadioButton>(&dialog, u"BuiltInRule"_s)->click();
     QCOMPARE(anchorFieldsEnabled(dialog), Disabled);
     QVERIFY(!dialog.choice().isSet());
-    QCOMPARE(rows(dialog), builtIn);
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), builtIn);
 }
 
 QTEST_MAIN(ParityDialogTest)
