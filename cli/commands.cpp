@@ -41,7 +41,7 @@ int printDays(const Context &context, const QList<DayPlan> &days, bool single)
 
 int runDay(const Context &context)
 {
-    const QDate date = context.argument().isEmpty() ? context.today() : Context::date(context.argument());
+    const QDate date = context.dateArgumentOrToday();
     const ProgramSettings settings(context.settings());
     return printDays(
         context, {planFor(date, context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())}, true);
@@ -58,7 +58,7 @@ int runTomorrow(const Context &context)
 
 int runWeek(const Context &context)
 {
-    const QDate date = context.argument().isEmpty() ? context.today() : Context::date(context.argument());
+    const QDate date = context.dateArgumentOrToday();
     const ProgramSettings settings(context.settings());
     const Schedule schedule = context.schedule();
     QList<DayPlan> days;
@@ -157,6 +157,11 @@ const std::array<Modifier, 6> kModifiers {{
 QDate Context::today() const
 {
     return m_environment.time.now().date();
+}
+
+QDate Context::dateArgumentOrToday() const
+{
+    return m_argument.isEmpty() ? today() : date(m_argument);
 }
 
 QDate Context::date(const QString &text)

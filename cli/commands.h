@@ -41,6 +41,8 @@ public:
 
     // Throws UsageError on a text that is no date (YYYY-MM-DD) or no whole number.
     static QDate date(const QString &text);
+    // The date written after the command, or today when none is.
+    QDate dateArgumentOrToday() const;
     static int number(const QString &text, int min, int max, const QString &what);
 
     // The schedule named by --schedule, else the one in the settings.

@@ -232,9 +232,7 @@ Result build(const Request &request)
 Result write(const QString &path, const Request &request)
 {
     Result result = build(request);
-    QString reason;
-    if (!writeFileAtomically(path, result.ics, &reason))
-        throw UserError(u"Не удалось записать файл «"_s + path + u"»: "_s + reason);
+    saveUserFile(path, result.ics);
     return result;
 }
 

@@ -213,9 +213,7 @@ QByteArray pdf(const Page &page)
 
 void writePdf(const QString &path, const Page &page)
 {
-    QString reason;
-    if (!writeFileAtomically(path, pdf(page), &reason))
-        throw UserError(u"Не удалось записать файл «"_s + path + u"»: "_s + reason);
+    saveUserFile(path, pdf(page));
 }
 
 } // namespace zlv::print

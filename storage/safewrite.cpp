@@ -17,6 +17,13 @@ bool isSpecialFile(const QString &path)
     return info.exists() && !info.isFile();
 }
 
+void saveUserFile(const QString &path, const QByteArray &bytes)
+{
+    QString reason;
+    if (!writeFileAtomically(path, bytes, &reason))
+        throw UserError(u"Не удалось записать файл «"_s + path + u"»: "_s + reason);
+}
+
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason)
 {
     if (isSpecialFile(path)) {

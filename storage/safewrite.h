@@ -15,6 +15,10 @@ namespace zlv {
 // returns false and puts the reason, in the user's language, into reason.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason);
 
+// Saves a file of the user's (a schedule, an export) as writeFileAtomically
+// does; throws UserError("Не удалось записать файл «path»: reason") on failure.
+void saveUserFile(const QString &path, const QByteArray &bytes);
+
 // True when the path names a folder, a pipe or a device: none is a file to
 // read or replace, and opening a pipe would block and a device may never end.
 bool isSpecialFile(const QString &path);

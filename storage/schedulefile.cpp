@@ -22,13 +22,6 @@ UserError openError(const QString &path, const QString &reason)
     return UserError(u"Не удалось открыть файл «"_s + path + u"»: "_s + reason);
 }
 
-void writeOrThrow(const QString &path, const QByteArray &bytes)
-{
-    QString reason;
-    if (!writeFileAtomically(path, bytes, &reason))
-        throw UserError(u"Не удалось записать файл «"_s + path + u"»: "_s + reason);
-}
-
 } // namespace
 
 ScheduleValues read(const QString &path)
@@ -101,12 +94,12 @@ void write(const QString &path, const ScheduleValues &values)
         bytes += encodeValue(value);
         bytes += "\r\n";
     }
-    writeOrThrow(path, bytes);
+    saveUserFile(path, bytes);
 }
 
 void createEmpty(const QString &path)
 {
-    writeOrThrow(path, QByteArray());
+    saveUserFile(path, QByteArray());
 }
 
 } // namespace zlv::schedulefile
