@@ -119,16 +119,18 @@ int run(const QStringList &arguments, const Environment &environment)
     parser.setApplicationDescription(helpDescription());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    // An option takes a value when its table row names one.
+    const auto addOption
+        = [&parser](const char16_t *name, const char16_t *description, const char16_t *valueName) {
+              QCommandLineOption option(QString::fromUtf16(name), QString::fromUtf16(description));
+              if (valueName)
+                  option.setValueName(QString::fromUtf16(valueName));
+              parser.addOption(option);
+          };
     for (const Command &command : kCommands)
-        parser.addOption(command.valueName ? QCommandLineOption(QString::fromUtf16(command.name),
-                             QString::fromUtf16(command.description), QString::fromUtf16(command.valueName))
-                                           : QCommandLineOption(QString::fromUtf16(command.name),
-                                               QString::fromUtf16(command.description)));
+        addOption(command.name, command.description, command.valueName);
     for (const Modifier &modifier : kModifiers)
-        parser.addOption(modifier.valueName ? QCommandLineOption(QString::fromUtf16(modifier.name),
-                             QString::fromUtf16(modifier.description), QString::fromUtf16(modifier.valueName))
-                                            : QCommandLineOption(QString::fromUtf16(modifier.name),
-                                                QString::fromUtf16(modifier.description)));
+        addOption(modifier.name, modifier.description, modifier.valueName);
     parser.addPositionalArgument(
         u"ДАТА|N"_s, u"Дата после --day или --week, число недель после --parity-weeks."_s, u"[ДАТА|N]"_s);
 
