@@ -3,6 +3,7 @@
 
 #include "platform/fonts.h"
 #include "support/fakes.h"
+#include "ui/common/controlkit.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/editor/editornames.h"
 #include "ui/editor/editorwindow.h"
@@ -36,11 +37,6 @@ QRect at(int left, int top)
     return QRect(left, top, 0, 0);
 }
 
-QString numbered(QStringView prefix, int number)
-{
-    return prefix.toString() + QString::number(number);
-}
-
 Layout mainWindowLayout()
 {
     Layout layout {
@@ -69,12 +65,12 @@ Layout mainWindowLayout()
     // Day buttons in the panel's order ПН, ВТ, СР, ЧТ, ПТ, СБ.
     const int dayButtons[] = {1, 3, 4, 5, 6, 2};
     for (int i = 0; i < 6; ++i)
-        layout.append({numbered(u"Button", dayButtons[i]), {14, 16 + 64 * i, 75, 57}});
+        layout.append({numberedName(u"Button", dayButtons[i]), {14, 16 + 64 * i, 75, 57}});
     // Title letters are sized to their text: the layout gives left edges and the top.
     const int letterLabels[] = {23, 37, 38, 39, 40, 41, 42, 43, 44, 45};
     const int letterLefts[] = {464, 480, 504, 528, 560, 584, 608, 632, 656, 680};
     for (int i = 0; i < 10; ++i)
-        layout.append({numbered(u"Label", letterLabels[i]), at(letterLefts[i], 32)});
+        layout.append({numberedName(u"Label", letterLabels[i]), at(letterLefts[i], 32)});
     // The lesson grid: per row the panels and labels of the columns number,
     // start time, subject, kind and room. A number label's size is not given.
     struct GridRow
@@ -97,8 +93,8 @@ Layout mainWindowLayout()
     for (const GridRow &row : grid)
         for (int column = 0; column < 5; ++column) {
             layout.append(
-                {numbered(u"Panel", row.panels[column]), {lefts[column], row.top, widths[column], 41}});
-            layout.append({numbered(u"Label", row.labels[column]), QRect(QPoint(8, 8), labelSizes[column])});
+                {numberedName(u"Panel", row.panels[column]), {lefts[column], row.top, widths[column], 41}});
+            layout.append({numberedName(u"Label", row.labels[column]), QRect(QPoint(8, 8), labelSizes[column])});
         }
     return layout;
 }
@@ -118,23 +114,23 @@ Layout editorLayout()
     };
     for (int lesson = 1; lesson <= 6; ++lesson) {
         const int top = 328 + 24 * (lesson - 1);
-        layout.append({numbered(u"Label", 73 + lesson), at(232, top)});
-        layout.append({numbered(u"Edit", 144 + lesson), {256, top, 57, 21}});
+        layout.append({numberedName(u"Label", 73 + lesson), at(232, top)});
+        layout.append({numberedName(u"Edit", 144 + lesson), {256, top, 57, 21}});
     }
     for (int parity = 1; parity <= 2; ++parity)
         for (int day = 1; day <= 6; ++day)
             for (int lesson = 1; lesson <= 6; ++lesson) {
                 const int top = 32 + 32 * (lesson - 1);
                 layout.append(
-                    {numbered(u"Label", editor::lessonLabelNumber(parity, day, lesson)), {40, top, 17, 24}});
+                    {numberedName(u"Label", editor::lessonLabelNumber(parity, day, lesson)), {40, top, 17, 24}});
                 layout.append(
-                    {numbered(u"Edit", editor::subjectEditNumber(parity, day, lesson)), {56, top, 121, 21}});
-                layout.append({numbered(u"ComboBox", editor::kindComboNumber(parity, day, lesson)),
+                    {numberedName(u"Edit", editor::subjectEditNumber(parity, day, lesson)), {56, top, 121, 21}});
+                layout.append({numberedName(u"ComboBox", editor::kindComboNumber(parity, day, lesson)),
                     {184, top, 73, 21}});
                 layout.append(
-                    {numbered(u"Edit", editor::roomEditNumber(parity, day, lesson)), {264, top, 49, 21}});
+                    {numberedName(u"Edit", editor::roomEditNumber(parity, day, lesson)), {264, top, 49, 21}});
                 if (parity == 1)
-                    layout.append({numbered(u"CheckBox", editor::everyWeekBoxNumber(day, lesson)),
+                    layout.append({numberedName(u"CheckBox", editor::everyWeekBoxNumber(day, lesson)),
                         {320, top, 113, 17}});
             }
     return layout;
@@ -168,7 +164,7 @@ Layout replacementsLayout()
         {u"zn"_s, {16, 24, 113, 17}},
     };
     for (int i = 0; i < 7; ++i)
-        layout.append({numbered(u"r", i + 1), {240, 72 + 24 * i, 113, 17}});
+        layout.append({numberedName(u"r", i + 1), {240, 72 + 24 * i, 113, 17}});
     return layout;
 }
 
