@@ -1,6 +1,6 @@
 #include "exporters/timetableprint.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "exporters/textfit.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"

@@ -2,7 +2,7 @@
 //   zlv_screenshots main|editor|about|replacements FILE.png
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.
 
-#include "components/timesource.h"
+#include "domain/timesource.h"
 #include "exporters/timetableprint.h"
 #include "platform/fonts.h"
 #include "storage/fileerror.h"

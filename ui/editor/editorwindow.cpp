@@ -1,12 +1,12 @@
 #include "ui/editor/editorwindow.h"
 
-#include "platform/wholebuttons.h"
 #include "storage/schedulefile.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/editor/editornames.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

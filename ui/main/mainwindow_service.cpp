@@ -2,9 +2,9 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "components/dayplan.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "exporters/timetableprint.h"
 #include "storage/programsettings.h"

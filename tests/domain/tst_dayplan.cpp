@@ -1,4 +1,4 @@
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "support/fakes.h"
 
 #include <QTest>
