@@ -5,7 +5,7 @@
 #include "components/timesource.h"
 #include "components/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
+#include "exporters/printedpage.h"
 #include "storage/fileerror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
@@ -119,12 +119,14 @@ int runIcs(const Context &context)
 
 int runPdf(const Context &context)
 {
+    if (!context.printing())
+        throw UserError(u"печать недоступна."_s);
     print::Page page;
     page.schedule = context.schedule();
     page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
-    print::writePdf(context.value(u"pdf"_s), page);
+    context.printing()->writePdf(context.value(u"pdf"_s), page);
     return ExitOk;
 }
 

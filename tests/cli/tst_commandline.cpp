@@ -1,11 +1,13 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
+#include "exporters/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,8 +61,8 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     err.open(QIODevice::WriteOnly);
     cli::Output output(out, err);
     Run result;
-    result.code
-        = cli::run(QStringList {u"zelovarika"_s} + arguments, {sandbox.time, sandbox.settings, output});
+    result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting()});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -285,6 +287,10 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     test::Sandbox sandbox;
     const QString program = sandbox.path(u"zelovarika"_s);
     QVERIFY(QFile::copy(QStringLiteral(ZLV_PROGRAM), program));
+    // With the modules it opens beside it.
+    const QDir built = QFileInfo(QStringLiteral(ZLV_PROGRAM)).dir();
+    for (const QString &module : built.entryList({u"zelovarika-*.so"_s}, QDir::Files))
+        QVERIFY(QFile::copy(built.filePath(module), sandbox.path(module)));
     writeSchedule(sandbox, u"week.zlv"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
