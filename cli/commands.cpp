@@ -5,8 +5,9 @@
 #include "components/timesource.h"
 #include "components/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
+#include "exporters/printedpage.h"
 #include "storage/fileerror.h"
+#include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 
@@ -101,6 +102,8 @@ int runParityWeeks(const Context &context)
 
 int runIcs(const Context &context)
 {
+    const QString target = context.value(u"ics"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
     const ProgramSettings settings(context.settings());
     ics::Request request;
     request.calendar = readStudyCalendar(settings);
@@ -119,7 +122,7 @@ int runIcs(const Context &context)
     }
     request.schedule = context.schedule();
     request.lessonsPerDay = settings.lessonsPerDay();
-    const ics::Result result = ics::write(context.value(u"ics"_s), request);
+    const ics::Result result = ics::write(target, request);
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
     return ExitOk;
@@ -127,12 +130,16 @@ int runIcs(const Context &context)
 
 int runPdf(const Context &context)
 {
+    if (!context.printing())
+        throw UserError(u"печать недоступна."_s);
+    const QString target = context.value(u"pdf"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
     page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
-    print::writePdf(context.value(u"pdf"_s), page);
+    context.printing()->writePdf(target, page);
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
+#include "exporters/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
@@ -7,11 +8,15 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -60,8 +65,8 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     err.open(QIODevice::WriteOnly);
     cli::Output output(out, err);
     Run result;
-    result.code
-        = cli::run(QStringList {u"zelovarika"_s} + arguments, {sandbox.time, sandbox.settings, output});
+    result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting()});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -282,6 +287,22 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--ics"_s, u"no folder/term.ics"_s} << 1 << u"Не удалось записать файл"_s;
     QTest::newRow("output that is a folder")
         << QStringList {u"--pdf"_s, u"."_s} << 1 << u"Не удалось записать файл «.»"_s;
+    QTest::newRow("read-only output, for root too")
+        << QStringList {u"--ics"_s, u"readonly.ics"_s} << 1 << u"файл защищён от записи"_s;
+
+    // The settings name "term.zlv" as the schedule file.
+    QTest::newRow("--pdf over the schedule file in use") << QStringList {
+        u"--pdf"_s, u"term.zlv"_s} << 1 << u"«term.zlv»: это файл расписания, открытый в программе"_s;
+    QTest::newRow("--ics over the schedule file named by --schedule") << QStringList {u"--ics"_s,
+        u"./zlv.zlv"_s, u"--schedule"_s, u"zlv.zlv"_s} << 1 << u"открытый в программе"_s;
+    QTest::newRow("--ics over zlv.zlv in the current folder")
+        << QStringList {u"--ics"_s, u"zlv.zlv"_s} << 1 << u"файл расписания по умолчанию"_s;
+    QTest::newRow("--pdf over the settings file")
+        << QStringList {u"--pdf"_s, u"zlv1.ini"_s} << 1 << u"файл настроек программы"_s;
+    QTest::newRow("--ics over a link to the schedule file")
+        << QStringList {u"--ics"_s, u"link.ics"_s} << 1 << u"это ссылка на файл расписания по умолчанию"_s;
+    QTest::newRow("--ics over a hard link to the settings file")
+        << QStringList {u"--ics"_s, u"hard.ics"_s} << 1 << u"файл настроек программы"_s;
 }
 
 void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
@@ -292,6 +313,14 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
 
     test::Sandbox sandbox;
     writeSchedule(sandbox);
+    writeSchedule(sandbox, u"term.zlv"_s);
+    sandbox.write(u"zlv1.ini"_s, "[options]\r\nfname=term.zlv\r\n");
+    QVERIFY(QFile::link(sandbox.path(u"zlv.zlv"_s), sandbox.path(u"link.ics"_s)));
+    QCOMPARE(::link(QFile::encodeName(sandbox.settingsPath()).constData(),
+                 QFile::encodeName(sandbox.path(u"hard.ics"_s)).constData()),
+        0);
+    sandbox.write(u"readonly.ics"_s, "old");
+    QVERIFY(QFile::setPermissions(sandbox.path(u"readonly.ics"_s), QFile::ReadOwner | QFile::ReadGroup));
     const QMap<QString, QByteArray> before = filesOf(sandbox);
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.code, code);
@@ -300,6 +329,10 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
         result.err.startsWith(u"zelovarika: "_s) && result.err.count(u'\n') == 1, qPrintable(result.err));
     QVERIFY2(result.err.contains(error), qPrintable(result.err));
     QCOMPARE(filesOf(sandbox), before);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(sandbox.path(u"readonly.ics"_s)).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0440));
+    QVERIFY(QFileInfo(sandbox.path(u"link.ics"_s)).isSymLink());
 }
 
 void CommandLineTest::exports_writeOnlyTheFileAskedFor()
@@ -366,6 +399,10 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     test::Sandbox sandbox;
     const QString program = sandbox.path(u"zelovarika"_s);
     QVERIFY(QFile::copy(QStringLiteral(ZLV_PROGRAM), program));
+    // With the modules it opens beside it.
+    const QDir built = QFileInfo(QStringLiteral(ZLV_PROGRAM)).dir();
+    for (const QString &module : built.entryList({u"zelovarika-*.so"_s}, QDir::Files))
+        QVERIFY(QFile::copy(built.filePath(module), sandbox.path(module)));
     writeSchedule(sandbox, u"week.zlv"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
