@@ -3,8 +3,8 @@
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.
 
 #include "domain/timesource.h"
-#include "exporters/timetableprint.h"
 #include "platform/fonts.h"
+#include "print/timetableprint.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
