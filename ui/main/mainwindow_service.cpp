@@ -7,12 +7,15 @@
 #include "components/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "exporters/timetableprint.h"
+#include "platform/panelstatusbar.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
+#include "ui/main/mainlayout.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
@@ -48,6 +51,14 @@ QString offeredName(const QString &scheduleFile, const QString &extension)
 QString withExtension(const QString &path, const QString &extension)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + extension : path;
+}
+
+// How long the status bar says where an export went.
+constexpr int SavedMessageMs = 15000;
+
+QString savedPlace(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 // Two anchors that are not set are both the built-in rule.
@@ -107,7 +118,11 @@ void TForm1::ExportCalendarClick()
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
-    const ics::Result result = ics::write(withExtension(path, u"ics"_s), request);
+    const QString saved = withExtension(path, u"ics"_s);
+    const ics::Result result = ics::write(saved, request);
+    StBar1->showMessage(ScheduleFilePanel,
+        u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(saved)),
+        SavedMessageMs);
     if (const QString notice = result.notice(); !notice.isEmpty())
         m_services.dialogs->showWarning(this, applicationTitle(), notice);
 }
@@ -126,7 +141,9 @@ void TForm1::SavePdfClick()
         this, {u"Сохранить в PDF"_s, u"PDF|*.pdf"_s, offeredName(m_state.ScheduleFileName, u"pdf"_s)});
     if (path.isEmpty())
         return;
-    print::writePdf(withExtension(path, u"pdf"_s), page);
+    const QString saved = withExtension(path, u"pdf"_s);
+    print::writePdf(saved, page);
+    StBar1->showMessage(ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(saved), SavedMessageMs);
 }
 
 void TForm1::WeekTypeClick()
