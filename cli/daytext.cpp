@@ -24,9 +24,12 @@ QString dayText(const DayPlan &plan)
     if (plan.isDayOff())
         lines << u"Выходной!!!"_s;
     for (const PlannedRow &row : plan.rows)
-        lines << QStringList {QString::number(row.number), row.startText.trimmed(), row.lesson.Subject,
-            row.lesson.Kind, row.lesson.Room}
-                     .join(u'\t');
+        if (row.isLesson())
+            lines << QStringList {QString::number(row.number), row.startText.trimmed(), row.lesson.Subject,
+                row.lesson.Kind, row.lesson.Room}
+                         .join(u'\t');
+    if (!plan.isDayOff() && lines.size() == 1)
+        lines << u"Занятий нет"_s;
     return lines.join(u'\n');
 }
 

@@ -8,8 +8,9 @@
 namespace zlv::cli {
 
 // A day as the main window shows it: "Понедельник, 01.09.2025, числитель",
-// then one line per row shown (number, start time, subject, kind, room,
-// separated by tabs), or "Выходной!!!" on a Sunday. No line break at the end.
+// then one line per lesson (number, start time, subject, kind, room,
+// separated by tabs; rows without a subject are left out), "Занятий нет" on a
+// weekday without one, or "Выходной!!!" on a Sunday. No line break at the end.
 QString dayText(const DayPlan &plan);
 
 // The same for scripts: date, weekday, parity and its word, and the lessons
