@@ -44,7 +44,7 @@ QJsonObject dayJson(const DayPlan &plan, int lessonLength)
                              : QJsonValue();
         };
         lessons.append(
-            QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)}, {u"end"_s, time(lessonLength)},
+            QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)}, {u"end"_s, time(row.minutesLong(lessonLength))},
                 {u"startText"_s, row.startText}, {u"subject"_s, row.lesson.Subject.trimmed()},
                 {u"kind"_s, textOrEmpty(row.lesson.Kind)}, {u"room"_s, textOrEmpty(row.lesson.Room)}});
     }
