@@ -43,10 +43,10 @@ QJsonObject dayJson(const DayPlan &plan, int lessonLength)
             return row.start ? QJsonValue(row.start->addSecs(minutes * 60).toString(u"HH:mm"_s))
                              : QJsonValue();
         };
-        lessons.append(
-            QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)}, {u"end"_s, time(row.minutesLong(lessonLength))},
-                {u"startText"_s, row.startText}, {u"subject"_s, row.lesson.Subject.trimmed()},
-                {u"kind"_s, textOrEmpty(row.lesson.Kind)}, {u"room"_s, textOrEmpty(row.lesson.Room)}});
+        lessons.append(QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)},
+            {u"end"_s, time(row.minutesLong(lessonLength))}, {u"startText"_s, row.startText},
+            {u"subject"_s, row.lesson.Subject.trimmed()}, {u"kind"_s, textOrEmpty(row.lesson.Kind)},
+            {u"room"_s, textOrEmpty(row.lesson.Room)}});
     }
     return QJsonObject {{u"date"_s, plan.date.toString(Qt::ISODate)},
         {u"weekday"_s, weekdayName(plan.date.dayOfWeek())}, {u"parity"_s, plan.parity},

@@ -19,14 +19,16 @@ Schedule Schedule::fromValues(const ScheduleValues &values)
 
 std::optional<LessonTimes> parseLessonTimes(const QString &text)
 {
-    static const QRegularExpression pattern(u"^[ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2})"
-                                            u"(?:[ \\t]*[-\u2013\u2014][ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2}))?[ \\t]*$"_s);
+    static const QRegularExpression pattern(
+        u"^[ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2})"
+        u"(?:[ \\t]*[-\u2013\u2014][ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2}))?[ \\t]*$"_s);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     const LessonTimes times {QTime(match.capturedView(1).toInt(), match.capturedView(2).toInt()),
-        match.hasCaptured(3) ? std::optional(QTime(match.capturedView(3).toInt(), match.capturedView(4).toInt()))
-                             : std::nullopt};
+        match.hasCaptured(3)
+            ? std::optional(QTime(match.capturedView(3).toInt(), match.capturedView(4).toInt()))
+            : std::nullopt};
     if (!times.start.isValid() || (times.end && (!times.end->isValid() || *times.end <= times.start)))
         return std::nullopt;
     return times;

@@ -50,7 +50,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         // as if the file were missing.
         const QDir folder = QFileInfo(path).absoluteDir();
         if (error == ENOENT && folder.exists() && !QFileInfo::exists(path))
-            *reason = u"в папке «"_s + QDir::toNativeSeparators(folder.path()) + u"» нельзя создавать файлы"_s;
+            *reason
+                = u"в папке «"_s + QDir::toNativeSeparators(folder.path()) + u"» нельзя создавать файлы"_s;
         else
             *reason = fileErrorReason(path, error, file.errorString());
         return false;

@@ -210,7 +210,8 @@ void NowNextTest::range_countsWithItsOwnEnd()
     QVERIFY(!zlv::nowAndNext(day, 45, at(13, 20)).current);
     QVERIFY(!zlv::nowAndNext(day, 90, at(15, 40)).current);
     QCOMPARE(trayHintLines(day, 45, at(13, 0)).mid(2),
-        (QStringList {u"Сейчас: 3. Английский язык, ауд. 214, до 13:20"_s, u"Далее: 6. "_s + kCut + u" в 15:10"_s}));
+        (QStringList {
+            u"Сейчас: 3. Английский язык, ауд. 214, до 13:20"_s, u"Далее: 6. "_s + kCut + u" в 15:10"_s}));
 
     LessonReminders reminders;
     const QList<Reminder> due = reminders.due(day, 10, at(11, 40));

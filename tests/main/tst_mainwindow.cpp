@@ -231,8 +231,8 @@ void MainWindowTest::scenarios_data()
         << QDate(2008, 9, 10) << QStringList {u"Button5"_s} << false << look << u"Четверг"_s
         << u"знаменатель"_s << 2 << 5 << test::numberedSubject(2, 4, 1) << 2;
     QTest::newRow("denominator week, numerator chosen, then a day button")
-        << QDate(2008, 9, 10) << QStringList {u"RadioButton1"_s, u"Button5"_s} << false << look << u"Четверг"_s
-        << u"числитель"_s << 1 << 5 << test::numberedSubject(1, 4, 1) << 1;
+        << QDate(2008, 9, 10) << QStringList {u"RadioButton1"_s, u"Button5"_s} << false << look
+        << u"Четверг"_s << u"числитель"_s << 1 << 5 << test::numberedSubject(1, 4, 1) << 1;
     QTest::newRow("numerator chosen, then Today takes the denominator week again")
         << QDate(2008, 9, 10) << QStringList {u"RadioButton1"_s, u"Button8"_s, u"Button6"_s} << false << look
         << u"Пятницу"_s << u"знаменатель"_s << 2 << 6 << test::numberedSubject(2, 5, 1) << 2;

@@ -10,6 +10,7 @@
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -17,7 +18,6 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextDocumentFragment>
-#include <QApplication>
 
 #include <memory>
 
@@ -394,7 +394,8 @@ void MainWindowNowNextTest::remind_withoutService_balloonShowsPlainText()
         if (!label->text().isEmpty())
             shown << (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
     }
-    QCOMPARE(shown, (QStringList {u"Через 8 минут: <b>Химия</b> & физика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
+    QCOMPARE(shown,
+        (QStringList {u"Через 8 минут: <b>Химия</b> & физика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
 }
 
 void MainWindowNowNextTest::lessonLength_isAskedAndStored()

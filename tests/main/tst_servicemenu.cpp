@@ -208,8 +208,8 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
     const int expected = lessonsBetween(from, to, schedule, {from, 2});
     QVERIFY(expected != lessonsBetween(from, to, schedule, {})); // the stored week tells
     QCOMPARE(events.size(), expected);
-    QCOMPARE(f.status(),
-        u"Календарь сохранён (занятий: %1): %2"_s.arg(expected).arg(f.box.path(u"term.ics"_s)));
+    QCOMPARE(
+        f.status(), u"Календарь сохранён (занятий: %1): %2"_s.arg(expected).arg(f.box.path(u"term.ics"_s)));
     for (const ParsedEvent &event : events) {
         QVERIFY(event.start.date() >= from && event.start.date() <= to);
         QCOMPARE(event.start.secsTo(event.end), 60 * 60);

@@ -19,8 +19,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <utility>
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 

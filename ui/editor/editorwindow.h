@@ -34,7 +34,8 @@ public:
     // is first shown; empty or not given, the editor starts with placeholders.
     using ShownScheduleFile = std::function<QString()>;
 
-    explicit TForm2(const Services &services, ShownScheduleFile shownScheduleFile = {}, QWidget *parent = nullptr);
+    explicit TForm2(
+        const Services &services, ShownScheduleFile shownScheduleFile = {}, QWidget *parent = nullptr);
 
     // Event handlers. They throw on failure; their connections run them
     // through connectHandler, which shows the standard error box.

@@ -153,7 +153,8 @@ void TForm1::remindDueLessons(const NowNextInputs &in)
             if (shown || !window || !window->TrayIcon1 || !window->TrayIcon1->isVisible())
                 return;
             // The balloon's labels show plain text, so the texts go as they are.
-            window->TrayIcon1->showMessage(notification.summary, notification.body, window->TrayIcon1->icon());
+            window->TrayIcon1->showMessage(
+                notification.summary, notification.body, window->TrayIcon1->icon());
         };
         if (m_services.notifier)
             m_services.notifier->notify(notification, balloon);
