@@ -8,6 +8,7 @@
 #include "exporters/calendarexport.h"
 #include "exporters/timetableprint.h"
 #include "platform/panelstatusbar.h"
+#include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
@@ -97,10 +98,11 @@ void TForm1::ExportCalendarClick()
     // A schedule file that cannot be read is reported before any question.
     Schedule schedule = currentSchedule();
     const ProgramSettings settings(*m_services.settings);
-    const ics::Range range = ics::defaultRange(m_services.time->now().date());
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
     const int storedLength = settings.lessonLength();
     ExportQuestion question {
-        {range.from, range.to, storedLength, 0}, settings.weekAnchor(), &ics::rangeProblem};
+        {range.from, range.to, storedLength, 0}, calendar.anchor, &ics::rangeProblem};
     const std::optional<ExportRequest> asked = m_services.dialogs->askExport(this, question);
     if (!asked)
         return;
@@ -111,17 +113,19 @@ void TForm1::ExportCalendarClick()
     if (path.isEmpty())
         return;
 
+    const QString target = withExtension(path, u"ics"_s);
+    refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
+
     ics::Request request;
     request.schedule = std::move(schedule);
     request.lessonsPerDay = settings.lessonsPerDay();
-    request.anchor = question.anchor;
+    request.calendar = calendar;
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
-    const QString saved = withExtension(path, u"ics"_s);
-    const ics::Result result = ics::write(saved, request);
+    const ics::Result result = ics::write(target, request);
     StBar1->showMessage(ScheduleFilePanel,
-        u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(saved)),
+        u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
         SavedMessageMs);
     if (const QString notice = result.notice(); !notice.isEmpty())
         m_services.dialogs->showWarning(this, applicationTitle(), notice);
@@ -141,9 +145,10 @@ void TForm1::SavePdfClick()
         this, {u"Сохранить в PDF"_s, u"PDF|*.pdf"_s, offeredName(m_state.ScheduleFileName, u"pdf"_s)});
     if (path.isEmpty())
         return;
-    const QString saved = withExtension(path, u"pdf"_s);
-    print::writePdf(saved, page);
-    StBar1->showMessage(ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(saved), SavedMessageMs);
+    const QString target = withExtension(path, u"pdf"_s);
+    refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
+    print::writePdf(target, page);
+    StBar1->showMessage(ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(target), SavedMessageMs);
 }
 
 void TForm1::WeekTypeClick()
