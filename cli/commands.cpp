@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,11 +148,10 @@ int runPdf(const Context &context)
 
 const std::array<Command, 6> kCommands {{
     {u"day", Argument::Date, nullptr,
-        u"Занятия дня: за --day можно указать дату ГГГГ-ММ-ДД, без неё сегодня.", runDay},
+        u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
     {u"week", Argument::Date, nullptr,
-        u"Понедельник — суббота недели, в которую входит дата (ГГГГ-ММ-ДД после --week, без неё сегодня).",
-        runWeek},
+        u"Понедельник — суббота недели, в которую входит дата (после --week, без неё сегодня).", runWeek},
     {u"parity-weeks", Argument::Count, nullptr,
         u"Чётность N недель начиная с текущей (число после --parity-weeks, без него 10).", runParityWeeks},
     {u"ics", Argument::File, u"ФАЙЛ", u"Выгрузить занятия в календарь iCalendar (.ics).", runIcs},
@@ -162,8 +162,8 @@ const std::array<Modifier, 6> kModifiers {{
     {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
         u"day tomorrow week ics pdf"},
-    {u"from", u"ДАТА", u"Первый день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
-    {u"to", u"ДАТА", u"Последний день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
+    {u"from", u"ДАТА", u"Первый день выгрузки (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics"},
+    {u"to", u"ДАТА", u"Последний день выгрузки (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics"},
     {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics day tomorrow week"},
     {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},
@@ -181,9 +181,18 @@ QDate Context::dateArgumentOrToday() const
 
 QDate Context::date(const QString &text)
 {
-    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do.
+    static const QRegularExpression dotted(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s);
+    static const QRegularExpression iso(u"^([0-9]{4})-([0-9]{2})-([0-9]{2})$"_s);
+    QDate date;
+    if (const QRegularExpressionMatch m = dotted.match(text); m.hasMatch())
+        date = QDate(m.capturedView(3).toInt(), m.capturedView(2).toInt(), m.capturedView(1).toInt());
+    else if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        date = QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    else
+        throw UsageError(u"«%1» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s.arg(text));
     if (!date.isValid())
-        throw UsageError(u"«%1» — не дата; дата пишется как 2026-09-01."_s.arg(text));
+        throw UsageError(u"«%1»: нет такой даты."_s.arg(text));
     return date;
 }
 

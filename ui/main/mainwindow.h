@@ -117,6 +117,7 @@ private:
 
     void readScheduleFile();
     void showDayOff(const QString &header);
+    void selectParityButton(int parity);
     void buildNowNext();
     struct NowNextInputs;
     NowNextInputs nowNextInputs() const;

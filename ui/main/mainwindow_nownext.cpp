@@ -39,13 +39,6 @@ constexpr RemindItem kRemindItems[] = {
     {15, u"Remind15", u"За 15 минут"},
 };
 
-// The balloon's labels take a text that looks like markup for markup; such
-// a text goes as rich text that spells it out.
-QString balloonText(const QString &text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
-}
-
 } // namespace
 
 // What the mark, the hint and the reminders are worked out from: the real
@@ -159,8 +152,9 @@ void TForm1::remindDueLessons(const NowNextInputs &in)
         const auto balloon = [window = QPointer<TForm1>(this), notification](bool shown) {
             if (shown || !window || !window->TrayIcon1 || !window->TrayIcon1->isVisible())
                 return;
+            // The balloon's labels show plain text, so the texts go as they are.
             window->TrayIcon1->showMessage(
-                balloonText(notification.summary), balloonText(notification.body), window->TrayIcon1->icon());
+                notification.summary, notification.body, window->TrayIcon1->icon());
         };
         if (m_services.notifier)
             m_services.notifier->notify(notification, balloon);

@@ -1,6 +1,7 @@
 #include "ui/widgets/panelstatusbar.h"
 
 #include <QLabel>
+#include <QTimer>
 
 namespace zlv {
 
@@ -14,6 +15,7 @@ PanelStatusBar::PanelStatusBar(const QList<Panel> &panels, QWidget *parent)
         label->setAlignment(panel.alignment | Qt::AlignVCenter);
         label->setMargin(1);
         m_panels.append(label);
+        m_messages.append(Message {});
     }
 }
 
@@ -24,7 +26,35 @@ QString PanelStatusBar::panelText(int index) const
 
 void PanelStatusBar::setPanelText(int index, const QString &text)
 {
+    if (QTimer *timer = m_messages.at(index).timer; timer && timer->isActive()) {
+        timer->stop();
+        m_panels.at(index)->setToolTip(m_messages.at(index).lastingToolTip);
+    }
     m_panels.at(index)->setText(text);
+}
+
+void PanelStatusBar::showMessage(int index, const QString &text, int timeoutMs)
+{
+    Message &message = m_messages[index];
+    QLabel *panel = m_panels.at(index);
+    if (!message.timer) {
+        message.timer = new QTimer(this);
+        message.timer->setSingleShot(true);
+        connect(message.timer, &QTimer::timeout, this, [this, index] { endMessage(index); });
+    }
+    if (!message.timer->isActive()) {
+        message.lasting = panel->text();
+        message.lastingToolTip = panel->toolTip();
+    }
+    panel->setText(text);
+    panel->setToolTip(text);
+    message.timer->start(timeoutMs);
+}
+
+void PanelStatusBar::endMessage(int index)
+{
+    m_panels.at(index)->setText(m_messages.at(index).lasting);
+    m_panels.at(index)->setToolTip(m_messages.at(index).lastingToolTip);
 }
 
 void PanelStatusBar::resizeEvent(QResizeEvent *)
