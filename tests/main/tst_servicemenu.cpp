@@ -78,7 +78,7 @@ int lessonsBetween(const QDate &from, const QDate &to, const Schedule &schedule,
 {
     int count = 0;
     for (QDate date = from; date <= to; date = date.addDays(1))
-        for (const PlannedRow &row : planFor(date, schedule, LessonCount, anchor).rows)
+        for (const PlannedRow &row : planFor(date, schedule, LessonCount, StudyCalendar {anchor}).rows)
             count += row.isLesson() ? 1 : 0;
     return count;
 }

@@ -87,10 +87,11 @@ void TForm1::ExportCalendarClick()
     // A schedule file that cannot be read is reported before any question.
     Schedule schedule = currentSchedule();
     const ProgramSettings settings(*m_services.settings);
-    const ics::Range range = ics::defaultRange(m_services.time->now().date());
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
     const int storedLength = settings.lessonLength();
     ExportQuestion question {
-        {range.from, range.to, storedLength, 0}, settings.weekAnchor(), &ics::rangeProblem};
+        {range.from, range.to, storedLength, 0}, calendar.anchor, &ics::rangeProblem};
     const std::optional<ExportRequest> asked = m_services.dialogs->askExport(this, question);
     if (!asked)
         return;
@@ -107,7 +108,7 @@ void TForm1::ExportCalendarClick()
     ics::Request request;
     request.schedule = std::move(schedule);
     request.lessonsPerDay = settings.lessonsPerDay();
-    request.anchor = question.anchor;
+    request.calendar = calendar;
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
