@@ -71,7 +71,7 @@ int runWeek(const Context &context)
 
 int runParityWeeks(const Context &context)
 {
-    const int count = context.argument().isEmpty()
+    const int count = !context.hasArgument()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
     const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
@@ -176,13 +176,14 @@ QDate Context::today() const
 
 QDate Context::dateArgumentOrToday() const
 {
-    return m_argument.isEmpty() ? today() : date(m_argument);
+    return m_hasArgument ? date(m_argument) : today();
 }
 
 QDate Context::date(const QString &text)
 {
+    // The year is written with four digits and no sign: "-2026-09-01" is no date.
     const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
-    if (!date.isValid())
+    if (!date.isValid() || !text.front().isDigit())
         throw UsageError(u"«%1» — не дата; дата пишется как 2026-09-01."_s.arg(text));
     return date;
 }
