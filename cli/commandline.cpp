@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "components/timesource.h"
+#include "language/russian.h"
 #include "exporters/printedpage.h"
 #include "storage/settingslocation.h"
 
@@ -67,7 +68,7 @@ QString helpDescription()
 {
     return u"Расписание числителя и знаменателя. Без параметров открывается окно программы;\n"
            u"с параметрами работает без окон: печатает занятия или сохраняет выгрузки.\n"
-           u"Пример: zelovarika --day 2026-09-01 --json"_s;
+           u"Пример: zelovarika --day 01.09.2026 --json"_s;
 }
 
 } // namespace
@@ -110,6 +111,8 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
     }
     QCoreApplication::setApplicationName(u"zelovarika"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
+    // The usage, and the parser's own errors, in Russian.
+    useRussian();
 
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;

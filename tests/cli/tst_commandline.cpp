@@ -449,9 +449,25 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     const Run help = start({u"--help"_s});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    // Qt's own words in Russian too, whatever the locale.
+    QVERIFY2(help.out.startsWith(u"Использование: "_s) && help.out.contains(u"\nПараметры:\n"_s)
+            && help.out.contains(u"Вывод справки"_s),
+        qPrintable(help.out));
     const Run bad = start({u"--day"_s, u"2025-13-01"_s});
     QCOMPARE(bad.code, 2);
     QCOMPARE(bad.err.count(u'\n'), 1);
+    const Run unknown = start({u"--frobnicate"_s});
+    QCOMPARE(unknown.code, 2);
+    QCOMPARE(unknown.err, u"zelovarika: Неизвестный параметр «frobnicate». Справка: zelovarika --help\n"_s);
+    const Run missing = start({u"--ics"_s, u"term.ics"_s, u"--from"_s});
+    QCOMPARE(missing.code, 2);
+    QVERIFY2(missing.err.contains(u"Отсутствует значение после «--from»"_s), qPrintable(missing.err));
+    // The windows without a display: said in Russian, status 1, no abort.
+    const Run window = start({});
+    QCOMPARE(window.code, 1);
+    QVERIFY2(window.err.startsWith(u"zelovarika: окну программы нужен графический сеанс"_s)
+            && window.err.contains(u"zelovarika --day"_s),
+        qPrintable(window.err));
     QVERIFY(!QFile::exists(sandbox.settingsPath()));
 
     // A settings file there is read and left to the byte as it was.
