@@ -2,8 +2,8 @@
 
 #include "cli/daytext.h"
 #include "cli/output.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "exporters/printedpage.h"
 #include "storage/fileerror.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/commandline.h"
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "storage/fileerror.h"
 
 #include <QCommandLineParser>

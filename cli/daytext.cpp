@@ -1,6 +1,6 @@
 #include "cli/daytext.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "exporters/calendarexport.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 

@@ -1,6 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"

@@ -1,8 +1,8 @@
-#include "platform/analogclock.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
+#include "ui/widgets/analogclock.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The lesson in progress, the tray icon's hint and the reminders, through the
 // main window with a clock the test sets.
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/controls.h"

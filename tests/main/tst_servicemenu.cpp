@@ -1,6 +1,6 @@
 // The "Сервис" menu's commands, answered through the dialog seam.
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "support/controls.h"
 #include "support/fakes.h"

@@ -1,6 +1,5 @@
 #include "ui/editor/editorwindow.h"
 
-#include "platform/wholebuttons.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "ui/common/controlkit.h"
@@ -8,6 +7,8 @@
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/editor/editornames.h"
+#include "ui/widgets/wholebuttons.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

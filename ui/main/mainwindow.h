@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/reminders.h"
+#include "domain/reminders.h"
 #include "storage/lesson.h"
 #include "ui/common/services.h"
 #include "ui/main/secondarywindows.h"

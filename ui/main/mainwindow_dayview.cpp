@@ -3,7 +3,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "components/clock.h"
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"

@@ -3,8 +3,8 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "components/nownext.h"
-#include "components/timesource.h"
+#include "domain/nownext.h"
+#include "domain/timesource.h"
 #include "platform/notifier.h"
 #include "storage/programsettings.h"
 #include "ui/common/dialogs.h"

@@ -2,18 +2,18 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "components/dayplan.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
-#include "platform/panelstatusbar.h"
+#include "print/timetableprint.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
 #include "ui/main/mainlayout.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
 #include <QDir>

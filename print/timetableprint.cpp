@@ -1,7 +1,7 @@
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 
-#include "components/weekparity.h"
-#include "exporters/textfit.h"
+#include "domain/weekparity.h"
+#include "print/textfit.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 

@@ -1,4 +1,4 @@
-#include "platform/panelstatusbar.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QLabel>
 #include <QTimer>

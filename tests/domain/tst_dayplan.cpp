@@ -1,5 +1,5 @@
-#include "components/dayplan.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/weekparity.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 

@@ -1,6 +1,6 @@
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 #include <QRegularExpression>
 

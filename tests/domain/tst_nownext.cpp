@@ -1,6 +1,6 @@
-#include "components/nownext.h"
-#include "components/reminders.h"
-#include "components/weekparity.h"
+#include "domain/nownext.h"
+#include "domain/reminders.h"
+#include "domain/weekparity.h"
 
 #include <QTest>
 #include <QTextDocument>

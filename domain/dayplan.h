@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/studycalendar.h"
+#include "domain/studycalendar.h"
 #include "storage/lesson.h"
 #include "storage/programsettings.h"
 

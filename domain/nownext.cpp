@@ -1,6 +1,6 @@
-#include "components/nownext.h"
+#include "domain/nownext.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 using namespace Qt::Literals::StringLiterals;
 

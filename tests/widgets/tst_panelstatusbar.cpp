@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A passing message in a status bar panel gives the panel back afterwards.
 
-#include "platform/panelstatusbar.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QLabel>
 #include <QTest>
