@@ -68,7 +68,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 6> kCommands;
+extern const std::array<Command, 7> kCommands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier
@@ -79,6 +79,6 @@ struct Modifier
     const char16_t *commands; // the names of the commands it applies to, blank-separated
 };
 
-extern const std::array<Modifier, 6> kModifiers;
+extern const std::array<Modifier, 8> kModifiers;
 
 } // namespace zlv::cli
