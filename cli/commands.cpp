@@ -5,7 +5,7 @@
 #include "components/timesource.h"
 #include "components/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
+#include "exporters/printedpage.h"
 #include "importer/calendarimport.h"
 #include "importer/feedsource.h"
 #include "storage/fileerror.h"
@@ -47,8 +47,8 @@ int runDay(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
     const ProgramSettings settings(context.settings());
-    return printDays(
-        context, {planFor(date, context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())}, true);
+    return printDays(context,
+        {planFor(date, context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))}, true);
 }
 
 int runTomorrow(const Context &context)
@@ -56,7 +56,7 @@ int runTomorrow(const Context &context)
     const ProgramSettings settings(context.settings());
     return printDays(context,
         {tomorrowPlanFor(
-            context.today(), context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())},
+            context.today(), context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))},
         true);
 }
 
@@ -65,10 +65,10 @@ int runWeek(const Context &context)
     const QDate date = context.dateArgumentOrToday();
     const ProgramSettings settings(context.settings());
     const Schedule schedule = context.schedule();
+    const StudyCalendar calendar = readStudyCalendar(settings);
     QList<DayPlan> days;
     for (int day = 0; day < DayCount; ++day)
-        days << planFor(
-            mondayOf(date).addDays(day), schedule, settings.lessonsPerDay(), settings.weekAnchor());
+        days << planFor(mondayOf(date).addDays(day), schedule, settings.lessonsPerDay(), calendar);
     return printDays(context, days, false);
 }
 
@@ -77,16 +77,24 @@ int runParityWeeks(const Context &context)
     const int count = context.argument().isEmpty()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
-    const WeekAnchor anchor = ProgramSettings(context.settings()).weekAnchor();
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
     const QDate first = mondayOf(context.today());
     QJsonArray array;
     QStringList lines;
     for (int week = 0; week < count; ++week) {
         const QDate monday = first.addDays(7 * week);
-        const int parity = parityOn(monday, anchor);
-        lines << describeWeek(monday, anchor);
+        const int parity = parityOn(monday, calendar.anchor);
+        const QString text = describeWeek(monday, calendar.anchor);
+        lines << text;
+        // The replaced dates of the week, each on a line of its own under it.
+        QJsonArray replaced;
+        for (const auto &[date, replacement] : calendar.replacementsBetween(monday, monday.addDays(6))) {
+            lines << u"  "_s + date.toString(u"dd.MM"_s) + u' ' + replacementText(replacement);
+            replaced.append(replacementJson(replacement));
+        }
         array.append(QJsonObject {{u"monday"_s, monday.toString(Qt::ISODate)}, {u"parity"_s, parity},
-            {u"parityWord"_s, QString::fromUtf16(parityWord(parity))}, {u"text"_s, lines.last()}});
+            {u"parityWord"_s, QString::fromUtf16(parityWord(parity))}, {u"text"_s, text},
+            {u"replacements"_s, replaced}});
     }
     if (context.isSet(u"json"_s))
         context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
@@ -97,9 +105,12 @@ int runParityWeeks(const Context &context)
 
 int runIcs(const Context &context)
 {
+    const QString target = context.value(u"ics"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
     const ProgramSettings settings(context.settings());
     ics::Request request;
-    request.range = ics::defaultRange(context.today());
+    request.calendar = readStudyCalendar(settings);
+    request.range = ics::defaultRange(context.today(), request.calendar);
     if (context.isSet(u"from"_s))
         request.range.from = Context::date(context.value(u"from"_s));
     if (context.isSet(u"to"_s))
@@ -114,8 +125,7 @@ int runIcs(const Context &context)
     }
     request.schedule = context.schedule();
     request.lessonsPerDay = settings.lessonsPerDay();
-    request.anchor = settings.weekAnchor();
-    const ics::Result result = ics::write(context.value(u"ics"_s), request);
+    const ics::Result result = ics::write(target, request);
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
     return ExitOk;
@@ -123,12 +133,16 @@ int runIcs(const Context &context)
 
 int runPdf(const Context &context)
 {
+    if (!context.printing())
+        throw UserError(u"печать недоступна."_s);
+    const QString target = context.value(u"pdf"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
     page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
-    print::writePdf(context.value(u"pdf"_s), page);
+    context.printing()->writePdf(target, page);
     return ExitOk;
 }
 
@@ -138,13 +152,12 @@ int runImport(const Context &context)
         throw UsageError(u"--import: укажите --out ФАЙЛ.zlv, куда записать расписание."_s);
     const QString out = context.value(u"out"_s);
     const QString inUse = context.scheduleFile();
-    if (const QString conflict = ownFileConflict(out, inUse); !conflict.isEmpty())
-        throw UserError(conflict);
+    refuseOwnFile(out, inUse, context.settings());
     if (!context.isSet(u"force"_s) && QFileInfo::exists(out))
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
 
     import::Request request;
-    request.anchor = ProgramSettings(context.settings()).weekAnchor();
+    request.calendar = readStudyCalendar(ProgramSettings(context.settings()));
     if (context.isSet(u"from"_s))
         request.from = Context::date(context.value(u"from"_s));
     if (context.isSet(u"to"_s))
@@ -155,7 +168,7 @@ int runImport(const Context &context)
     request.currentStartTimes.fill(u"---"_s);
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
-    request.calendar = import::readSource(context.value(u"import"_s));
+    request.source = import::readSource(context.value(u"import"_s));
     const import::Result result = import::importCalendar(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());

@@ -33,6 +33,7 @@ public:
 
     Output &output() const { return m_environment.output; }
     const SettingsLocation &settings() const { return m_environment.settings; }
+    const print::Printing *printing() const { return m_environment.printing; }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
     QString value(const QString &option) const { return m_parser.value(option); }

@@ -45,27 +45,40 @@ namespace {
 constexpr std::array<QStringView, 7> kWeekdayNames {
     u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота", u"Воскресенье"};
 
-DayPlan planWithParity(const QDate &date, int parity, const Schedule &schedule, int lessonsPerDay)
+DayPlan planWithParity(
+    const QDate &date, int parity, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar)
 {
     DayPlan plan;
     plan.date = date;
     plan.parity = parity;
+    plan.weekParity = parity;
+    plan.planDay = date.dayOfWeek();
+    if (calendar.isHolidays(date)) {
+        plan.holidays = true;
+        return plan;
+    }
+    if (const Replacement *replacement = calendar.replacementOn(date)) {
+        plan.replacement = *replacement;
+        if (replacement->isDayOff())
+            return plan;
+        plan.planDay = replacement->DayCode;
+        plan.parity = replacement->ParityCode;
+    }
     if (plan.isDayOff())
         return plan;
-    const int day = date.dayOfWeek();
     for (int number = 1; number <= rowsShown(lessonsPerDay); ++number) {
         const QString &startText = schedule.StartTimes[number - 1];
-        plan.rows.append(
-            {number, startText, parseStartTime(startText), schedule.Timetable.at(plan.parity, day, number)});
+        plan.rows.append({number, startText, parseStartTime(startText),
+            schedule.Timetable.at(plan.parity, plan.planDay, number)});
     }
     return plan;
 }
 
 } // namespace
 
-DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor)
+DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar)
 {
-    return planWithParity(date, parityOn(date, anchor), schedule, lessonsPerDay);
+    return planWithParity(date, parityOn(date, calendar.anchor), schedule, lessonsPerDay, calendar);
 }
 
 QString weekdayName(int dayOfWeek)
@@ -75,11 +88,11 @@ QString weekdayName(int dayOfWeek)
 }
 
 DayPlan tomorrowPlanFor(
-    const QDate &today, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor)
+    const QDate &today, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar)
 {
-    const int parity = parityOn(today, anchor);
+    const int parity = parityOn(today, calendar.anchor);
     const bool sunday = today.dayOfWeek() == Qt::Sunday;
-    return planWithParity(today.addDays(1), sunday ? 3 - parity : parity, schedule, lessonsPerDay);
+    return planWithParity(today.addDays(1), sunday ? 3 - parity : parity, schedule, lessonsPerDay, calendar);
 }
 
 } // namespace zlv

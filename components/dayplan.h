@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/studycalendar.h"
 #include "storage/lesson.h"
 #include "storage/programsettings.h"
 
@@ -44,18 +45,27 @@ struct PlannedRow
     bool isLesson() const { return !isPlaceholder(lesson.Subject); }
 };
 
-// What falls on one date: its parity under the stored choice and, Monday to
-// Saturday, the rows shown, lessons or not. Sunday has no rows.
+// What falls on one date: its week's type under the stored choice and the
+// rows shown, lessons or not, of the plan it follows. That is its own
+// weekday's in its week's type unless a replacement moves it; a Sunday, a
+// day off by replacement and a date outside the term have no rows.
 struct DayPlan
 {
     QDate date;
-    int parity = 0;
+    int parity = 0; // the type of the plan that the rows follow
+    int weekParity = 0; // the type of the date's week
+    int planDay = 0; // the weekday whose plan the rows follow, 1 .. 7
+    std::optional<Replacement> replacement; // the entry that applied
+    bool holidays = false; // outside the term
     QList<PlannedRow> rows;
 
-    bool isDayOff() const { return date.dayOfWeek() == Qt::Sunday; }
+    bool isDayOff() const { return holidays || planDay == Qt::Sunday || (replacement && replacement->isDayOff()); }
+    bool isMoved() const { return replacement && !replacement->isDayOff(); }
 };
 
-DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor);
+// The one answer to "what falls on date D", the calendar's term and
+// replacements taken into account when they count.
+DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
 
 // The weekday's name as a list heads it, "Понедельник" .. "Воскресенье"
 // (1 Monday .. 7 Sunday, as QDate counts).
@@ -63,8 +73,9 @@ QString weekdayName(int dayOfWeek);
 
 // What "Завтра" shows on today's date: the next weekday with today's parity,
 // flipped only from Sunday to Monday; on a Saturday the day off (the Sunday,
-// no rows), still with today's parity.
+// no rows), still with today's parity. The term and the replacements apply
+// to tomorrow's date as planFor applies them.
 DayPlan tomorrowPlanFor(
-    const QDate &today, const Schedule &schedule, int lessonsPerDay, const WeekAnchor &anchor);
+    const QDate &today, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
 
 } // namespace zlv

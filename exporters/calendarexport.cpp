@@ -83,6 +83,8 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     if (!isPlaceholder(row.lesson.Room))
         icalcomponent_add_property(event.get(), icalproperty_new_location(utf8(row.lesson.Room).constData()));
     QString description = QString::fromUtf16(parityWord(plan.parity));
+    if (plan.replacement)
+        description += u"; "_s + replacementLine(*plan.replacement);
     if (!isPlaceholder(row.lesson.Kind)) {
         icalcomponent_add_property(
             event.get(), icalproperty_new_categories(utf8(row.lesson.Kind).constData()));
@@ -121,8 +123,10 @@ QString firstError(icalcomponent *calendar)
 
 } // namespace
 
-Range defaultRange(const QDate &today)
+Range defaultRange(const QDate &today, const StudyCalendar &calendar)
 {
+    if (const TermDates term = calendar.exportTerm(); term.isSet())
+        return {term.first, term.last};
     const bool autumn = today.month() >= 7;
     return {mondayOf(today), autumn ? QDate(today.year(), 12, 31) : QDate(today.year(), 6, 30)};
 }
@@ -203,7 +207,7 @@ Result build(const Request &request)
     const icaltimetype stamp = utcTime(stampTime);
     Result result;
     for (QDate date = request.range.from; date <= request.range.to; date = date.addDays(1)) {
-        const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.anchor);
+        const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.calendar);
         for (const PlannedRow &row : plan.rows) {
             if (!row.isLesson())
                 continue;

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -214,6 +215,17 @@ QByteArray pdf(const Page &page)
 void writePdf(const QString &path, const Page &page)
 {
     saveUserFile(path, pdf(page));
+}
+
+const Printing &guiPrinting()
+{
+    static const Printing printing {[](int &argc, char **argv) -> QCoreApplication * {
+                                        // The PDF needs fonts, hence a GUI application, but never a display.
+                                        qputenv("QT_QPA_PLATFORM", "offscreen");
+                                        return new QGuiApplication(argc, argv);
+                                    },
+        writePdf};
+    return printing;
 }
 
 } // namespace zlv::print

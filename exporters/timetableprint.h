@@ -1,26 +1,15 @@
 #pragma once
 
-#include "components/dayplan.h"
+#include "exporters/printedpage.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QPageLayout>
-#include <QString>
 
 class QPainter;
 class QPagedPaintDevice;
 class QRectF;
 
 namespace zlv::print {
-
-// Both weeks of a timetable on one sheet.
-struct Page
-{
-    Schedule schedule;
-    int lessonsPerDay = LessonCount; // as stored: the columns are the rows shown
-    QString scheduleFile; // its name goes into the heading
-    QDate printedOn; // at the foot
-};
 
 // A4 landscape with 10 mm margins: what the sheet is laid out for.
 QPageLayout pageLayout();
@@ -41,5 +30,9 @@ QByteArray pdf(const Page &page);
 // Writes the PDF at path the safe way (the old file stays whole on failure).
 // Throws UserError.
 void writePdf(const QString &path, const Page &page);
+
+// The table through which the command line prints: a QGuiApplication on the
+// offscreen platform and writePdf.
+const Printing &guiPrinting();
 
 } // namespace zlv::print

@@ -408,6 +408,8 @@ QStringList Summary::lines() const
     counted(allDay, u"Пропущено событий на весь день"_s);
     counted(cancelled, u"Пропущено отменённых занятий"_s);
     counted(sunday, u"Пропущено занятий в воскресенье"_s);
+    counted(daysOff, u"Пропущено занятий в выходные по календарю переносов и праздников"_s);
+    counted(outsideTerm, u"Пропущено занятий вне семестра"_s);
     if (!badEvents.isEmpty()) {
         lines << u"Пропущено нечитаемых событий: %1."_s.arg(badEvents.size());
         for (const BadEvent &bad : badEvents)
@@ -437,9 +439,9 @@ QStringList Summary::lines() const
 
 Result importCalendar(const Request &request)
 {
-    if (!QByteArray(request.calendar).trimmed().toUpper().startsWith("BEGIN:VCALENDAR"))
+    if (!QByteArray(request.source).trimmed().toUpper().startsWith("BEGIN:VCALENDAR"))
         throw UserError(u"Это не календарь iCalendar: он должен начинаться со строки BEGIN:VCALENDAR."_s);
-    Component root(icalparser_parse_string(request.calendar.constData()));
+    Component root(icalparser_parse_string(request.source.constData()));
     if (!root)
         throw UserError(u"Календарь iCalendar не читается."_s);
     // Several calendars in one file come under an outer component of their own.
@@ -469,8 +471,9 @@ Result importCalendar(const Request &request)
         throw UserError(u"Ни одно событие календаря не читается: «%1» — %2."_s.arg(bad.event, bad.problem));
     }
 
-    // The range: as asked, else from the first lesson for one year.
-    summary.from = request.from;
+    // The range: as asked, else the term, else from the first lesson for one year.
+    const TermDates term = request.calendar.exportTerm();
+    summary.from = request.from.isValid() ? request.from : term.first;
     if (!summary.from.isValid()) {
         for (const Event &event : events)
             if (!event.allDay && !event.cancelled
@@ -481,7 +484,9 @@ Result importCalendar(const Request &request)
                 return a.start < b.start;
             })->start.date();
     }
-    summary.to = request.to.isValid() ? request.to : summary.from.addYears(1).addDays(-1);
+    summary.to = request.to.isValid() ? request.to
+        : term.last.isValid()         ? term.last
+                                      : summary.from.addYears(1).addDays(-1);
     if (summary.to < summary.from)
         throw UserError(u"Дата «по» раньше даты «с»."_s);
 
@@ -505,16 +510,20 @@ Result importCalendar(const Request &request)
         for (const QDateTime &start : starts) {
             if (start.date() < summary.from || start.date() > summary.to)
                 continue;
-            if (event.cancelled) {
-                ++summary.cancelled;
-            } else if (event.allDay) {
-                ++summary.allDay;
-            } else if (start.date().dayOfWeek() == Qt::Sunday) {
+            if (event.cancelled || event.allDay) {
+                ++(event.cancelled ? summary.cancelled : summary.allDay);
+                continue;
+            }
+            // The cell of the plan that the date follows, as the main window shows that date.
+            const DayPlan plan = planFor(start.date(), Schedule(), LessonCount, request.calendar);
+            if (plan.holidays) {
+                ++summary.outsideTerm;
+            } else if (plan.replacement && plan.replacement->isDayOff()) {
+                ++summary.daysOff;
+            } else if (plan.planDay == Qt::Sunday) {
                 ++summary.sunday;
             } else {
-                // The cell of the date's week type, as the main window shows that date.
-                const DayPlan plan = planFor(start.date(), Schedule(), LessonCount, request.anchor);
-                Placed occurrence {start, plan.parity, plan.date.dayOfWeek(), {}};
+                Placed occurrence {start, plan.parity, plan.planDay, {}};
                 const FittedText subject = fitted(event.lesson.Subject);
                 const FittedText kind = fitted(event.lesson.Kind);
                 const FittedText room = fitted(event.lesson.Room);

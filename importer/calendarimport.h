@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "components/studycalendar.h"
 #include "storage/lesson.h"
-#include "storage/programsettings.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -19,13 +19,16 @@ constexpr int MaxFieldLength = 32767;
 
 struct Request
 {
-    QByteArray calendar; // the iCalendar text as read
-    WeekAnchor anchor; // the week rule the occurrences are sorted by
+    QByteArray source; // the iCalendar text as read
+    // The week rule the occurrences are sorted by, with the term and the
+    // replacements when they count.
+    StudyCalendar calendar;
     // The start times of the schedule file in use: rows that the calendar
     // leaves without a time of their own keep them.
     std::array<QString, LessonCount> currentStartTimes {};
-    // Both ends included; either may be invalid. Without from, the range
-    // starts on the first occurrence; without to, it runs one year.
+    // Both ends included; either may be invalid. An end not given is the
+    // term's when it counts, else the range runs one year from the first
+    // occurrence.
     QDate from;
     QDate to;
 };
@@ -52,7 +55,8 @@ struct BadEvent
 };
 
 // What the import did and what it left out; every occurrence of the range is
-// in exactly one of placed, allDay, cancelled, sunday (bad events are whole).
+// in exactly one of placed, allDay, cancelled, sunday, daysOff, outsideTerm
+// (bad events are left out whole).
 struct Summary
 {
     QDate from;
@@ -64,6 +68,8 @@ struct Summary
     int allDay = 0;
     int cancelled = 0;
     int sunday = 0;
+    int daysOff = 0; // days off by the replacements
+    int outsideTerm = 0; // holidays before or after the term
     QList<BadEvent> badEvents;
     // Occurrences with a text changed, by what was changed.
     int unencodable = 0;

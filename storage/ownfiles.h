@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "storage/settingslocation.h"
+
 #include <QString>
 
 namespace zlv {
 
-// Why target may not be written over by an export or an import: after links
-// are followed, it is the schedule file in use, the default schedule file
-// ("zlv.zlv" in the current folder, or the one the settings name) or the
-// settings file "zlv1.ini". The Russian refusal names the file and what it
-// is; empty when target is none of them.
-QString ownFileConflict(const QString &target, const QString &scheduleFileInUse);
+// Why an export may not be saved at target: after following links it is the
+// schedule file in use, the default schedule file (the "Fname" setting, and
+// "zlv.zlv" in the current folder) or the settings file. The refusal names the
+// file and what it is; empty when target is none of them.
+QString ownFileConflict(const QString &target, const QString &scheduleFileInUse,
+    const SettingsLocation &settings = ExecutableSettingsLocation());
+
+// Throws UserError with ownFileConflict's refusal, when there is one.
+void refuseOwnFile(const QString &target, const QString &scheduleFileInUse, const SettingsLocation &settings);
 
 } // namespace zlv

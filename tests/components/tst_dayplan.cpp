@@ -1,5 +1,7 @@
 #include "components/dayplan.h"
+#include "components/weekparity.h"
 #include "support/fakes.h"
+#include "support/termfixture.h"
 
 #include <QTest>
 
@@ -21,6 +23,9 @@ private slots:
     void plan_lessonOrNot();
     void tomorrow_nextWeekdayWithTodaysParity_data();
     void tomorrow_nextWeekdayWithTodaysParity();
+    void term_eachDateFollowsItsReplacementOrTheTerm_data();
+    void term_eachDateFollowsItsReplacementOrTheTerm();
+    void term_storedEntriesRead();
 };
 
 namespace {
@@ -145,13 +150,115 @@ void DayPlanTest::tomorrow_nextWeekdayWithTodaysParity()
     QFETCH(int, parity);
     QFETCH(QString, firstSubject);
 
-    const DayPlan plan = tomorrowPlanFor(today, numberedSchedule(), 6, anchor);
+    const DayPlan plan = tomorrowPlanFor(today, numberedSchedule(), 6, StudyCalendar {anchor});
     QCOMPARE(plan.date, shown);
     QCOMPARE(plan.parity, parity);
     QCOMPARE(plan.isDayOff(), firstSubject.isEmpty());
     QCOMPARE(plan.rows.isEmpty(), firstSubject.isEmpty());
     if (!plan.rows.isEmpty())
         QCOMPARE(plan.rows.first().lesson.Subject, firstSubject);
+}
+
+void DayPlanTest::term_eachDateFollowsItsReplacementOrTheTerm_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("kind"); // "lessons", "day off", "holidays"
+    QTest::addColumn<int>("planDay"); // the weekday whose plan is followed
+    QTest::addColumn<int>("parity"); // the parity of that plan
+    QTest::addColumn<bool>("replaced");
+
+    // The week of 1 November 2027 is a numerator week, that of 8 November a denominator week.
+    QTest::newRow("Thu 4 Nov: a holiday") << QDate(2027, 11, 4) << u"day off"_s << 4 << 1 << true;
+    QTest::newRow("Sat 6 Nov: follows Monday of the other week")
+        << QDate(2027, 11, 6) << u"lessons"_s << 1 << 2 << true;
+    QTest::newRow("Sun 7 Nov: Sunday") << QDate(2027, 11, 7) << u"day off"_s << 7 << 1 << false;
+    QTest::newRow("Mon 8 Nov: a day off before which Sunday comes")
+        << QDate(2027, 11, 8) << u"day off"_s << 1 << 2 << true;
+    QTest::newRow("Fri 5 Nov: its unreadable entry is skipped")
+        << QDate(2027, 11, 5) << u"lessons"_s << 5 << 1 << false;
+    QTest::newRow("Sat 13 Nov: entered twice, the later entry")
+        << QDate(2027, 11, 13) << u"lessons"_s << 2 << 2 << true;
+    QTest::newRow("Wed 1 Sep: the first day of the term")
+        << QDate(2027, 9, 1) << u"lessons"_s << 3 << 2 << false;
+    QTest::newRow("Thu 30 Dec: the last day of the term")
+        << QDate(2027, 12, 30) << u"lessons"_s << 4 << 1 << false;
+    QTest::newRow("Tue 31 Aug: before the term") << QDate(2027, 8, 31) << u"holidays"_s << 2 << 1 << false;
+    QTest::newRow("Fri 31 Dec: after the term") << QDate(2027, 12, 31) << u"holidays"_s << 5 << 2 << false;
+}
+
+void DayPlanTest::term_eachDateFollowsItsReplacementOrTheTerm()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, kind);
+    QFETCH(int, planDay);
+    QFETCH(int, parity);
+    QFETCH(bool, replaced);
+
+    test::Sandbox box;
+    box.write(u"zlv1.ini"_s, test::termSettingsFile());
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(box.settings));
+    const Schedule schedule = numberedSchedule();
+    const DayPlan plan = planFor(date, schedule, 6, calendar);
+
+    QCOMPARE(plan.date, date);
+    QCOMPARE(plan.holidays, kind == u"holidays");
+    QCOMPARE(plan.isDayOff(), kind != u"lessons");
+    QCOMPARE(plan.replacement.has_value(), replaced);
+    const int weekParity = parityOn(date, calendar.anchor);
+    QCOMPARE(plan.weekParity, weekParity);
+    if (kind == u"lessons") {
+        QCOMPARE(plan.planDay, planDay);
+        QCOMPARE(plan.parity, parity);
+        QCOMPARE(plan.isMoved(), replaced);
+        QCOMPARE(plan.rows.size(), 6);
+        QCOMPARE(plan.rows.first().lesson.Subject, test::numberedSubject(parity, planDay, 1));
+    } else {
+        QVERIFY(plan.rows.isEmpty());
+    }
+
+    // Tomorrow on the day before tells the same (weeks are counted, so no
+    // turn of a month changes the type).
+    const DayPlan tomorrow = tomorrowPlanFor(date.addDays(-1), schedule, 6, calendar);
+    QCOMPARE(tomorrow.date, date);
+    QCOMPARE(tomorrow.isDayOff(), plan.isDayOff());
+    QCOMPARE(tomorrow.parity, plan.parity);
+    QCOMPARE(tomorrow.planDay, plan.planDay);
+
+    // Switched off, every date is its own weekday in its own week again.
+    box.write(u"zlv1.ini"_s, test::termSettingsFile(false));
+    const StudyCalendar off = readStudyCalendar(ProgramSettings(box.settings));
+    const DayPlan plain = planFor(date, schedule, 6, off);
+    QVERIFY(!plain.holidays);
+    QVERIFY(!plain.replacement);
+    QCOMPARE(plain.parity, weekParity);
+    QCOMPARE(plain.planDay, date.dayOfWeek());
+    QCOMPARE(plain.rows.size(), date.dayOfWeek() == Qt::Sunday ? 0 : 6);
+}
+
+void DayPlanTest::term_storedEntriesRead()
+{
+    test::Sandbox box;
+    box.write(u"zlv1.ini"_s, test::termSettingsFile());
+    const QList<StoredReplacement> entries = ProgramSettings(box.settings).storedReplacements();
+    QCOMPARE(entries.size(), 30);
+    QStringList unreadable;
+    int empty = 0;
+    for (const StoredReplacement &entry : entries) {
+        if (!entry.readable)
+            unreadable << QString::number(entry.entry) + u' ' + entry.dateText;
+        else if (entry.replacement.isEmpty())
+            ++empty;
+    }
+    QCOMPARE(unreadable, (QStringList {u"4 31.02.2027"_s, u"5 05.11.2027"_s}));
+    QCOMPARE(empty, 23); // the zero entry and the 22 missing ones
+    QCOMPARE(entries[1].replacement, (Replacement {QDate(2027, 11, 6), 1, 2}));
+
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(box.settings));
+    QCOMPARE(calendar.term.first, QDate(2027, 9, 1));
+    QCOMPARE(calendar.replacements.size(), std::size_t(4));
+    QCOMPARE(replacementLine(calendar.replacements.at(QDate(2027, 11, 6))),
+        u"Перенос: по расписанию понедельника, знаменатель"_s);
+    QCOMPARE(replacementText(calendar.replacements.at(QDate(2027, 11, 4))), u"выходной"_s);
 }
 
 QTEST_GUILESS_MAIN(DayPlanTest)

@@ -76,6 +76,7 @@ using Counts = QMap<QString, int>;
 Q_DECLARE_METATYPE(Cells)
 Q_DECLARE_METATYPE(Times)
 Q_DECLARE_METATYPE(zlv::WeekAnchor)
+Q_DECLARE_METATYPE(zlv::StudyCalendar)
 
 class CalendarImportTest : public QObject
 {
@@ -98,7 +99,7 @@ void CalendarImportTest::roundTrip_data()
 {
     QTest::addColumn<Cells>("cells");
     QTest::addColumn<Times>("times");
-    QTest::addColumn<WeekAnchor>("anchor");
+    QTest::addColumn<StudyCalendar>("calendar");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
 
@@ -109,20 +110,20 @@ void CalendarImportTest::roundTrip_data()
         for (int parity = 1; parity <= 2; ++parity)
             everyWeek << Cell {parity, lesson, lesson, lesson % 2 ? math : physics};
     QTest::newRow("every-week lessons, across the clock change")
-        << everyWeek << kUsualTimes << WeekAnchor {} << QDate(2026, 10, 5) << QDate(2026, 11, 8);
+        << everyWeek << kUsualTimes << StudyCalendar() << QDate(2026, 10, 5) << QDate(2026, 11, 8);
 
     const Cells oneWeekOnly {{1, 1, 1, math}, {2, 1, 2, physics}, {1, 2, 3, {u"Химия"_s, u"лаба"_s, u"-"_s}},
         {2, 3, 4, {u"История"_s, u"-"_s, u"-"_s}}, {1, 4, 5, {u"Экономика"_s, u"лекция"_s, u"214"_s}},
         {2, 5, 6, {u"Английский язык"_s, u"упр"_s, u"305"_s}}, {2, 5, 1, math}};
     QTest::newRow("one-week-only lessons, a named week")
         << oneWeekOnly << Times {u"7:45"_s, u"9:05"_s, u"12:00"_s, u"13:40"_s, u"17:20"_s, u"19:00"_s}
-        << kAutumn << QDate(2026, 9, 1) << QDate(2026, 9, 30);
+        << StudyCalendar(kAutumn) << QDate(2026, 9, 1) << QDate(2026, 9, 30);
 
     const Cells saturday {{1, 6, 1, math}, {2, 6, 2, physics}, {1, 6, 3, math}, {2, 6, 4, physics},
         {1, 6, 5, math}, {1, 6, 6, {u"Физкультура"_s, u"-"_s, u"Стадион"_s}},
         {2, 6, 6, {u"Физкультура"_s, u"-"_s, u"Бассейн"_s}}};
     QTest::newRow("Saturday and row 6")
-        << saturday << kUsualTimes << kAutumn << QDate(2026, 11, 2) << QDate(2026, 12, 6);
+        << saturday << kUsualTimes << StudyCalendar(kAutumn) << QDate(2026, 11, 2) << QDate(2026, 12, 6);
 
     const QString longSubject
         = QString(u"Линейная алгебра и аналитическая геометрия "_s).repeated(7).trimmed();
@@ -133,36 +134,45 @@ void CalendarImportTest::roundTrip_data()
         {1, 4, 5, {u"Ввод\\nне перевод строки"_s, u"лаба"_s, u"€ 100 ‰"_s}},
         {2, 5, 6, {u"Физика (лекция)"_s, u"упр"_s, u"418"_s}}};
     QTest::newRow("long and awkward texts")
-        << awkward << kUsualTimes << WeekAnchor {} << QDate(2026, 9, 7) << QDate(2026, 10, 4);
+        << awkward << kUsualTimes << StudyCalendar() << QDate(2026, 9, 7) << QDate(2026, 10, 4);
 
     // The built-in rule changes the week type on 1 February, inside a week.
     Cells february;
     for (int day = 1; day <= DayCount; ++day)
         february << Cell {1, day, day, math} << Cell {2, day, 7 - day, physics};
     QTest::newRow("built-in rule across 1 February")
-        << february << kUsualTimes << WeekAnchor {} << QDate(2027, 1, 18) << QDate(2027, 2, 21);
+        << february << kUsualTimes << StudyCalendar() << QDate(2027, 1, 18) << QDate(2027, 2, 21);
+
+    // A Saturday that follows Monday's denominator plan, a holiday, and the
+    // term ending inside the range.
+    StudyCalendar term(kAutumn);
+    term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
+    term.replacements[QDate(2026, 9, 12)] = Replacement {QDate(2026, 9, 12), 1, 2};
+    term.replacements[QDate(2026, 9, 22)] = Replacement {QDate(2026, 9, 22), Replacement::DayOff, 0};
+    QTest::newRow("replacements, holidays and the term") << february << kUsualTimes << term
+                                                         << QDate(2026, 9, 1) << QDate(2026, 10, 31);
 }
 
 void CalendarImportTest::roundTrip()
 {
     QFETCH(Cells, cells);
     QFETCH(Times, times);
-    QFETCH(WeekAnchor, anchor);
+    QFETCH(StudyCalendar, calendar);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     const ScheduleValues original = scheduleOf(cells, times);
 
     ics::Request exported;
     exported.schedule = Schedule::fromValues(original);
-    exported.anchor = anchor;
+    exported.calendar = calendar;
     exported.range = {from, to};
     exported.stamp = QDateTime(QDate(2026, 8, 1), QTime(12, 0), Qt::UTC);
-    const ics::Result calendar = ics::build(exported);
-    QVERIFY(calendar.unreadStartTimes.isEmpty());
+    const ics::Result exported_ = ics::build(exported);
+    QVERIFY(exported_.unreadStartTimes.isEmpty());
 
     import::Request request;
-    request.calendar = calendar.ics;
-    request.anchor = anchor;
+    request.source = exported_.ics;
+    request.calendar = calendar;
     request.currentStartTimes.fill(u"---"_s);
     const import::Result imported = import::importCalendar(request);
 
@@ -170,7 +180,7 @@ void CalendarImportTest::roundTrip()
         QVERIFY2(imported.values[i] == original[i],
             qPrintable(u"line %1: «%2», expected «%3»"_s.arg(i + 1).arg(imported.values[i], original[i])));
     QCOMPARE(fileBytes(imported.values), fileBytes(original));
-    QCOMPARE(imported.summary.placed, calendar.eventCount);
+    QCOMPARE(imported.summary.placed, exported_.eventCount);
     QCOMPARE(imported.summary.conflicts.size(), 0);
     QCOMPARE(imported.summary.moved, 0);
     QCOMPARE(imported.summary.unencodable + imported.summary.lineBreaks + imported.summary.shortened
@@ -181,7 +191,7 @@ void CalendarImportTest::roundTrip()
 void CalendarImportTest::universityFeeds_data()
 {
     QTest::addColumn<QByteArray>("calendar");
-    QTest::addColumn<WeekAnchor>("anchor");
+    QTest::addColumn<StudyCalendar>("studyCalendar");
     QTest::addColumn<Times>("current");
     QTest::addColumn<Cells>("cells");
     QTest::addColumn<Times>("times");
@@ -201,7 +211,7 @@ void CalendarImportTest::universityFeeds_data()
                    u"DTSTART;TZID=Europe/Moscow:20260908T083000\nDTEND;TZID=Europe/Moscow:20260908T100000\n"
                    u"RRULE:FREQ=WEEKLY;INTERVAL=2;UNTIL=20261215T000000Z\n"
                    u"SUMMARY:Химия\nCATEGORIES:лаба,практикум\nLOCATION:101"_s)})
-        << kAutumn << kUsualTimes << Cells {{1, 2, 1, physics}, {2, 2, 1, chemistry}}
+        << StudyCalendar(kAutumn) << kUsualTimes << Cells {{1, 2, 1, physics}, {2, 2, 1, chemistry}}
         << Times {u"5:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s}
         << Counts {{u"placed"_s, 7 + 7}, {u"cells"_s, 2}};
 
@@ -213,7 +223,7 @@ void CalendarImportTest::universityFeeds_data()
                    u"RECURRENCE-ID;TZID=Europe/Moscow:20260914T101000\n"
                    u"DTSTART;TZID=Europe/Moscow:20260916T115000\nDURATION:PT1H30M\n"
                    u"SUMMARY:Матанализ\nLOCATION:201"_s)})
-        << kAutumn << moscowRows
+        << StudyCalendar(kAutumn) << moscowRows
         << Cells {{2, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}},
                {1, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}}, {1, 3, 3, {u"Матанализ"_s, u"-"_s, u"201"_s}}}
         << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 3}};
@@ -224,7 +234,7 @@ void CalendarImportTest::universityFeeds_data()
                vevent(u"x@uni"_s,
                    u"DTSTART;TZID=\"(UTC+03:00) Москва\":20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
                    u"SUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
-        << kAutumn << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}} << moscowRows
+        << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}} << moscowRows
         << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
 
     QTest::newRow("the kind in the summary, UTC times, RDATE")
@@ -236,7 +246,7 @@ void CalendarImportTest::universityFeeds_data()
                    u"SUMMARY:Химия (лаб.)\nLOCATION:101"_s),
                vevent(u"c@uni"_s, u"DTSTART:20260909T085000Z\nSUMMARY:Английский (практика)"_s),
                vevent(u"d@uni"_s, u"DTSTART:20260910T103000Z\nSUMMARY:Физика (англ.)"_s)})
-        << kAutumn << moscowRows
+        << StudyCalendar(kAutumn) << moscowRows
         << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}, {2, 2, 2, chemistry}, {1, 2, 2, chemistry},
                {2, 3, 3, {u"Английский"_s, u"упр"_s, u"-"_s}},
                {2, 4, 4, {u"Физика (англ.)"_s, u"-"_s, u"-"_s}}}
@@ -254,7 +264,7 @@ void CalendarImportTest::universityFeeds_data()
             vevent(u"sun@uni"_s,
                 u"DTSTART;TZID=Europe/Moscow:20260913T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Олимпиада"_s),
             vevent(u"mars@uni"_s, u"DTSTART;TZID=Mars/Olympus:20260910T083000\nSUMMARY:Астрономия"_s)})
-                                                                            << kAutumn << moscowRows
+                                                                            << StudyCalendar(kAutumn) << moscowRows
                                                                             << Cells {{2, 1, 1, physics},
                                                                                    {1, 1, 1, physics}}
                                                                             << moscowRows
@@ -281,8 +291,21 @@ void CalendarImportTest::universityFeeds_data()
             sixCells << Cell {parity, row + 1, row + 1, {u"Пара %1"_s.arg(row + 1), u"-"_s, u"-"_s}};
     sixCells.first().para.Subject = u"Пара 1"_s; // 7 September, denominator: the late one conflicts
     QTest::newRow("a lesson at another time goes to the nearest row")
-        << feed(sixRows) << kAutumn << kUsualTimes << sixCells << moscowRows
+        << feed(sixRows) << StudyCalendar(kAutumn) << kUsualTimes << sixCells << moscowRows
         << Counts {{u"placed"_s, 13}, {u"cells"_s, 12}, {u"moved"_s, 1}, {u"conflicts"_s, 1}};
+
+    StudyCalendar term(kAutumn);
+    term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
+    term.replacements[QDate(2026, 9, 14)] = Replacement {QDate(2026, 9, 14), Replacement::DayOff, 0};
+    term.replacements[QDate(2026, 9, 27)] = Replacement {QDate(2026, 9, 27), 1, 1};
+    QTest::newRow("a holiday, a working Sunday and the end of the term")
+        << feed({vevent(u"m@uni"_s,
+                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Физика\nCATEGORIES:лекция\n"
+                     u"LOCATION:418"_s),
+               vevent(u"s@uni"_s,
+                   u"DTSTART:20260927T053000Z\nSUMMARY:Физика\nCATEGORIES:лекция\nLOCATION:418"_s)})
+        << term << moscowRows << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}} << moscowRows
+        << Counts {{u"placed"_s, 5}, {u"cells"_s, 2}, {u"daysOff"_s, 1}, {u"outsideTerm"_s, 1}};
 
     const QString longName = QString(40000, u'ж');
     QTest::newRow("line breaks, characters outside the code page, a text too long")
@@ -290,7 +313,7 @@ void CalendarImportTest::universityFeeds_data()
                u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика\\nи астрономия 😀\n"
                u"CATEGORIES:лекция\nLOCATION:"_s
                    + longName)})
-        << kAutumn << moscowRows
+        << StudyCalendar(kAutumn) << moscowRows
         << Cells {{2, 1, 1, {u"Физика и астрономия ?"_s, u"лекция"_s, longName.left(32766) + u'…'}},
                {1, 1, 1, {u"Физика и астрономия ?"_s, u"лекция"_s, longName.left(32766) + u'…'}}}
         << moscowRows
@@ -301,15 +324,15 @@ void CalendarImportTest::universityFeeds_data()
 void CalendarImportTest::universityFeeds()
 {
     QFETCH(QByteArray, calendar);
-    QFETCH(WeekAnchor, anchor);
+    QFETCH(StudyCalendar, studyCalendar);
     QFETCH(Times, current);
     QFETCH(Cells, cells);
     QFETCH(Times, times);
     QFETCH(Counts, counts);
 
     import::Request request;
-    request.calendar = calendar;
-    request.anchor = anchor;
+    request.source = calendar;
+    request.calendar = studyCalendar;
     request.currentStartTimes = current;
     request.from = QDate(2026, 9, 1);
     request.to = QDate(2026, 12, 31);
@@ -323,6 +346,7 @@ void CalendarImportTest::universityFeeds()
                 result.values[i].left(80), expected[i].left(80))));
     const Counts got {{u"placed"_s, s.placed}, {u"cells"_s, s.cells}, {u"moved"_s, s.moved},
         {u"allDay"_s, s.allDay}, {u"cancelled"_s, s.cancelled}, {u"sunday"_s, s.sunday},
+        {u"daysOff"_s, s.daysOff}, {u"outsideTerm"_s, s.outsideTerm},
         {u"bad"_s, int(s.badEvents.size())}, {u"kindFromSummary"_s, s.kindFromSummary},
         {u"lineBreaks"_s, s.lineBreaks}, {u"unencodable"_s, s.unencodable}, {u"shortened"_s, s.shortened},
         {u"conflicts"_s, int(s.conflicts.size())}};
@@ -344,8 +368,8 @@ void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
         vevent(u"h@uni"_s, u"DTSTART:20260908T083000\nSUMMARY:История"_s),
     });
     import::Request request;
-    request.calendar = calendar;
-    request.anchor = kAutumn;
+    request.source = calendar;
+    request.calendar = StudyCalendar(kAutumn);
     request.currentStartTimes = kUsualTimes;
     const import::Result result = import::importCalendar(request);
 
@@ -379,6 +403,8 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
     summary.allDay = 3;
     summary.cancelled = 4;
     summary.sunday = 5;
+    summary.daysOff = 1;
+    summary.outsideTerm = 2;
     summary.badEvents << import::BadEvent {u"Астрономия"_s, u"неизвестный часовой пояс «Mars/Olympus»"_s};
     summary.kindFromSummary = 6;
     summary.lineBreaks = 7;
@@ -391,7 +417,9 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
             u"Время начала пар: 8:30, 10:10, 11:50, 13:30, 15:10, 16:50."_s,
             u"Начинались в другое время и поставлены в ближайшую пару: 2."_s,
             u"Пропущено событий на весь день: 3."_s, u"Пропущено отменённых занятий: 4."_s,
-            u"Пропущено занятий в воскресенье: 5."_s, u"Пропущено нечитаемых событий: 1."_s,
+            u"Пропущено занятий в воскресенье: 5."_s,
+            u"Пропущено занятий в выходные по календарю переносов и праздников: 1."_s,
+            u"Пропущено занятий вне семестра: 2."_s, u"Пропущено нечитаемых событий: 1."_s,
             u"  «Астрономия»: неизвестный часовой пояс «Mars/Olympus»."_s,
             u"Вид занятия взят из названия: 6."_s,
             u"Переводы строк и управляющие символы заменены пробелом: 7."_s,
@@ -426,7 +454,7 @@ void CalendarImportTest::badCalendar()
     QFETCH(QByteArray, calendar);
     QFETCH(QString, message);
     import::Request request;
-    request.calendar = calendar;
+    request.source = calendar;
     request.from = QDate(2026, 9, 1);
     request.to = QDate(2026, 12, 31);
     try {

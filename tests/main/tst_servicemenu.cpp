@@ -78,7 +78,7 @@ int lessonsBetween(const QDate &from, const QDate &to, const Schedule &schedule,
 {
     int count = 0;
     for (QDate date = from; date <= to; date = date.addDays(1))
-        for (const PlannedRow &row : planFor(date, schedule, LessonCount, anchor).rows)
+        for (const PlannedRow &row : planFor(date, schedule, LessonCount, StudyCalendar {anchor}).rows)
             count += row.isLesson() ? 1 : 0;
     return count;
 }
@@ -102,6 +102,8 @@ private slots:
     void printAndPdf_paintTheSheet();
     void commands_failure_showsTheStandardErrorBox_data();
     void commands_failure_showsTheStandardErrorBox();
+    void exports_refuseTheProgramsOwnFiles_data();
+    void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
 };
@@ -303,6 +305,45 @@ void ServiceMenuTest::commands_failure_showsTheStandardErrorBox()
     // The window goes on: Today still answers.
     f.click(u"Button8"_s);
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+}
+
+void ServiceMenuTest::exports_refuseTheProgramsOwnFiles_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target"); // in the sandbox
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("export over the schedule file")
+        << u"ExportCalendar"_s << u"zlv.zlv"_s << u"файл расписания, открытый в программе"_s;
+    QTest::newRow("PDF over the schedule file")
+        << u"SavePdf"_s << u"zlv.zlv"_s << u"файл расписания, открытый в программе"_s;
+    QTest::newRow("export over the settings file")
+        << u"ExportCalendar"_s << u"zlv1.ini"_s << u"файл настроек программы"_s;
+    QTest::newRow("PDF over a link to the settings file")
+        << u"SavePdf"_s << u"link.pdf"_s << u"ссылка на файл настроек программы"_s;
+}
+
+void ServiceMenuTest::exports_refuseTheProgramsOwnFiles()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QString, what);
+
+    Fixture f("[options]\r\npar=6\r\n", test::sampleScheduleFile());
+    QVERIFY(QFile::link(f.box.settingsPath(), f.box.path(u"link.pdf"_s)));
+    const QByteArray schedule = f.box.read(u"zlv.zlv"_s);
+    const QByteArray settings = f.box.read(u"zlv1.ini"_s);
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(target));
+    f.trigger(command);
+
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY2(f.box.dialogs.errors[0].contains(u"«"_s + f.box.path(target) + u"»"_s)
+            && f.box.dialogs.errors[0].contains(what),
+        qPrintable(f.box.dialogs.errors[0]));
+    QCOMPARE(f.box.read(u"zlv.zlv"_s), schedule);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), settings);
+    QVERIFY(QFileInfo(f.box.path(u"link.pdf"_s)).isSymLink());
 }
 
 QTEST_MAIN(ServiceMenuTest)

@@ -101,7 +101,7 @@ TForm1::NowNextInputs TForm1::nowNextInputs() const
     NowNextInputs in;
     in.now = m_services.time->now();
     const Schedule schedule {m_state.Timetable, m_grid->startTimes()};
-    in.today = planFor(in.now.date(), schedule, m_markedLessonsPerDay, settings.weekAnchor());
+    in.today = planFor(in.now.date(), schedule, m_markedLessonsPerDay, readStudyCalendar(settings));
     in.lessonMinutes = settings.lessonLength();
     return in;
 }

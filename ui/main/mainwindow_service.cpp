@@ -7,6 +7,7 @@
 #include "components/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "exporters/timetableprint.h"
+#include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
@@ -86,10 +87,11 @@ void TForm1::ExportCalendarClick()
     // A schedule file that cannot be read is reported before any question.
     Schedule schedule = currentSchedule();
     const ProgramSettings settings(*m_services.settings);
-    const ics::Range range = ics::defaultRange(m_services.time->now().date());
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
     const int storedLength = settings.lessonLength();
     ExportQuestion question {
-        {range.from, range.to, storedLength, 0}, settings.weekAnchor(), &ics::rangeProblem};
+        {range.from, range.to, storedLength, 0}, calendar.anchor, &ics::rangeProblem};
     const std::optional<ExportRequest> asked = m_services.dialogs->askExport(this, question);
     if (!asked)
         return;
@@ -100,14 +102,17 @@ void TForm1::ExportCalendarClick()
     if (path.isEmpty())
         return;
 
+    const QString target = withExtension(path, u"ics"_s);
+    refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
+
     ics::Request request;
     request.schedule = std::move(schedule);
     request.lessonsPerDay = settings.lessonsPerDay();
-    request.anchor = question.anchor;
+    request.calendar = calendar;
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
-    const ics::Result result = ics::write(withExtension(path, u"ics"_s), request);
+    const ics::Result result = ics::write(target, request);
     if (const QString notice = result.notice(); !notice.isEmpty())
         m_services.dialogs->showWarning(this, applicationTitle(), notice);
 }
@@ -126,7 +131,9 @@ void TForm1::SavePdfClick()
         this, {u"Сохранить в PDF"_s, u"PDF|*.pdf"_s, offeredName(m_state.ScheduleFileName, u"pdf"_s)});
     if (path.isEmpty())
         return;
-    print::writePdf(withExtension(path, u"pdf"_s), page);
+    const QString target = withExtension(path, u"pdf"_s);
+    refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
+    print::writePdf(target, page);
 }
 
 void TForm1::WeekTypeClick()

@@ -1,17 +1,19 @@
-// The program as app/main.cpp builds it, ending at its first painted frame,
-// or with "--all-windows" once its other three windows exist too.
+// The window program as app/windowmain.cpp builds it, as a module in its
+// place that the real executable opens, ending at its first painted frame,
+// or with ZLV_BENCH_ALL_WINDOWS set once its other three windows exist too.
 
+#include "app/modules.h"
 #include "app/program.h"
 #include "bench/firstframe.h"
 
 #include <QApplication>
 
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 
-int main(int argc, char *argv[])
+extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
-    const bool allWindows = argc > 1 && std::strcmp(argv[1], "--all-windows") == 0;
+    const bool allWindows = std::getenv("ZLV_BENCH_ALL_WINDOWS") != nullptr;
     QApplication app(argc, argv);
     zlv::Program program;
     std::unique_ptr<zlv::bench::FirstFrameWatch> watch;
