@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "components/timesource.h"
+#include "domain/timesource.h"
 #include "exporters/printedpage.h"
 #include "storage/settingslocation.h"
 

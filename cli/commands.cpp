@@ -2,8 +2,8 @@
 
 #include "cli/daytext.h"
 #include "cli/output.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "exporters/printedpage.h"
 #include "importer/calendarimport.h"
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -179,11 +180,10 @@ int runImport(const Context &context)
 
 const std::array<Command, 7> kCommands {{
     {u"day", Argument::Date, nullptr,
-        u"Занятия дня: за --day можно указать дату ГГГГ-ММ-ДД, без неё сегодня.", runDay},
+        u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
     {u"week", Argument::Date, nullptr,
-        u"Понедельник — суббота недели, в которую входит дата (ГГГГ-ММ-ДД после --week, без неё сегодня).",
-        runWeek},
+        u"Понедельник — суббота недели, в которую входит дата (после --week, без неё сегодня).", runWeek},
     {u"parity-weeks", Argument::Count, nullptr,
         u"Чётность N недель начиная с текущей (число после --parity-weeks, без него 10).", runParityWeeks},
     {u"ics", Argument::File, u"ФАЙЛ", u"Выгрузить занятия в календарь iCalendar (.ics).", runIcs},
@@ -197,8 +197,8 @@ const std::array<Modifier, 8> kModifiers {{
     {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
         u"day tomorrow week ics pdf import"},
-    {u"from", u"ДАТА", u"Первый день выгрузки или импорта (ГГГГ-ММ-ДД).", u"ics import"},
-    {u"to", u"ДАТА", u"Последний день выгрузки или импорта (ГГГГ-ММ-ДД).", u"ics import"},
+    {u"from", u"ДАТА", u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics import"},
+    {u"to", u"ДАТА", u"Последний день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics import"},
     {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics day tomorrow week"},
     {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},
@@ -218,9 +218,18 @@ QDate Context::dateArgumentOrToday() const
 
 QDate Context::date(const QString &text)
 {
-    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do.
+    static const QRegularExpression dotted(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s);
+    static const QRegularExpression iso(u"^([0-9]{4})-([0-9]{2})-([0-9]{2})$"_s);
+    QDate date;
+    if (const QRegularExpressionMatch m = dotted.match(text); m.hasMatch())
+        date = QDate(m.capturedView(3).toInt(), m.capturedView(2).toInt(), m.capturedView(1).toInt());
+    else if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        date = QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    else
+        throw UsageError(u"«%1» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s.arg(text));
     if (!date.isValid())
-        throw UsageError(u"«%1» — не дата; дата пишется как 2026-09-01."_s.arg(text));
+        throw UsageError(u"«%1»: нет такой даты."_s.arg(text));
     return date;
 }
 

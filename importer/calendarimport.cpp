@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importer/calendarimport.h"
 
-#include "components/dayplan.h"
-#include "components/printabletext.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/printabletext.h"
+#include "domain/weekparity.h"
 #include "storage/codepage.h"
 #include "storage/fileerror.h"
 

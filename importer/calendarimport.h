@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "components/studycalendar.h"
+#include "domain/studycalendar.h"
 #include "storage/lesson.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
@@ -103,25 +103,33 @@ void CommandLineTest::textOutput_data()
     const QDate monday(2025, 9, 8); // numerator under the built-in rule
     QTest::newRow("--day: today") << QStringList {u"--day"_s} << monday
                                   << u"Понедельник, 08.09.2025, числитель\n"
-                                     u"1\t8:30\tМатематика\tлекция\t101\n"
-                                     u"2\t10.10\t-\t\t\n"_s;
+                                     u"1\t8:30\tМатематика\tлекция\t101\n"_s;
     QTest::newRow("--day DATE: a denominator Monday") << QStringList {u"--day"_s, u"2025-09-01"_s} << monday
                                                       << u"Понедельник, 01.09.2025, знаменатель\n"
-                                                         u"1\t8:30\tФизика\tпрактика\t-\n"
-                                                         u"2\t10.10\t\t\t\n"_s;
+                                                         u"1\t8:30\tФизика\tпрактика\t-\n"_s;
+    QTest::newRow("--day ДД.ММ.ГГГГ: a day without lessons") << QStringList {
+        u"--day"_s, u"2.09.2025"_s} << monday << u"Вторник, 02.09.2025, знаменатель\nЗанятий нет\n"_s;
+    QTest::newRow("--week=ДД.ММ.ГГГГ")
+        << QStringList {u"--week=06.09.2025"_s} << monday
+        << u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика\tпрактика\t-\n\n"
+           u"Вторник, 02.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Среда, 03.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Четверг, 04.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Пятница, 05.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
     QTest::newRow("--day=DATE: a Sunday") << QStringList {u"--day=2025-09-07"_s} << monday
                                           << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--tomorrow on a Sunday: Monday of the other parity")
         << QStringList {u"--tomorrow"_s} << QDate(2025, 9, 7)
-        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n2\t10.10\t-\t\t\n"_s;
+        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n"_s;
     QTest::newRow("--tomorrow on a Saturday: the day off in today's parity") << QStringList {
         u"--tomorrow"_s} << QDate(2025, 9, 6) << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--parity-weeks 3: the type turns on Sunday 1 Feb")
         << QStringList {u"--parity-weeks"_s, u"3"_s} << QDate(2026, 1, 28)
         << u"26.01–01.02 числитель, с 01.02 знаменатель\n02.02–08.02 числитель\n09.02–15.02 знаменатель\n"_s;
-    QTest::newRow("--schedule FILE")
-        << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s} << QDate(2025, 9, 6)
-        << u"Суббота, 06.09.2025, знаменатель\n1\t8:30\t\t\t\n2\t10.10\tХимия\tлаб.\t3\n"_s;
+    QTest::newRow("--schedule FILE") << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s}
+                                     << QDate(2025, 9, 6)
+                                     << u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
 }
 
 void CommandLineTest::textOutput()
@@ -188,7 +196,7 @@ void CommandLineTest::term_everyCommandFollowsIt_data()
     QTest::newRow("--day: a moved Saturday")
         << QStringList {u"--day"_s, u"2027-11-06"_s} << wednesday
         << u"Суббота, 06.11.2027, числитель\nПеренос: по расписанию понедельника, знаменатель\n"
-           u"1\t8:30\tФизика\tпрактика\t-\n2\t10.10\t\t\t\n"_s;
+           u"1\t8:30\tФизика\tпрактика\t-\n"_s;
     QTest::newRow("--day: a holiday")
         << QStringList {u"--day=2027-11-04"_s} << wednesday
         << u"Четверг, 04.11.2027, числитель\nВыходной по календарю переносов и праздников\nВыходной!!!\n"_s;
@@ -265,8 +273,13 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("no command") << QStringList {u"--json"_s} << 2 << u"нет команды"_s;
     QTest::newRow("two commands") << QStringList {u"--day"_s, u"--week"_s} << 2 << u"по одной команде"_s;
     QTest::newRow("no such date") << QStringList {u"--day"_s, u"2025-02-30"_s} << 2
-                                  << u"«2025-02-30» — не дата"_s;
-    QTest::newRow("a word for a date") << QStringList {u"--week=завтра"_s} << 2 << u"не дата"_s;
+                                  << u"«2025-02-30»: нет такой даты."_s;
+    QTest::newRow("no such date, written ДД.ММ.ГГГГ") << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s,
+        u"31.02.2027"_s} << 2 << u"«31.02.2027»: нет такой даты."_s;
+    QTest::newRow("a word for a date") << QStringList {
+        u"--week=завтра"_s} << 2 << u"«завтра» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s;
+    QTest::newRow("a date in another order")
+        << QStringList {u"--day"_s, u"09/01/2026"_s} << 2 << u"не дата"_s;
     QTest::newRow("value after a command that takes none")
         << QStringList {u"--tomorrow"_s, u"2025-09-01"_s} << 2 << u"лишний аргумент «2025-09-01»"_s;
     QTest::newRow("option of another command")
@@ -286,6 +299,9 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"."_s} << 1 << u"«.»"_s;
     QTest::newRow("unwritable output")
         << QStringList {u"--ics"_s, u"no folder/term.ics"_s} << 1 << u"Не удалось записать файл"_s;
+    QTest::newRow("output in a folder that takes no files")
+        << QStringList {u"--ics"_s, u"/proc/x.ics"_s} << 1
+        << u"Не удалось записать файл «/proc/x.ics»: в папке «/proc» нельзя создавать файлы"_s;
     QTest::newRow("output that is a folder")
         << QStringList {u"--pdf"_s, u"."_s} << 1 << u"Не удалось записать файл «.»"_s;
     QTest::newRow("read-only output, for root too")

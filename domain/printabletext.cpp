@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/printabletext.h"
+#include "domain/printabletext.h"
 
 namespace zlv {
 

@@ -1,5 +1,5 @@
-#include "components/dayplan.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/weekparity.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 
@@ -50,8 +50,13 @@ void DayPlanTest::parseStartTime_data()
         QTest::newRow(qPrintable(text)) << text << QTime(8, 30);
     QTest::newRow("23:59") << u"23:59"_s << QTime(23, 59);
     QTest::newRow("0:00") << u"0:00"_s << QTime(0, 0);
+    // A range gives its start.
+    for (const QString &text :
+        {u"11:50–13:20"_s, u"11.50-13.20"_s, u"11:50 — 13:20"_s, u" 11 50 - 13 20 "_s, u"11-50-13-20"_s})
+        QTest::newRow(qPrintable(text)) << text << QTime(11, 50);
     for (const QString &text : {u""_s, u"-"_s, u"8"_s, u"830"_s, u"8:3"_s, u"24:00"_s, u"8:60"_s,
-             u"8:30:00"_s, u"8::30"_s, u"утро"_s, u"８:30"_s})
+             u"8:30:00"_s, u"8::30"_s, u"утро"_s, u"８:30"_s, u"11:50–"_s, u"11:50–13"_s, u"13:20–11:50"_s,
+             u"11:50–11:50"_s, u"11:50–24:00"_s, u"11:50–13:20–14:00"_s})
         QTest::newRow(qPrintable(u"not a time: "_s + text)) << text << QTime();
 }
 
@@ -63,6 +68,11 @@ void DayPlanTest::parseStartTime()
     QCOMPARE(read.has_value(), time.isValid());
     if (read)
         QCOMPARE(*read, time);
+    // The end of a range read, and nothing else.
+    const std::optional<LessonTimes> times = parseLessonTimes(text);
+    QCOMPARE(times.has_value(), time.isValid());
+    if (times)
+        QCOMPARE(times->end, text.contains(u"13"_s) ? std::optional(QTime(13, 20)) : std::nullopt);
 }
 
 void DayPlanTest::plan_rowsOfTheDateInItsParity_data()
@@ -118,7 +128,7 @@ void DayPlanTest::plan_lessonOrNot()
 {
     QFETCH(QString, subject);
     QFETCH(bool, lesson);
-    QCOMPARE((PlannedRow {1, {}, {}, {subject, {}, {}}}.isLesson()), lesson);
+    QCOMPARE((PlannedRow {1, {}, {}, {subject, {}, {}}, {}}.isLesson()), lesson);
 }
 
 void DayPlanTest::tomorrow_nextWeekdayWithTodaysParity_data()

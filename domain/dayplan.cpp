@@ -1,6 +1,6 @@
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 #include <QRegularExpression>
 
@@ -17,16 +17,32 @@ Schedule Schedule::fromValues(const ScheduleValues &values)
     return schedule;
 }
 
-std::optional<QTime> parseStartTime(const QString &text)
+std::optional<LessonTimes> parseLessonTimes(const QString &text)
 {
-    static const QRegularExpression pattern(u"^[ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2})[ \\t]*$"_s);
+    static const QRegularExpression pattern(
+        u"^[ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2})"
+        u"(?:[ \\t]*[-\u2013\u2014][ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2}))?[ \\t]*$"_s);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const QTime time(match.capturedView(1).toInt(), match.capturedView(2).toInt());
-    if (!time.isValid())
+    const LessonTimes times {QTime(match.capturedView(1).toInt(), match.capturedView(2).toInt()),
+        match.hasCaptured(3)
+            ? std::optional(QTime(match.capturedView(3).toInt(), match.capturedView(4).toInt()))
+            : std::nullopt};
+    if (!times.start.isValid() || (times.end && (!times.end->isValid() || *times.end <= times.start)))
         return std::nullopt;
-    return time;
+    return times;
+}
+
+std::optional<QTime> parseStartTime(const QString &text)
+{
+    const std::optional<LessonTimes> times = parseLessonTimes(text);
+    return times ? std::optional(times->start) : std::nullopt;
+}
+
+int PlannedRow::minutesLong(int lessonMinutes) const
+{
+    return start && end ? start->secsTo(*end) / 60 : lessonMinutes;
 }
 
 int rowsShown(int lessonsPerDay)
@@ -68,8 +84,9 @@ DayPlan planWithParity(
         return plan;
     for (int number = 1; number <= rowsShown(lessonsPerDay); ++number) {
         const QString &startText = schedule.StartTimes[number - 1];
-        plan.rows.append({number, startText, parseStartTime(startText),
-            schedule.Timetable.at(plan.parity, plan.planDay, number)});
+        const std::optional<LessonTimes> times = parseLessonTimes(startText);
+        plan.rows.append({number, startText, times ? std::optional(times->start) : std::nullopt,
+            schedule.Timetable.at(plan.parity, plan.planDay, number), times ? times->end : std::nullopt});
     }
     return plan;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/studycalendar.h"
+#include "domain/studycalendar.h"
 #include "storage/lesson.h"
 #include "storage/programsettings.h"
 
@@ -22,8 +22,18 @@ struct Schedule
     static Schedule fromValues(const ScheduleValues &values);
 };
 
-// A start time typed as "8:30", "08:30", "8.30", "8-30" or "8 30", blanks
-// around it allowed; nothing when the text is no time of day.
+// A lesson's time as typed in the start-time field: a start, "8:30",
+// "08:30", "8.30", "8-30" or "8 30", or a start and an end, "11:50–13:20" or
+// "11.50-13.20" (en dash, em dash or hyphen between them), blanks around
+// allowed; nothing when the text is neither, or the end is not after the start.
+struct LessonTimes
+{
+    QTime start;
+    std::optional<QTime> end;
+};
+std::optional<LessonTimes> parseLessonTimes(const QString &text);
+
+// The start of parseLessonTimes.
 std::optional<QTime> parseStartTime(const QString &text);
 
 // Rows shown for a stored lessons-per-day value: 1 to 6 as stored, any other
@@ -41,8 +51,11 @@ struct PlannedRow
     QString startText; // as typed
     std::optional<QTime> start;
     TPara lesson;
+    std::optional<QTime> end; // typed with the start as a range
 
     bool isLesson() const { return !isPlaceholder(lesson.Subject); }
+    // How long the lesson lasts: its typed range, else the lesson length.
+    int minutesLong(int lessonMinutes) const;
 };
 
 // What falls on one date: its week's type under the stored choice and the

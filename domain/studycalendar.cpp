@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "components/studycalendar.h"
+#include "domain/studycalendar.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 #include <array>
 
