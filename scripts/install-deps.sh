@@ -21,6 +21,7 @@ if [ "${1:-}" = "--test" ]; then
     dbus-daemon
     poppler-utils
     groff-base
+    openssl
   )
 fi
 
