@@ -9,7 +9,7 @@
 // named is one in the scratch folder.
 #include "cli/commandline.h"
 #include "cli/output.h"
-#include "components/timesource.h"
+#include "domain/timesource.h"
 #include "fuzz/fuzzsupport.h"
 #include "storage/lesson.h"
 #include "storage/schedulefile.h"

@@ -1,10 +1,10 @@
 #include "ui/replacements/replacementsdialog.h"
 
-#include "platform/wholebuttons.h"
 #include "storage/programsettings.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
