@@ -1,10 +1,11 @@
 #include "cli/commandline.h"
 
+#include "buildinfo.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "domain/timesource.h"
-#include "language/russian.h"
 #include "exporters/printedpage.h"
+#include "language/russian.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>
@@ -142,8 +143,8 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName(u"zelovarika"_s);
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
+    QCoreApplication::setApplicationName(QString::fromUtf16(buildinfo::ExecutableName));
+    QCoreApplication::setApplicationVersion(QString::fromUtf16(buildinfo::Version));
     // The usage, and the parser's own errors, in Russian.
     useRussian();
 

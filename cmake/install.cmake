@@ -7,7 +7,6 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
   set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix (per user by default)" FORCE)
 endif()
 
-set(ZLV_APP_ID io.github.zelovarika.Zelovarika)
 set(ZLV_PROGRAM_DIR lib/zelovarika) # packaging/uninstall.sh knows it too
 
 # The modules that the executable opens go beside it.

@@ -1,5 +1,6 @@
 #include "print/timetableprint.h"
 
+#include "buildinfo.h"
 #include "domain/weekparity.h"
 #include "print/textfit.h"
 #include "storage/fileerror.h"
@@ -206,7 +207,7 @@ QByteArray pdf(const Page &page)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setCreator(u"ZELOVARIKA"_s);
+        writer.setCreator(QString::fromUtf16(buildinfo::Title));
         writer.setTitle(u"Расписание занятий"_s);
         writer.setResolution(300);
         render(writer, page);

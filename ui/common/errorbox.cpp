@@ -1,5 +1,6 @@
 #include "ui/common/errorbox.h"
 
+#include "buildinfo.h"
 #include "storage/fileerror.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,7 @@ thread_local ClickingHandler *clicking = nullptr;
 
 QString applicationTitle()
 {
-    return u"ZELOVARIKA"_s;
+    return QString::fromUtf16(buildinfo::Title);
 }
 
 void showStandardError(const Services &services, QWidget *parent, const QString &text)
