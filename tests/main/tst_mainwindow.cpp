@@ -503,7 +503,9 @@ void MainWindowTest::commands_showOtherWindows_andExit()
     QVERIFY(editor.isVisible());
     f.trigger(u"N2"_s);
     QVERIFY(about.isVisible());
-    f.trigger(u"N7"_s);
+    // "Переносы" is hidden in the menu, as in the original window; its
+    // handler shows the window all the same.
+    f.child<QAction>(u"N7"_s)->trigger();
     QVERIFY(replacements.isVisible());
 
     f.click(u"Button9"_s);
