@@ -41,7 +41,7 @@ QString clockText(const QTime &time)
 
 QString shortSubject(const QString &subject)
 {
-    const QString trimmed = subject.trimmed();
+    QString trimmed = subject.trimmed();
     if (trimmed.size() <= ShortSubjectLength)
         return trimmed;
     return trimmed.left(ShortSubjectLength - 1) + u'…';

@@ -71,8 +71,8 @@ void paintCell(QPainter &painter, const QRectF &cell, qreal pad, const QString &
     const qreal mainSpacing = QFontMetricsF(mainFont, device).lineSpacing();
     const qreal detailSpacing = QFontMetricsF(detailFont, device).lineSpacing();
 
-    const int mainWanted = fitLines(main, mainFont, device, inner.width(), 1000).size();
-    const int detailWanted = fitLines(detail, detailFont, device, inner.width(), 1000).size();
+    const int mainWanted = int(fitLines(main, mainFont, device, inner.width(), 1000).size());
+    const int detailWanted = int(fitLines(detail, detailFont, device, inner.width(), 1000).size());
     int mainLines = std::min(mainWanted, int(std::floor(inner.height() / mainSpacing)));
     if (detailWanted > 0 && mainLines > 1 && mainLines * mainSpacing + detailSpacing > inner.height())
         mainLines = int(std::floor((inner.height() - detailSpacing) / mainSpacing));

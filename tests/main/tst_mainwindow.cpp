@@ -1,7 +1,4 @@
-#include "support/controls.h"
-#include "support/fakes.h"
-#include "ui/main/mainlayout.h"
-#include "ui/main/mainwindow.h"
+#include "support/mainwindowfixture.h"
 #include "ui/widgets/analogclock.h"
 
 #include <QAccessible>
@@ -21,30 +18,12 @@ using namespace zlv;
 
 namespace {
 
-struct Fixture
+struct Fixture : test::MainWindowFixture
 {
-    test::Sandbox box;
-    std::unique_ptr<TForm1> window;
-
     explicit Fixture(const QDate &date = QDate(2024, 1, 10), bool withSchedule = true)
-    {
-        box.time.set(QDateTime(date, QTime(10, 0, 0)));
-        if (withSchedule)
-            box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
-    }
-    TForm1 &start()
-    {
-        window = std::make_unique<TForm1>(box.services());
-        return *window;
-    }
-    template<typename T = QWidget> T *child(const QString &name) const
-    {
-        return test::child<T>(window.get(), name);
-    }
-    QString text(const QString &label) const { return child<QLabel>(label)->text(); }
-    QString status(StatusPanel panel) const { return test::statusText(window.get(), u"StBar1"_s, panel); }
-    void click(const QString &button) const { test::click(window.get(), button); }
-    void trigger(const QString &item) const { test::trigger(window.get(), item); }
+        : MainWindowFixture(QDateTime(date, QTime(10, 0)),
+            withSchedule ? std::optional(test::numberedScheduleFile()) : std::nullopt)
+    { }
     bool dayOffShown() const
     {
         auto *panel = child<QFrame>(u"Panel32"_s);

@@ -52,7 +52,8 @@ void trigger(const QWidget *window, const QString &name)
     QAction *action = child<QAction>(window, name);
     // A user reaches only what the menus show and let be chosen.
     if (!action->isVisible() || !action->isEnabled()) {
-        const QByteArray message = "action " + name.toUtf8() + (action->isVisible() ? " is disabled" : " is hidden");
+        const QByteArray message
+            = "action " + name.toUtf8() + (action->isVisible() ? " is disabled" : " is hidden");
         QTest::qFail(message.constData(), __FILE__, __LINE__);
         return;
     }
