@@ -24,16 +24,14 @@ Program::ApplicationSetUp::ApplicationSetUp()
 
 Program::Program()
     : m_notifier(programIcon())
-    , m_secondary(m_services, &m_main,
-          {[this] { return std::make_unique<TForm2>(m_services); },
-              [this] { return std::make_unique<TForm3>(m_services); },
-              [this] { return std::make_unique<TForm4>(m_services); }})
+    , m_secondary({[this] { return std::make_unique<TForm2>(m_services); },
+          [this] { return std::make_unique<TForm3>(m_services); },
+          [this] { return std::make_unique<TForm4>(m_services); }})
 {
     m_main.setSecondaryWindows(&m_secondary);
     // The large icon sizes go to the window system once the window is on the
-    // screen, before the other windows are built.
+    // screen.
     afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
-    m_secondary.buildAfterFirstFrame();
     m_main.show();
 }
 

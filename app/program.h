@@ -13,9 +13,8 @@ namespace zlv {
 // What the program's main block builds once the application object exists:
 // the application's name, icon and fonts, the real services, and the main
 // window, which runs its start-up while it is built and is shown at once.
-// The editor, the About window and the replacements dialog follow right
-// after its first frame, in that order, and wait hidden until its commands
-// show them.
+// The editor, the About window and the replacements dialog are built when
+// its commands first show them.
 class Program final
 {
     Q_DISABLE_COPY_MOVE(Program)

@@ -1,8 +1,9 @@
 // Start-up against its floors: the program and three windows that are not
 // it (an empty main window, one with a label, and the main window's static
 // twin), each started as a whole process many times in turns, timed from the
-// spawn to the first painted frame, with the peak memory of each run; and
-// the program once more until all four of its windows exist.
+// spawn to the first painted frame, with the peak memory of each run; the
+// program once more until all four of its windows exist; and the first
+// opening of each of its other windows.
 //
 // Runs under the platform plugin of the environment (QT_QPA_PLATFORM; for
 // X11 start it under tests/with-xvfb.sh).
@@ -68,6 +69,7 @@ constexpr double kEmptyTargetX11 = 2.0;
 constexpr double kTwinTarget = 1.25;
 constexpr double kFirstFrameMemoryTargetMb = 10;
 constexpr double kAllWindowsMemoryTargetMb = 15;
+constexpr double kFirstOpeningTargetMs = 100;
 
 [[noreturn]] void fail(const std::string &what)
 {
@@ -195,12 +197,15 @@ int main(int argc, char *argv[])
     if (!QDir::setCurrent(temporary.path()))
         fail("cannot enter the temporary folder");
 
-    enum { FirstFrame, AllWindows, Empty, Label, Twin };
+    enum { FirstFrame, AllWindows, Empty, Label, Twin, OpenEditor, OpenAbout, OpenReplacements };
     std::vector<Series> series {{"zelovarika, first frame", program, nullptr, nullptr, {}},
-        {"zelovarika, all four windows", program, nullptr, "ZLV_BENCH_ALL_WINDOWS=1", {}},
+        {"zelovarika, all four windows", program, nullptr, "ZLV_BENCH_OPEN=all", {}},
         {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), nullptr, nullptr, {}},
         {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", nullptr, {}},
-        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, nullptr, {}}};
+        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, nullptr, {}},
+        {"editor", program, nullptr, "ZLV_BENCH_OPEN=editor", {}},
+        {"About window", program, nullptr, "ZLV_BENCH_OPEN=about", {}},
+        {"replacements dialog", program, nullptr, "ZLV_BENCH_OPEN=replacements", {}}};
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Series &s : series)
             runOnce(s.executable, s.argument, s.environment);
@@ -215,8 +220,14 @@ int main(int argc, char *argv[])
         frame.push_back(median(column(s, &Run::firstFrameMs)));
         cpu.push_back(median(column(s, &Run::cpuMs)));
         rss.push_back(median(column(s, &Run::peakRssMb)));
-        std::printf("  %-34s %10.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
+        if (&s - series.data() < OpenEditor)
+            std::printf("  %-34s %10.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
     }
+    // Each built when its command first shows it, after the main window's first frame.
+    std::printf("First opening, from the command to the window's first frame\n");
+    std::printf("  %-34s %10s %12s\n", "", "ms", "peak RSS MB");
+    for (int i = OpenEditor; i <= OpenReplacements; ++i)
+        std::printf("  %-34s %10.1f %12.1f\n", series[i].name, frame[i], rss[i]);
     const auto against = [&](const char *what, int ours, int floor) {
         std::printf("  %-34s %9.2fx %9.2fx %+9.1f MB\n", what, frame[ours] / frame[floor],
             cpu[ours] / cpu[floor], rss[ours] - rss[floor]);
@@ -240,5 +251,8 @@ int main(int argc, char *argv[])
         kFirstFrameMemoryTargetMb, " MB");
     target("memory with all four windows above the empty", rss[AllWindows] - rss[Empty],
         kAllWindowsMemoryTargetMb, " MB");
+    for (int i = OpenEditor; i <= OpenReplacements; ++i)
+        target((std::string(series[i].name) + ", first opening").c_str(), frame[i], kFirstOpeningTargetMs,
+            " ms");
     return 0;
 }
