@@ -12,10 +12,8 @@
 //        zlv_startup --prepare <folder>   only set up the program's copy and
 //                                         files there, e.g. for a profiler
 
-#include "app/modules.h"
 #include "bench/benchdata.h"
 #include "bench/firstframe.h"
-#include "support/sampletimetable.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -71,11 +69,9 @@ constexpr double kFirstFrameMemoryTargetMb = 10;
 constexpr double kAllWindowsMemoryTargetMb = 15;
 constexpr double kFirstOpeningTargetMs = 100;
 
-[[noreturn]] void fail(const std::string &what)
-{
-    std::fprintf(stderr, "zlv_startup: %s\n", what.c_str());
-    std::exit(1);
-}
+using zlv::bench::besideMe;
+using zlv::bench::fail;
+using zlv::bench::prepareProgram;
 
 // Starts the child, reads the milliseconds it prints at its first frame and
 // collects its resource use.
@@ -141,37 +137,6 @@ template<typename Field> std::vector<double> column(const Series &s, Field field
     for (const Run &r : s.runs)
         v.push_back(r.*field);
     return v;
-}
-
-// The harness's children live in its own folder.
-QString besideMe(const QString &name)
-{
-    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir().filePath(name);
-}
-
-void copyReplacing(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        fail("cannot copy " + from.toStdString());
-}
-
-// The program reads its settings beside its executable and its schedule
-// from the current folder, so it runs as a copy in a folder of its own, with
-// the files a user's copy would have: the executable, its modules (the
-// window module the benchmark's) and the files. Returns the copy.
-QString prepareProgram(const QDir &folder)
-{
-    const QString program = folder.filePath(u"zelovarika"_s);
-    copyReplacing(QStringLiteral(ZLV_PROGRAM), program);
-    copyReplacing(
-        besideMe(u"zlv_startup_window.so"_s), folder.filePath(QString::fromLatin1(zlv::WindowModule)));
-    copyReplacing(QStringLiteral(ZLV_PRINT_MODULE), folder.filePath(QString::fromLatin1(zlv::PrintModule)));
-    if (!zlv::bench::writeFile(folder.filePath(u"zlv.zlv"_s), zlv::test::sampleScheduleFile())
-        || !zlv::bench::writeFile(
-            folder.filePath(u"zlv1.ini"_s), zlv::bench::realisticSettingsFile(u"zlv.zlv"_s)))
-        fail("cannot write the program's files");
-    return program;
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // With ZLV_BENCH_OPEN set, the main window's commands then open windows and
 // the end is their first frame: "editor", "about" or "replacements" prints
 // the milliseconds from that window's command to its first frame, "all"
-// opens the three and prints the time since the start.
+// opens the three and prints the time since the start. With ZLV_BENCH_STAY
+// it runs on as a student's copy would, "shown", or "tray" once the main
+// window's "Свернуть" has put it into the notification area.
 
 #include "app/afterfirstframe.h"
 #include "app/modules.h"
@@ -52,10 +54,15 @@ void open(zlv::Program &program, const char *which)
 extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
     const char *opening = std::getenv("ZLV_BENCH_OPEN");
+    const char *stay = std::getenv("ZLV_BENCH_STAY");
     QApplication app(argc, argv);
     zlv::Program program;
     std::unique_ptr<zlv::bench::FirstFrameWatch> watch;
-    if (opening)
+    if (stay) {
+        if (std::strcmp(stay, "tray") == 0)
+            zlv::afterFirstFrame(
+                &program.mainWindow(), &app, [&program] { program.mainWindow().Button11Click(); });
+    } else if (opening)
         zlv::afterFirstFrame(&program.mainWindow(), &app, [&program, opening] { open(program, opening); });
     else
         watch = std::make_unique<zlv::bench::FirstFrameWatch>(&program.mainWindow());

@@ -21,12 +21,14 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -76,7 +78,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     connectHandlers();
     buildNowNext();
     watchPointerMoves();
-    Timer1->start();
     run([this] { FormCreate(); });
 }
 
@@ -295,9 +296,12 @@ void TForm1::Exit1Click()
 
 void TForm1::Timer1Timer()
 {
-    Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
-    if (Clock1->Sec() == 0)
-        cl1->setTime(m_services.time->now().time());
+    // One look at the clock a tick: each asks the system for its time zone.
+    const QDateTime now = m_services.time->now();
+    Label24->setText(QLocale().toString(now.time(), longTimeFormat()));
+    if (now.time().second() == 0)
+        cl1->setTime(now.time());
+    NowNextTick(now);
 }
 
 void TForm1::FormMouseMove()
@@ -309,6 +313,29 @@ void TForm1::FormMouseMove()
 void TForm1::LetterMouseMove(int index)
 {
     m_title->pointerOver(index);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Back from the tray or from being minimised: the clock is right in the
+    // first frame, then ticks again.
+    if (m_clockBehind) {
+        m_clockBehind = false;
+        run([this] {
+            Timer1Timer();
+            cl1->setTime(m_services.time->now().time());
+        });
+    }
+    Timer1->start();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // Nobody sees the clock: the program sleeps but for the minute tick.
+    Timer1->stop();
+    m_clockBehind = true;
 }
 
 void TForm1::changeEvent(QEvent *event)

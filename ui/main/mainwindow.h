@@ -85,10 +85,11 @@ public:
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
     // Now and next: "Сервис" → "Напоминать о занятиях" and "Длительность
-    // занятия…", and what the one-second tick does at each minute's turn.
+    // занятия…", and what is done at each minute's turn: by the one-second
+    // tick while the window is shown, by the minute tick always.
     void RemindClick(int minutes);
     void LessonLengthClick();
-    void NowNextTick();
+    void NowNextTick(const QDateTime &now);
     // The tray icon's hint for now; run again whenever the icon is made.
     void refreshTrayHint();
     // "Сервис": the additions to the specified program.
@@ -100,6 +101,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -125,6 +128,7 @@ private:
     void setTrayHint(const NowNextInputs &in);
     void remindDueLessons(const NowNextInputs &in);
     void setRemindMarks(int minutes);
+    void armMinuteTick(const QDateTime &now);
     QSystemTrayIcon *trayIcon();
     void minimizeToTray();
     void restoreFromTray();
@@ -161,7 +165,9 @@ private:
     RotatedLabel *DayOffLabel = nullptr;
     AnalogClock *cl1 = nullptr;
     PanelStatusBar *StBar1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QTimer *Timer1 = nullptr; // the clock, while the window is shown
+    QTimer *m_minuteTick = nullptr; // now and next, at each minute's turn
+    bool m_clockBehind = false; // hidden since the clock last moved
     QSystemTrayIcon *TrayIcon1 = nullptr;
     QAction *N2 = nullptr;
     QAction *N3 = nullptr;

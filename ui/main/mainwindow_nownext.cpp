@@ -85,7 +85,27 @@ void TForm1::buildNowNext()
     length->setObjectName(u"LessonLengthItem"_s);
     connectHandler(m_services, this, length, &QAction::triggered, &TForm1::LessonLengthClick);
 
-    connectHandler(m_services, this, Timer1, &QTimer::timeout, &TForm1::NowNextTick);
+    // The first tick as soon as the one-second tick would come, then at each
+    // minute's turn by the wall clock, shown or hidden.
+    m_minuteTick = new QTimer(this);
+    m_minuteTick->setObjectName(u"MinuteTick"_s);
+    m_minuteTick->setSingleShot(true);
+    m_minuteTick->setTimerType(Qt::PreciseTimer);
+    connectHandler(m_services, this, m_minuteTick, &QTimer::timeout, [this] {
+        const QDateTime now = m_services.time->now();
+        armMinuteTick(now);
+        NowNextTick(now);
+    });
+    m_minuteTick->start(Timer1->interval());
+}
+
+void TForm1::armMinuteTick(const QDateTime &now)
+{
+    // A little past the turn: a tick that comes early sees the old minute and
+    // is armed again for the rest of it.
+    constexpr int Margin = 5;
+    const QTime time = now.time();
+    m_minuteTick->start(60000 - (time.second() * 1000 + time.msec()) + Margin);
 }
 
 void TForm1::setRemindMarks(int minutes)
@@ -135,9 +155,8 @@ void TForm1::setTrayHint(const NowNextInputs &in)
         TrayIcon1->setToolTip(trayHintLines(in.today, in.lessonMinutes, in.now).join(u'\n'));
 }
 
-void TForm1::NowNextTick()
+void TForm1::NowNextTick(const QDateTime &now)
 {
-    const QDateTime now = m_services.time->now();
     const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
     if (minute == m_nowNextMinute)
         return;
