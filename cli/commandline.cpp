@@ -2,7 +2,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "components/timesource.h"
+#include "domain/timesource.h"
 #include "exporters/printedpage.h"
 #include "storage/settingslocation.h"
 
@@ -160,8 +160,9 @@ int run(const QStringList &arguments, const Environment &environment)
         chosen = &command;
     }
     if (!chosen)
-        return output.fail(u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics или --pdf "
-                           u"(справка: zelovarika --help)."_s,
+        return output.fail(
+            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf или --import "
+            u"(справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);
     for (const Modifier &modifier : kModifiers) {

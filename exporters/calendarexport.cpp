@@ -1,6 +1,6 @@
 #include "exporters/calendarexport.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
@@ -69,7 +69,7 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     const icaltimetype &stamp)
 {
     const QDateTime start(plan.date, *row.start, Qt::UTC); // wall-clock arithmetic, no zone
-    const QDateTime end = start.addSecs(qint64(request.lessonLength) * 60);
+    const QDateTime end = start.addSecs(qint64(row.minutesLong(request.lessonLength)) * 60);
     const QByteArray uid
         = plan.date.toString(u"yyyyMMdd"_s).toLatin1() + '-' + QByteArray::number(row.number) + "@zelovarika";
 
@@ -83,6 +83,8 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     if (!isPlaceholder(row.lesson.Room))
         icalcomponent_add_property(event.get(), icalproperty_new_location(utf8(row.lesson.Room).constData()));
     QString description = QString::fromUtf16(parityWord(plan.parity));
+    if (plan.replacement)
+        description += u"; "_s + replacementLine(*plan.replacement);
     if (!isPlaceholder(row.lesson.Kind)) {
         icalcomponent_add_property(
             event.get(), icalproperty_new_categories(utf8(row.lesson.Kind).constData()));
@@ -109,8 +111,10 @@ icaltimetype utcTime(const QDateTime &at)
 
 } // namespace
 
-Range defaultRange(const QDate &today)
+Range defaultRange(const QDate &today, const StudyCalendar &calendar)
 {
+    if (const TermDates term = calendar.exportTerm(); term.isSet())
+        return {term.first, term.last};
     const bool autumn = today.month() >= 7;
     return {mondayOf(today), autumn ? QDate(today.year(), 12, 31) : QDate(today.year(), 6, 30)};
 }
@@ -149,7 +153,7 @@ QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows)
     for (const UnreadStartTime &row : rows)
         named << u"пара %1 «%2»"_s.arg(row.row).arg(row.text);
     return u"Не удалось прочитать время начала: "_s + named.join(u", "_s)
-        + u". Занятия этих пар не выгружены; время пишется как «8:30»."_s;
+        + u". Занятия этих пар не выгружены; время пишется как «8:30» или «11:50–13:20»."_s;
 }
 
 QString Result::notice() const
@@ -191,7 +195,7 @@ Result build(const Request &request)
     const icaltimetype stamp = utcTime(stampTime);
     Result result;
     for (QDate date = request.range.from; date <= request.range.to; date = date.addDays(1)) {
-        const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.anchor);
+        const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.calendar);
         for (const PlannedRow &row : plan.rows) {
             if (!row.isLesson())
                 continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "storage/programsettings.h"
 
 #include <QByteArray>
@@ -24,9 +24,9 @@ struct Range
 
 constexpr int MaxRangeDays = 366;
 
-// From the Monday of today's week to 31 December in the autumn term (July to
-// December), else to 30 June.
-Range defaultRange(const QDate &today);
+// The term when its dates are set and count; else from the Monday of today's
+// week to 31 December in the autumn term (July to December), else to 30 June.
+Range defaultRange(const QDate &today, const StudyCalendar &calendar);
 
 // Why a range cannot be exported, in Russian; empty when it can.
 QString rangeProblem(const QDate &from, const QDate &to);
@@ -42,7 +42,7 @@ struct Request
 {
     Schedule schedule;
     int lessonsPerDay = LessonCount;
-    WeekAnchor anchor;
+    StudyCalendar calendar; // the week rule, the term and the replacements
     Range range;
     int lessonLength = ProgramSettings::DefaultLessonLength; // minutes
     int reminderMinutes = 0; // one of ReminderChoices
@@ -75,8 +75,9 @@ struct Result
 // пар не выгружены."; empty for an empty list.
 QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows);
 
-// The calendar of the range: one event per lesson per date, Monday to
-// Saturday, in the parity of that date. Throws UserError with rangeProblem()
+// The calendar of the range: one event per lesson per date as planFor gives
+// them, so none on a day off or outside the term and a moved day's in the
+// plan it follows. Throws UserError with rangeProblem()
 // when the range cannot be exported.
 Result build(const Request &request);
 

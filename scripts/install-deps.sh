@@ -18,6 +18,7 @@ if [ "${1:-}" = "--test" ]; then
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils
+    openssl
   )
 fi
 

@@ -1,4 +1,4 @@
-#include "platform/analogclock.h"
+#include "ui/widgets/analogclock.h"
 
 #include <QPainter>
 

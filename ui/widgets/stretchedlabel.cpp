@@ -1,4 +1,4 @@
-#include "platform/stretchedlabel.h"
+#include "ui/widgets/stretchedlabel.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "exporters/textfit.h"
+#include "print/textfit.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

@@ -1,7 +1,7 @@
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 
-#include "components/weekparity.h"
-#include "exporters/textfit.h"
+#include "domain/weekparity.h"
+#include "print/textfit.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
@@ -120,9 +120,11 @@ void paintTable(QPainter &painter, const QRectF &area, qreal pt, const Page &pag
     painter.fillRect(QRectF(grid.left(), grid.top(), dayWidth, grid.height()), HeaderFill);
     for (int column = 1; column <= columns; ++column) {
         const QString &typed = page.schedule.StartTimes[column - 1];
-        const std::optional<QTime> start = parseStartTime(typed);
-        paintCell(painter, cellAt(0, column), pad, QString::number(column),
-            start ? start->toString(u"H:mm"_s) : typed.simplified());
+        const std::optional<LessonTimes> times = parseLessonTimes(typed);
+        const QString timeText = !times ? typed.simplified()
+            : times->end ? times->start.toString(u"H:mm"_s) + u'\u2013' + times->end->toString(u"H:mm"_s)
+                         : times->start.toString(u"H:mm"_s);
+        paintCell(painter, cellAt(0, column), pad, QString::number(column), timeText);
     }
     for (int day = 1; day <= DayCount; ++day) {
         paintCell(painter, cellAt(day, 0), pad, weekdayName(day), QString());

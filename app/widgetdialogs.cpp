@@ -1,4 +1,4 @@
-#include "ui/common/dialogs.h"
+#include "app/widgetdialogs.h"
 
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"

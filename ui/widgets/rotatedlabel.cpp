@@ -1,4 +1,4 @@
-#include "platform/rotatedlabel.h"
+#include "ui/widgets/rotatedlabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

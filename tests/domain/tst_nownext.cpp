@@ -1,6 +1,6 @@
-#include "components/nownext.h"
-#include "components/reminders.h"
-#include "components/weekparity.h"
+#include "domain/nownext.h"
+#include "domain/reminders.h"
+#include "domain/weekparity.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -67,6 +67,7 @@ private slots:
     void due_data();
     void due();
     void due_eachLessonOnceADay();
+    void range_countsWithItsOwnEnd();
     void texts_data();
     void texts();
 };
@@ -191,6 +192,32 @@ void NowNextTest::due()
     for (const Reminder &reminder : reminders.due(plan(), minutesBefore, now))
         found << reminder.number << reminder.minutesLeft;
     QCOMPARE(found, due);
+}
+
+// A start time typed as a range: the lesson is on until its own end,
+// whatever the lesson length, and is announced like any other.
+void NowNextTest::range_countsWithItsOwnEnd()
+{
+    Schedule schedule = wednesday();
+    schedule.StartTimes[2] = u"11.50 – 13.20"_s; // lesson 3
+    schedule.StartTimes[5] = u"15:10-15:40"_s; // lesson 6, shorter than the length
+    const DayPlan day = plan(kWednesday, schedule);
+
+    const NowAndNext on = zlv::nowAndNext(day, 45, at(13, 19));
+    QVERIFY(on.current);
+    QCOMPARE(on.current->row.number, 3);
+    QCOMPARE(on.current->end, at(13, 20));
+    QVERIFY(!zlv::nowAndNext(day, 45, at(13, 20)).current);
+    QVERIFY(!zlv::nowAndNext(day, 90, at(15, 40)).current);
+    QCOMPARE(trayHintLines(day, 45, at(13, 0)).mid(2),
+        (QStringList {
+            u"Сейчас: 3. Английский язык, ауд. 214, до 13:20"_s, u"Далее: 6. "_s + kCut + u" в 15:10"_s}));
+
+    LessonReminders reminders;
+    const QList<Reminder> due = reminders.due(day, 10, at(11, 40));
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due[0].number, 3);
+    QCOMPARE(due[0].body, u"3-е занятие в 11:50, ауд. 214"_s);
 }
 
 void NowNextTest::due_eachLessonOnceADay()

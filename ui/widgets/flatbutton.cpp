@@ -1,4 +1,4 @@
-#include "platform/flatbutton.h"
+#include "ui/widgets/flatbutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

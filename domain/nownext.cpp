@@ -1,6 +1,6 @@
-#include "components/nownext.h"
+#include "domain/nownext.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,7 +23,7 @@ NowAndNext nowAndNext(const DayPlan &plan, int lessonMinutes, const QDateTime &n
         if (!row.isLesson() || !row.start)
             continue;
         const QDateTime start(plan.date, *row.start);
-        const LessonSpan span {row, start, start.addSecs(qint64(lessonMinutes) * 60)};
+        const LessonSpan span {row, start, start.addSecs(qint64(row.minutesLong(lessonMinutes)) * 60)};
         if (start <= now && now < span.end) {
             if (!found.current || found.current->start <= start)
                 found.current = span;

@@ -1,4 +1,4 @@
-#include "platform/wholebuttons.h"
+#include "ui/widgets/wholebuttons.h"
 
 namespace zlv {
 

@@ -1,6 +1,6 @@
-#include "components/reminders.h"
+#include "domain/reminders.h"
 
-#include "components/nownext.h"
+#include "domain/nownext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
