@@ -13,6 +13,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
+void Program::beforeApplication()
+{
+    // The clock repaints a few pixels once a second. Through X11's shared
+    // memory Qt waits for the server's answer before each repaint, which
+    // wakes the program three times a second instead of once; plain
+    // requests cost nothing at that size. A user's own choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 Program::ApplicationSetUp::ApplicationSetUp()
 {
     QApplication::setApplicationName(u"zelovarika"_s);

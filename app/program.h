@@ -20,6 +20,9 @@ class Program final
     Q_DISABLE_COPY_MOVE(Program)
 
 public:
+    // What Qt is told before the application object exists.
+    static void beforeApplication();
+
     Program();
 
     TForm1 &mainWindow() { return m_main; }

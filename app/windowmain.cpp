@@ -12,6 +12,7 @@
 extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
     static_assert(std::is_same_v<decltype(&zlvWindowMain), zlv::WindowMain>);
+    zlv::Program::beforeApplication();
     QApplication app(argc, argv);
     zlv::Program program;
     return QApplication::exec();

@@ -54,7 +54,7 @@ struct Child
     const char *environment;
     pid_t pid = 0;
     double rssMb = 0;
-    std::map<QString, long long> switchesBefore;
+    std::map<QString, long long> switchesBefore {};
     long long switches = 0;
     double cpuMs = 0;
     int localtimeLookups = 0;

@@ -55,6 +55,7 @@ extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
     const char *opening = std::getenv("ZLV_BENCH_OPEN");
     const char *stay = std::getenv("ZLV_BENCH_STAY");
+    zlv::Program::beforeApplication();
     QApplication app(argc, argv);
     zlv::Program program;
     std::unique_ptr<zlv::bench::FirstFrameWatch> watch;

@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "domain/dayplan.h"
 #include "storage/fileerror.h"
+#include "storage/programsettings.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -29,10 +30,13 @@ public:
         : m_parser(parser)
         , m_argument(std::move(argument))
         , m_environment(environment)
+        , m_stored(environment.settings)
     { }
 
     Output &output() const { return m_environment.output; }
     const SettingsLocation &settings() const { return m_environment.settings; }
+    // The settings as the command reads them: the file read once for it all.
+    const ProgramSettings &stored() const { return m_stored; }
     const print::Printing *printing() const { return m_environment.printing; }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
@@ -56,6 +60,7 @@ private:
     const QCommandLineParser &m_parser;
     QString m_argument;
     const Environment &m_environment;
+    ProgramSettings m_stored;
 };
 
 // The value a command takes after it, when it takes one.

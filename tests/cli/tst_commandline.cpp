@@ -143,10 +143,12 @@ void CommandLineTest::textOutput()
     writeSchedule(sandbox, u"other.zlv"_s);
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::jsonOutput()
@@ -223,10 +225,12 @@ void CommandLineTest::term_everyCommandFollowsIt()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()

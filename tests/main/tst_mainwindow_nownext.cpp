@@ -334,7 +334,9 @@ void MainWindowNowNextTest::remind_inTheTray_sleepsTillTheMinuteTick()
     QVERIFY(f.summaries().isEmpty());
     QVERIFY(minuteTick->isActive());
     QCOMPARE(minuteTick->interval(), 250 + 5);
+    f.box.settings.asked = 0;
     f.minuteTick(at(kThursday, 8, 15));
+    QCOMPARE(f.box.settings.asked, 1); // the settings read once for the tick that acts
     QCOMPARE(f.summaries(), QStringList {u"Через 15 минут: Химия"_s});
     QCOMPARE(f.box.notifier.sent[0].body, u"1-е занятие в 8:30, лаб., ауд. 5"_s);
     QCOMPARE(minuteTick->interval(), 60000 + 5);

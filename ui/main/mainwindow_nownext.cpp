@@ -48,6 +48,7 @@ struct TForm1::NowNextInputs
     QDateTime now;
     DayPlan today;
     int lessonMinutes = ProgramSettings::DefaultLessonLength;
+    int remindMinutes = 0;
 };
 
 void TForm1::buildNowNext()
@@ -116,6 +117,7 @@ TForm1::NowNextInputs TForm1::nowNextInputs() const
     const Schedule schedule {m_state.Timetable, m_grid->startTimes()};
     in.today = planFor(in.now.date(), schedule, m_markedLessonsPerDay, readStudyCalendar(settings));
     in.lessonMinutes = settings.lessonLength();
+    in.remindMinutes = settings.reminderMinutes();
     return in;
 }
 
@@ -154,7 +156,7 @@ void TForm1::NowNextTick(const QDateTime &now)
     if (minute == m_nowNextMinute)
         return;
     m_nowNextMinute = minute;
-    const NowNextInputs in = nowNextInputs();
+    const NowNextInputs in = nowNextInputs(); // the settings read once for the tick
     markLessonInProgress(in);
     setTrayHint(in);
     remindDueLessons(in);
@@ -162,9 +164,8 @@ void TForm1::NowNextTick(const QDateTime &now)
 
 void TForm1::remindDueLessons(const NowNextInputs &in)
 {
-    const int minutes = ProgramSettings(*m_services.settings).reminderMinutes();
-    setRemindMarks(minutes);
-    for (const Reminder &reminder : m_reminders.due(in.today, minutes, in.now)) {
+    setRemindMarks(in.remindMinutes);
+    for (const Reminder &reminder : m_reminders.due(in.today, in.remindMinutes, in.now)) {
         const DesktopNotification notification {reminder.summary, reminder.body};
         // Where no service answers, the balloon of the icon in the
         // notification area, when the program sits there; else nothing.
