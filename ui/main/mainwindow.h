@@ -96,6 +96,7 @@ public:
     void PrintClick();
     void SavePdfClick();
     void WeekTypeClick();
+    void ImportCalendarClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

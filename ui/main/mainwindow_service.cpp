@@ -12,6 +12,7 @@
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/unsavedtimetable.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/panelstatusbar.h"
 
@@ -38,6 +39,7 @@ constexpr ServiceCommand ServiceCommands[] = {
     {u"PrintTimetable", u"&Печать…", &TForm1::PrintClick},
     {u"SavePdf", u"&Сохранить в PDF…", &TForm1::SavePdfClick},
     {u"WeekType", u"&Чётность недель…", &TForm1::WeekTypeClick},
+    {u"ImportCalendar", u"&Импорт из календаря…", &TForm1::ImportCalendarClick},
 };
 
 // The name offered for an export: the schedule file's, with the export's
@@ -68,6 +70,18 @@ bool sameRule(const WeekAnchor &a, const WeekAnchor &b)
     if (!a.isSet() || !b.isSet())
         return a.isSet() == b.isSet();
     return a.monday == b.monday && a.parity == b.parity;
+}
+
+// The name offered for an imported timetable: beside the schedule file, one
+// that is not taken yet, "zlv-импорт.zlv", "zlv-импорт-2.zlv", ….
+QString importedFileName(const QString &scheduleFile)
+{
+    const QFileInfo schedule(scheduleFile);
+    const QString stem = schedule.absoluteDir().filePath(schedule.completeBaseName() + u"-импорт"_s);
+    QString name = stem + u".zlv"_s;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + u'-' + QString::number(n) + u".zlv"_s;
+    return name;
 }
 
 } // namespace
@@ -168,6 +182,24 @@ void TForm1::WeekTypeClick()
     // Today's type is what the day view and every later day button show as
     // this week's word: it is worked out again at once, as at start-up.
     Button8Click();
+}
+
+void TForm1::ImportCalendarClick()
+{
+    ImportQuestion question;
+    question.calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    question.startTimes.fill(u"---"_s);
+    if (QFileInfo::exists(m_state.ScheduleFileName))
+        question.startTimes = currentSchedule().StartTimes;
+    const std::optional<ScheduleValues> imported = m_services.dialogs->askImport(this, question);
+    if (!imported)
+        return;
+    auto *editor = dynamic_cast<UnsavedTimetable *>(
+        m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr);
+    if (!editor)
+        return;
+    editor->holdUnsaved(*imported, importedFileName(m_state.ScheduleFileName));
+    bringToFront(SecondaryWindow::Editor);
 }
 
 } // namespace zlv
