@@ -88,6 +88,7 @@ private slots:
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
+    void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
     void wanted_data();
     void wanted();
@@ -289,6 +290,16 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("option of another command")
         << QStringList {u"--day"_s, u"--from"_s, u"2025-09-01"_s} << 2 << u"--from не применяется к --day"_s;
     QTest::newRow("no weeks") << QStringList {u"--parity-weeks"_s, u"0"_s} << 2 << u"от 1 до 520"_s;
+    QTest::newRow("a date that starts with a dash")
+        << QStringList {u"--day"_s, u"-2026-09-01"_s} << 2 << u"«-2026-09-01» — не дата"_s;
+    QTest::newRow("a dash alone for a date") << QStringList {u"--week"_s, u"-"_s} << 2 << u"«-» — не дата"_s;
+    QTest::newRow("a negative count")
+        << QStringList {u"--parity-weeks"_s, u"-1"_s} << 2 << u"«-1» не годится как число недель"_s;
+    QTest::newRow("an empty --day=") << QStringList {u"--day="_s} << 2 << u"«» — не дата"_s;
+    QTest::newRow("an empty --parity-weeks=")
+        << QStringList {u"--parity-weeks="_s, u"--json"_s} << 2 << u"«» не годится"_s;
+    QTest::newRow("a dash value and a date")
+        << QStringList {u"--day"_s, u"-1"_s, u"2026-09-01"_s} << 2 << u"лишний аргумент"_s;
     QTest::newRow("--ics without a file") << QStringList {u"--ics"_s} << 2 << u"ics"_s;
     QTest::newRow("--to before --from")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
@@ -408,6 +419,19 @@ void CommandLineTest::exports_writeOnlyTheFileAskedFor()
     QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
 }
 
+void CommandLineTest::helpAll_isTheHelp()
+{
+    // Every option the help lists is taken: "--help-all" among them.
+    test::Sandbox sandbox;
+    const Run help = run(sandbox, {u"--help"_s});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains(u"--help-all"_s));
+    const Run all = run(sandbox, {u"--help-all"_s});
+    QCOMPARE(all.code, 0);
+    QCOMPARE(all.err, QString());
+    QCOMPARE(all.out, help.out);
+}
+
 void CommandLineTest::import_readsBackWhatTheExportWrote()
 {
     test::Sandbox sandbox;
@@ -512,9 +536,25 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     const Run help = start({u"--help"_s});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    // Qt's own words in Russian too, whatever the locale.
+    QVERIFY2(help.out.startsWith(u"Использование: "_s) && help.out.contains(u"\nПараметры:\n"_s)
+            && help.out.contains(u"Вывод справки"_s),
+        qPrintable(help.out));
     const Run bad = start({u"--day"_s, u"2025-13-01"_s});
     QCOMPARE(bad.code, 2);
     QCOMPARE(bad.err.count(u'\n'), 1);
+    const Run unknown = start({u"--frobnicate"_s});
+    QCOMPARE(unknown.code, 2);
+    QCOMPARE(unknown.err, u"zelovarika: Неизвестный параметр «frobnicate». Справка: zelovarika --help\n"_s);
+    const Run missing = start({u"--ics"_s, u"term.ics"_s, u"--from"_s});
+    QCOMPARE(missing.code, 2);
+    QVERIFY2(missing.err.contains(u"Отсутствует значение после «--from»"_s), qPrintable(missing.err));
+    // The windows without a display: said in Russian, status 1, no abort.
+    const Run window = start({});
+    QCOMPARE(window.code, 1);
+    QVERIFY2(window.err.startsWith(u"zelovarika: окну программы нужен графический сеанс"_s)
+            && window.err.contains(u"zelovarika --day"_s),
+        qPrintable(window.err));
     QVERIFY(!QFile::exists(sandbox.settingsPath()));
 
     // A settings file there is read and left to the byte as it was.
