@@ -342,6 +342,7 @@ void TForm1::minimizeToTray()
     QTimer::singleShot(0, this, [this] {
         if (TrayIcon1->isVisible())
             hide();
+        showRemindersAwaitingTray();
     });
 }
 

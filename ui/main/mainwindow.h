@@ -125,6 +125,7 @@ private:
     void markLessonInProgress(const NowNextInputs &in);
     void setTrayHint(const NowNextInputs &in);
     void remindDueLessons(const NowNextInputs &in);
+    void showRemindersAwaitingTray();
     void setRemindMarks(int minutes);
     QSystemTrayIcon *trayIcon();
     void minimizeToTray();
@@ -174,6 +175,9 @@ private:
     QDateTime m_nowNextMinute; // the minute the tick last acted on
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
+    // Reminders no notification service took, until the tray icon can show
+    // them or their lesson begins.
+    QList<Reminder> m_awaitingTray;
 
     SecondaryWindows *m_secondary = nullptr;
     QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one

@@ -130,6 +130,7 @@ void TForm1::setTrayHint(const NowNextInputs &in)
 
 void TForm1::NowNextTick()
 {
+    showRemindersAwaitingTray();
     const QDateTime now = m_services.time->now();
     const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
     if (minute == m_nowNextMinute)
@@ -146,21 +147,34 @@ void TForm1::remindDueLessons(const NowNextInputs &in)
     const int minutes = ProgramSettings(*m_services.settings).reminderMinutes();
     setRemindMarks(minutes);
     for (const Reminder &reminder : m_reminders.due(in.today, minutes, in.now)) {
-        const DesktopNotification notification {reminder.summary, reminder.body};
-        // Where no service answers, the balloon of the icon in the
-        // notification area, when the program sits there; else nothing.
-        const auto balloon = [window = QPointer<TForm1>(this), notification](bool shown) {
-            if (shown || !window || !window->TrayIcon1 || !window->TrayIcon1->isVisible())
+        // The notification service first. Where the desktop has none, the
+        // balloon of the icon in the notification area, as soon as the
+        // program sits there: the icon may come only after the reminder is
+        // due (a start in the tray, a minimise under way).
+        const auto balloon = [window = QPointer<TForm1>(this), reminder](bool shown) {
+            if (shown || !window)
                 return;
-            // The balloon's labels show plain text, so the texts go as they are.
-            window->TrayIcon1->showMessage(
-                notification.summary, notification.body, window->TrayIcon1->icon());
+            window->m_awaitingTray.append(reminder);
+            window->showRemindersAwaitingTray();
         };
         if (m_services.notifier)
-            m_services.notifier->notify(notification, balloon);
+            m_services.notifier->notify({reminder.summary, reminder.body}, balloon);
         else
             balloon(false);
     }
+}
+
+void TForm1::showRemindersAwaitingTray()
+{
+    const QDateTime now = m_services.time->now();
+    m_awaitingTray.removeIf([&](const Reminder &reminder) { return reminder.start <= now; });
+    if (m_awaitingTray.isEmpty() || !TrayIcon1 || !TrayIcon1->isVisible())
+        return;
+    // The balloon's labels show plain text, so the texts go as they are. It
+    // shows one message at a time: the latest.
+    for (const Reminder &reminder : std::as_const(m_awaitingTray))
+        TrayIcon1->showMessage(reminder.summary, reminder.body, TrayIcon1->icon());
+    m_awaitingTray.clear();
 }
 
 void TForm1::RemindClick(int minutes)
