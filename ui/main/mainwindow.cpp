@@ -75,6 +75,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 
     connectHandlers();
     buildNowNext();
+    buildSessionCommands();
     watchPointerMoves();
     Timer1->start();
     run([this] { FormCreate(); });

@@ -96,6 +96,15 @@ public:
     void PrintClick();
     void SavePdfClick();
     void WeekTypeClick();
+    // "Сервис" → "Запускать при входе в систему": the session's autostart entry.
+    void AutostartClick();
+
+    // Started with the session (--minimized): straight into the notification
+    // area, or shown where there is none.
+    void startInTray();
+    // Another start of the program: the window comes to the front, out of the
+    // notification area if it sits there, and keeps its state.
+    void comeForward();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -119,6 +128,7 @@ private:
     void showDayOff(const QString &header);
     void selectParityButton(int parity);
     void buildNowNext();
+    void buildSessionCommands();
     struct NowNextInputs;
     NowNextInputs nowNextInputs() const;
     void markLessonInProgress();
@@ -174,6 +184,7 @@ private:
     QDateTime m_nowNextMinute; // the minute the tick last acted on
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
+    QAction *m_autostartItem = nullptr;
 
     SecondaryWindows *m_secondary = nullptr;
     QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one
