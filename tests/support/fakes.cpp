@@ -83,6 +83,12 @@ std::optional<WeekAnchor> ScriptedDialogs::askWeekAnchor(QWidget *, const WeekAn
     return nextAnswer(anchorAnswers, unexpected);
 }
 
+std::optional<ScheduleValues> ScriptedDialogs::askImport(QWidget *, const ImportQuestion &question)
+{
+    importQuestions.append(question);
+    return nextAnswer(importAnswers, unexpected);
+}
+
 void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint)
 {
     ++printPreviews;
