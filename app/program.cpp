@@ -24,7 +24,7 @@ Program::ApplicationSetUp::ApplicationSetUp()
     installFontSubstitutes();
 }
 
-Program::Program()
+Program::Program(bool minimized)
     : m_notifier(programIcon())
     , m_secondary(m_services, &m_main,
           {[this] {
@@ -39,7 +39,10 @@ Program::Program()
     // screen, before the other windows are built.
     afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
     m_secondary.buildAfterFirstFrame();
-    m_main.show();
+    if (minimized)
+        m_main.startInTray();
+    else
+        m_main.show();
 }
 
 } // namespace zlv

@@ -21,7 +21,8 @@ class Program final
     Q_DISABLE_COPY_MOVE(Program)
 
 public:
-    Program();
+    // minimized: started with the session, straight into the notification area.
+    explicit Program(bool minimized = false);
 
     TForm1 &mainWindow() { return m_main; }
     WindowsOnDemand &secondaryWindows() { return m_secondary; }
