@@ -34,7 +34,7 @@ Program::ApplicationSetUp::ApplicationSetUp()
     installFontSubstitutes();
 }
 
-Program::Program()
+Program::Program(bool minimized)
     : m_notifier(programIcon())
     , m_secondary({[this] {
                        return std::make_unique<TForm2>(
@@ -47,7 +47,10 @@ Program::Program()
     // The large icon sizes go to the window system once the window is on the
     // screen.
     afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
-    m_main.show();
+    if (minimized)
+        m_main.startInTray();
+    else
+        m_main.show();
 }
 
 } // namespace zlv

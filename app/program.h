@@ -23,7 +23,8 @@ public:
     // What Qt is told before the application object exists.
     static void beforeApplication();
 
-    Program();
+    // minimized: started with the session, straight into the notification area.
+    explicit Program(bool minimized = false);
 
     TForm1 &mainWindow() { return m_main; }
     WindowsOnDemand &secondaryWindows() { return m_secondary; }

@@ -123,6 +123,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
+    QByteArray m_previousConfig; // null when XDG_CONFIG_HOME was not set
 };
 
 // 222 CR LF lines "v1" .. "v222": every value tells its line.

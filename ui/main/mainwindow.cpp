@@ -32,8 +32,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,6 +143,11 @@ void TForm1::connectHandlers()
     wire(m_menu.N7, &QAction::triggered, &TForm1::N7Click);
     wire(m_menu.N2, &QAction::triggered, &TForm1::N2Click);
     wire(m_menu.Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    // Keys beside the menu's: F5 reloads as the reload button does, Ctrl+Q leaves.
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setObjectName(u"ReloadKey"_s);
+    connect(reload, &QShortcut::activated, m_controls.fsBitBtn1, &QAbstractButton::click);
+    m_menu.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (int count = 1; count <= LessonCount; ++count)
         wire(m_menu.lessonsPerDay[count - 1], &QAction::triggered, [this, count] {
             // The menu ticks a checkable item by itself; the handler alone decides the marks.
@@ -158,7 +165,9 @@ void TForm1::connectHandlers()
     wire(m_today, &TodayTracker::reminderMinutesRead,
         [this](int minutes) { m_service->setReminderMarks(minutes); });
     wire(m_today, &TodayTracker::reminderNotShown,
-        [this](const QString &summary, const QString &body) { m_tray->showBalloon(summary, body); });
+        [this](const QString &summary, const QString &body, const QDateTime &start) {
+            m_tray->showBalloon(summary, body, start);
+        });
     wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
     wire(m_service, &ServiceCommands::lessonLengthChanged, [this] { m_today->refresh(); });
     wire(m_service, &ServiceCommands::reminderChanged, [this] { m_today->remindNow(); });
@@ -451,6 +460,30 @@ void TForm1::hideEvent(QHideEvent *event)
     // Nobody sees the clock: the program sleeps but for the minute tick.
     Timer1->stop();
     m_clockBehind = true;
+}
+
+void TForm1::startInTray()
+{
+    // Without a notification area there is nowhere to sit: the window shows.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_clockBehind = true; // right in the first frame it is brought out
+        m_tray->minimizeToTray();
+    } else {
+        show();
+    }
+}
+
+void TForm1::comeForward()
+{
+    if (m_tray->isInTray()) {
+        m_tray->restoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::changeEvent(QEvent *event)

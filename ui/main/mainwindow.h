@@ -76,6 +76,13 @@ public:
     void FormMouseMove(); // the pointer's position in the status bar; the title at rest
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
+    // Started with the session (--minimized): straight into the notification
+    // area, or shown where there is none.
+    void startInTray();
+    // Another start of the program: the window comes to the front, out of the
+    // notification area if it sits there, and keeps its state.
+    void comeForward();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
