@@ -9,11 +9,13 @@
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
+#include "platform/autostart.h"
 #include "ui/common/errorbox.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +39,7 @@ constexpr ServiceCommand kServiceCommands[] = {
     {u"PrintTimetable", u"&Печать…", &ServiceCommands::PrintClick},
     {u"SavePdf", u"&Сохранить в PDF…", &ServiceCommands::SavePdfClick},
     {u"WeekType", u"&Чётность недель…", &ServiceCommands::WeekTypeClick},
+    {u"ImportCalendar", u"&Импорт из календаря…", &ServiceCommands::ImportCalendarClick},
 };
 
 struct RemindItem
@@ -72,6 +75,18 @@ constexpr int SavedMessageMs = 15000;
 QString savedPlace(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The name offered for an imported timetable: beside the schedule file, one
+// that is not taken yet, "zlv-импорт.zlv", "zlv-импорт-2.zlv", ….
+QString importedFileName(const QString &scheduleFile)
+{
+    const QFileInfo schedule(scheduleFile);
+    const QString stem = schedule.absoluteDir().filePath(schedule.completeBaseName() + u"-импорт"_s);
+    QString name = stem + u".zlv"_s;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + u'-' + QString::number(n) + u".zlv"_s;
+    return name;
 }
 
 // Two anchors that are not set are both the built-in rule.
@@ -116,6 +131,26 @@ ServiceCommands::ServiceCommands(
         [this] { setReminderMarks(ProgramSettings(*m_services.settings).reminderMinutes()); });
 
     addCommand(service, u"LessonLengthItem", u"&Длительность занятия…", &ServiceCommands::LessonLengthClick);
+
+    service->addSeparator();
+    m_autostartItem = addCommand(
+        service, u"Autostart", u"Запускать при &входе в систему", &ServiceCommands::AutostartClick);
+    m_autostartItem->setCheckable(true);
+    m_autostartItem->setChecked(autostart::isOn());
+    // The entry may have been changed elsewhere (by the desktop's own settings).
+    connect(service, &QMenu::aboutToShow, this, [this] { m_autostartItem->setChecked(autostart::isOn()); });
+}
+
+void ServiceCommands::AutostartClick()
+{
+    // The menu ticks the item by itself; the entry on disk decides the mark.
+    const bool wanted = !autostart::isOn();
+    m_autostartItem->setChecked(!wanted);
+    if (wanted)
+        autostart::turnOn(QCoreApplication::applicationFilePath(), QDir::currentPath());
+    else
+        autostart::turnOff();
+    m_autostartItem->setChecked(autostart::isOn());
 }
 
 QAction *ServiceCommands::addCommand(
@@ -239,6 +274,19 @@ void ServiceCommands::LessonLengthClick()
         return;
     settings.setLessonLength(*minutes);
     emit lessonLengthChanged();
+}
+
+void ServiceCommands::ImportCalendarClick()
+{
+    const QString scheduleFile = m_context.scheduleFile();
+    ImportQuestion question;
+    question.calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    question.startTimes.fill(u"---"_s);
+    if (QFileInfo::exists(scheduleFile))
+        question.startTimes = currentSchedule().StartTimes;
+    const std::optional<ScheduleValues> imported = m_services.dialogs->askImport(m_window, question);
+    if (imported && m_context.holdInEditor)
+        m_context.holdInEditor(*imported, importedFileName(scheduleFile));
 }
 
 } // namespace zlv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/lesson.h"
 #include "ui/common/services.h"
 
 #include <QObject>
@@ -25,6 +26,9 @@ struct ServiceContext
 {
     std::function<QString()> scheduleFile; // the schedule file in use
     PanelStatusBar *status = nullptr; // says where an export went
+    // Shows the editor holding an imported timetable, unsaved, its Save
+    // offering offeredPath.
+    std::function<void(const ScheduleValues &values, const QString &offeredPath)> holdInEditor;
 };
 
 // "Сервис": the commands added to the original program, built into the menu
@@ -46,6 +50,8 @@ public:
     void WeekTypeClick(); // "Чётность недель…"
     void RemindClick(int minutes); // "Напоминать о занятиях": off, 5, 10, 15 minutes
     void LessonLengthClick(); // "Длительность занятия…"
+    void AutostartClick(); // "Запускать при входе в систему": the session's autostart entry
+    void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
 
 signals:
     // The week type rule changed: Today works the week out again.
@@ -64,6 +70,7 @@ private:
     ServiceContext m_context;
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
+    QAction *m_autostartItem = nullptr;
 };
 
 } // namespace zlv
