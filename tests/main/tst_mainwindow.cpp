@@ -1,6 +1,7 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/main/mainlayout.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainwindow.h"
 #include "ui/widgets/fittedlabel.h"
 #include "storage/schedulefile.h"
@@ -438,12 +439,15 @@ void MainWindowTest::titleLetters_followThePointer()
         return f.child<QLabel>(u"Label"_s + QString::number(labels[i]));
     };
     const auto green = [&](int i) { return letter(i)->palette().color(QPalette::WindowText).green(); };
+    // Each look's green, made readable on the window's background.
+    const QColor background = f.window->palette().color(QPalette::Window);
+    const auto look = [&](int wanted) { return readableOn(QColor(0, wanted, 0), background).green(); };
     const int lefts[] = {464, 480, 504, 528, 560, 584, 608, 632, 656, 680};
 
     QTest::mouseMove(letter(0), QPoint(3, 20));
-    QCOMPARE(green(0), 255);
+    QCOMPARE(green(0), look(255));
     QCOMPARE(letter(0)->y(), 10);
-    QCOMPARE(green(1), 200);
+    QCOMPARE(green(1), look(200));
     QCOMPARE(letter(1)->y(), 15);
     QCOMPARE(letter(5)->y(), 30);
     QCOMPARE(letter(6)->y(), 32);
@@ -451,8 +455,8 @@ void MainWindowTest::titleLetters_followThePointer()
     QVERIFY(letter(5)->height() > letter(6)->height());
 
     QTest::mouseMove(letter(4), QPoint(3, 20));
-    QCOMPARE(green(4), 255);
-    QCOMPARE(green(0), 50);
+    QCOMPARE(green(4), look(255));
+    QCOMPARE(green(0), look(50));
     QCOMPARE(letter(0)->y(), 27);
     QCOMPARE(letter(9)->y(), 30);
     for (int i = 0; i < 10; ++i)
@@ -461,7 +465,7 @@ void MainWindowTest::titleLetters_followThePointer()
     QTest::mouseMove(f.child(u"Label35"_s), QPoint(5, 5));
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(letter(i)->y(), 32);
-        QCOMPARE(green(i), 0);
+        QCOMPARE(green(i), look(0));
     }
     // Offscreen there is no pointer to ask, so the read-out is the origin.
     QCOMPARE(f.status(PointerPanel), u"0,0"_s);

@@ -1,6 +1,7 @@
 #include "ui/main/lessongrid.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/fittedlabel.h"
 
@@ -75,6 +76,9 @@ LessonGrid::LessonGrid(QWidget *client)
             label->setAlignment(Qt::AlignCenter);
             label->setFont(mainWindowFont(look.family, look.pixelSize, look.bold));
             label->setAccessibleDescription(describe(lesson, column));
+            // The money green stays under any theme, so its text colour does too.
+            if (look.lessonField)
+                setReadableTextColor(label, Qt::black);
             if (typed)
                 setField(label, lesson, column, u"Label9"_s);
             m_panels[lesson - 1][column] = frame;
@@ -131,8 +135,13 @@ void LessonGrid::markInProgress(int lesson)
         QFrame *panel = numberPanel(row);
         panel->setAutoFillBackground(marked);
         panel->setBackgroundRole(marked ? QPalette::Highlight : QPalette::Window);
-        label(row, GridColumn::Number)
-            ->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+        QLabel *number = label(row, GridColumn::Number);
+        number->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+        // The theme's own pair may stand out too little (white on Fusion's blue).
+        QPalette palette = number->palette();
+        palette.setColor(QPalette::HighlightedText,
+            readableOn(panel->palette().color(QPalette::HighlightedText), panel->palette().color(QPalette::Highlight)));
+        number->setPalette(palette);
     };
     if (m_inProgress > 0)
         look(m_inProgress, false);
