@@ -116,6 +116,7 @@ void MainPartsTest::tracker_reminderNoServiceTookGoesBack()
     QCOMPARE(f.box.notifier.sent.size(), 1);
     QTRY_COMPARE(notShown.count(), 1);
     QCOMPARE(notShown.at(0).at(0).toString(), f.box.notifier.sent.at(0).summary);
+    QCOMPARE(notShown.at(0).at(2).toDateTime(), QDateTime(kWednesday, QTime(10, 10))); // the lesson's start
     // Announced once: the next minute brings no second one.
     f.box.time.set(QDateTime(kWednesday, QTime(10, 4)));
     f.tracker.tick();
@@ -187,7 +188,7 @@ void MainPartsTest::tray_withoutNotificationArea_minimisesTheWindows()
     tray.minimizeToTray();
     QVERIFY(editor.isMinimized());
     tray.setHint(u"Сейчас: 1. Физика"_s);
-    tray.showBalloon(u"Через 5 минут: Физика"_s, QString());
+    tray.showBalloon(u"Через 5 минут: Физика"_s, QString(), box.time.now().addSecs(300));
     QVERIFY(!window.findChild<QSystemTrayIcon *>());
 }
 

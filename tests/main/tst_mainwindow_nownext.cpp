@@ -139,6 +139,28 @@ QDateTime at(const QDate &date, int hour, int minute, int second = 0)
     return QDateTime(date, QTime(hour, minute, second));
 }
 
+// The tray icon's message balloon on the screen, if one is.
+QWidget *visibleBalloon()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QBalloonTip") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// What the balloon's labels put on the screen, as the student reads it.
+QStringList balloonTexts(const QWidget *balloon)
+{
+    QStringList shown;
+    for (const QLabel *label : balloon->findChildren<QLabel *>()) {
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (!label->text().isEmpty())
+            shown << (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
+    }
+    return shown;
+}
+
 } // namespace
 
 class MainWindowNowNextTest : public QObject
@@ -158,6 +180,8 @@ private slots:
     void remindMenu_storesTheChoice_andAnnouncesWhatIsDue();
     void remind_withoutService_isQuiet();
     void remind_withoutService_balloonShowsPlainText();
+    void remind_withoutService_waitsForTheTrayIcon_data();
+    void remind_withoutService_waitsForTheTrayIcon();
     void lessonLength_isAskedAndStored();
 
 private:
@@ -377,25 +401,47 @@ void MainWindowNowNextTest::remind_withoutService_balloonShowsPlainText()
     QTRY_VERIFY(f.child<QSystemTrayIcon>(u"TrayIcon1"_s)->isVisible());
 
     f.tick(at(kWednesday, 8, 22));
-    QWidget *balloon = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->inherits("QBalloonTip") && w->isVisible())
-                    balloon = w;
-            return balloon != nullptr;
-        }(),
-        5000);
-    // What the balloon's labels put on the screen, as the student reads it.
-    QStringList shown;
-    for (const QLabel *label : balloon->findChildren<QLabel *>()) {
-        const bool rich = label->textFormat() == Qt::RichText
-            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        if (!label->text().isEmpty())
-            shown << (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
-    }
-    QCOMPARE(shown,
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBalloon(), 5000);
+    QCOMPARE(balloonTexts(visibleBalloon()),
         (QStringList {u"Через 8 минут: <b>Химия</b> & физика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
+}
+
+void MainWindowNowNextTest::remind_withoutService_waitsForTheTrayIcon_data()
+{
+    QTest::addColumn<QDateTime>("minimisedAt");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("minimised before the lesson: shown then") << at(kWednesday, 8, 25) << true;
+    QTest::newRow("minimised once it has begun: never") << at(kWednesday, 8, 30) << false;
+}
+
+void MainWindowNowNextTest::remind_withoutService_waitsForTheTrayIcon()
+{
+    // Due while the window is on the screen, with no service to take it: the
+    // icon in the notification area shows it when the program goes there.
+    QFETCH(QDateTime, minimisedAt);
+    QFETCH(bool, shown);
+    Fixture f;
+    f.box.notifier.serviceAnswers = false;
+    f.settings().setReminderMinutes(10);
+    f.start(at(kWednesday, 8, 0)).show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.tick(at(kWednesday, 8, 22));
+    QTRY_COMPARE(f.box.notifier.told, QList<bool> {false});
+    QVERIFY(!f.window->findChild<QSystemTrayIcon *>());
+
+    f.box.time.set(minimisedAt);
+    f.click(u"Button11"_s);
+    QTRY_VERIFY(f.child<QSystemTrayIcon>(u"TrayIcon1"_s)->isVisible());
+    if (!shown) {
+        QTest::qWait(200);
+        QVERIFY(!visibleBalloon());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBalloon(), 5000);
+    QCOMPARE(balloonTexts(visibleBalloon()),
+        (QStringList {u"Через 8 минут: Математика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
+    QCOMPARE(f.box.notifier.sent.size(), 1);
 }
 
 void MainWindowNowNextTest::lessonLength_isAskedAndStored()

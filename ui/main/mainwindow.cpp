@@ -166,7 +166,9 @@ void TForm1::connectHandlers()
     wire(m_today, &TodayTracker::reminderMinutesRead,
         [this](int minutes) { m_service->setReminderMarks(minutes); });
     wire(m_today, &TodayTracker::reminderNotShown,
-        [this](const QString &summary, const QString &body) { m_tray->showBalloon(summary, body); });
+        [this](const QString &summary, const QString &body, const QDateTime &start) {
+            m_tray->showBalloon(summary, body, start);
+        });
     wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
     wire(m_service, &ServiceCommands::lessonLengthChanged, [this] { m_today->refresh(); });
     wire(m_service, &ServiceCommands::reminderChanged, [this] { m_today->remindNow(); });

@@ -90,11 +90,12 @@ void TodayTracker::remind(const Today &t)
     emit reminderMinutesRead(minutes);
     for (const Reminder &reminder : m_reminders.due(t.plan, minutes, t.now)) {
         const DesktopNotification notification {reminder.summary, reminder.body};
-        // Where no service answers, the balloon of the icon in the
-        // notification area, when the program sits there; else nothing.
-        const auto fallback = [tracker = QPointer<TodayTracker>(this), notification](bool shown) {
+        // The notification service first. Where the desktop has none, the
+        // balloon of the icon in the notification area, when the program
+        // sits there or goes there before the lesson begins.
+        const auto fallback = [tracker = QPointer<TodayTracker>(this), reminder](bool shown) {
             if (!shown && tracker)
-                emit tracker->reminderNotShown(notification.summary, notification.body);
+                emit tracker->reminderNotShown(reminder.summary, reminder.body, reminder.start);
         };
         if (m_services.notifier)
             m_services.notifier->notify(notification, fallback);

@@ -51,8 +51,8 @@ signals:
     void hintChanged(const QString &hint);
     // The stored reminder choice, as each check reads it.
     void reminderMinutesRead(int minutes);
-    // A reminder that no notification service took.
-    void reminderNotShown(const QString &summary, const QString &body);
+    // A reminder that no notification service took, of a lesson starting at start.
+    void reminderNotShown(const QString &summary, const QString &body, const QDateTime &start);
 
 private:
     struct Today;
