@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,9 +94,17 @@ int exec(int &argc, char **argv)
     for (int i = 1; i < argc; ++i)
         paints = paints || optionName(QString::fromLocal8Bit(argv[i])) == u"pdf";
     std::unique_ptr<QCoreApplication> application;
+    // Outside a desktop session a GUI application would warn and leave a
+    // runtime folder behind; one of its own goes with the run.
+    std::optional<QTemporaryDir> runtimeFolder;
     if (paints) {
         // The PDF needs fonts, hence a GUI application, but never a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeFolder.emplace();
+            if (runtimeFolder->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+        }
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);

@@ -111,6 +111,7 @@ int runIcs(const Context &context)
     request.schedule = context.schedule();
     request.lessonsPerDay = settings.lessonsPerDay();
     request.anchor = settings.weekAnchor();
+    request.timetableId = ics::timetableIdOf(context.scheduleFile());
     const ics::Result result = ics::write(context.value(u"ics"_s), request);
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
@@ -147,8 +148,8 @@ const std::array<Modifier, 6> kModifiers {{
     {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
         u"day tomorrow week ics pdf"},
-    {u"from", u"ДАТА", u"Первый день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
-    {u"to", u"ДАТА", u"Последний день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
+    {u"from", u"ДАТА", u"Первый день выгрузки (ГГГГ-ММ-ДД, годы с 2000 по 2500).", u"ics"},
+    {u"to", u"ДАТА", u"Последний день выгрузки (ГГГГ-ММ-ДД, годы с 2000 по 2500).", u"ics"},
     {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics day tomorrow week"},
     {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},

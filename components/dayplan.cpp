@@ -1,5 +1,6 @@
 #include "components/dayplan.h"
 
+#include "components/printabletext.h"
 #include "components/weekparity.h"
 
 #include <QRegularExpression>
@@ -36,7 +37,7 @@ int rowsShown(int lessonsPerDay)
 
 bool isPlaceholder(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = printableText(text).trimmed();
     return trimmed.isEmpty() || trimmed == u"-"_s;
 }
 

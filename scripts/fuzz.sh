@@ -23,7 +23,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/tmp"
 export TMPDIR="$scratch/tmp"
 
-for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings; do
+for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings fuzz_calendarwrite; do
   echo "== $target: ${seconds}s"
   mkdir "$scratch/$target"
   build-fuzz/tests/fuzz/$target -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \

@@ -189,6 +189,9 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("--to before --from")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
         << 2 << u"Дата «По» раньше даты «С»."_s;
+    QTest::newRow("a year past the calendar's")
+        << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"3001-01-01"_s, u"--to"_s, u"3001-01-31"_s}
+        << 2 << u"Выгружаются даты с 2000 по 2500 год."_s;
     QTest::newRow("a reminder not offered")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--remind"_s, u"7"_s} << 2 << u"0, 5, 10, 15 или 30"_s;
     QTest::newRow("a lesson too short")
@@ -288,8 +291,12 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     writeSchedule(sandbox, u"week.zlv"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+    for (const QString &name :
+        {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_RUNTIME_DIR"_s})
         environment.remove(name);
+    // Where a runtime folder left behind would show.
+    QVERIFY(QDir().mkpath(sandbox.path(u"tmp"_s)));
+    environment.insert(u"TMPDIR"_s, sandbox.path(u"tmp"_s));
     environment.insert(u"LC_ALL"_s, u"C"_s);
     environment.insert(u"LANG"_s, u"C"_s);
     const auto start = [&](const QStringList &arguments) {
@@ -308,7 +315,9 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
         day.out.startsWith(u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика"_s), qPrintable(day.out));
     const Run pdf = start({u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(pdf.code, 0);
+    QCOMPARE(pdf.err, QString());
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     const Run version = start({u"--version"_s});
     QCOMPARE(version.code, 0);
     QVERIFY(version.out.startsWith(u"zelovarika "_s));

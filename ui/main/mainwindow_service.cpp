@@ -107,6 +107,7 @@ void TForm1::ExportCalendarClick()
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
+    request.timetableId = ics::timetableIdOf(m_state.ScheduleFileName);
     const ics::Result result = ics::write(withExtension(path, u"ics"_s), request);
     if (const QString notice = result.notice(); !notice.isEmpty())
         m_services.dialogs->showWarning(this, applicationTitle(), notice);
