@@ -429,25 +429,19 @@ QByteArray Calendar::object(int index, int sequence) const
     return serialized(d->calendarWith({d->event(size_t(index), sequence)}).get());
 }
 
-std::optional<StoredEvent> readStoredEvent(const QByteArray &object, const QString &uid)
+std::optional<StoredEvent> readStoredEvent(const QByteArray &object)
 {
     const Component root(icalparser_parse_string(object.constData()));
     if (!root)
         return std::nullopt;
-    const QByteArray wanted = uid.toUtf8();
     icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT
         ? root.get()
         : icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
-    for (; event; event = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
-        const char *eventUid = icalcomponent_get_uid(event);
-        if (eventUid && wanted == eventUid) {
-            icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
-            return StoredEvent {digestOf(event), sequence ? icalproperty_get_sequence(sequence) : 0};
-        }
-        if (event == root.get())
-            break;
-    }
-    return std::nullopt;
+    const char *uid = event ? icalcomponent_get_uid(event) : nullptr;
+    if (!uid)
+        return std::nullopt;
+    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
+    return StoredEvent {QString::fromUtf8(uid), digestOf(event), sequence ? icalproperty_get_sequence(sequence) : 0};
 }
 
 Result build(const Request &request)

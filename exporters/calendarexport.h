@@ -126,14 +126,14 @@ private:
     std::unique_ptr<Data> d;
 };
 
-// What a calendar object says about the event with this UID; nothing when
-// it holds no such event.
+// What a calendar object says about its event; nothing when it holds none.
 struct StoredEvent
 {
+    QString uid;
     QByteArray digest;
     int sequence = 0;
 };
-std::optional<StoredEvent> readStoredEvent(const QByteArray &object, const QString &uid);
+std::optional<StoredEvent> readStoredEvent(const QByteArray &object);
 
 // The calendar file of the range. Throws UserError with rangeProblem() when
 // the range cannot be exported.

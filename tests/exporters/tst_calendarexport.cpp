@@ -454,12 +454,12 @@ void CalendarExportTest::calendarObject_digestAndSequenceReadBack()
 
     const QByteArray object = calendar.object(1, 3);
     QCOMPARE(parse(object).events.size(), 1);
-    const std::optional<ics::StoredEvent> stored = ics::readStoredEvent(object, event.uid);
+    const std::optional<ics::StoredEvent> stored = ics::readStoredEvent(object);
     QVERIFY(stored);
+    QCOMPARE(stored->uid, event.uid);
     QCOMPARE(stored->sequence, 3);
     QCOMPARE(stored->digest, event.digest);
-    QVERIFY(!ics::readStoredEvent(object, calendar.events().at(0).uid));
-    QVERIFY(!ics::readStoredEvent("not a calendar", event.uid));
+    QVERIFY(!ics::readStoredEvent("not a calendar"));
 
     // Stamps aside, a later build says the same; a changed lesson does not.
     request.stamp = request.stamp.addDays(1);
