@@ -1,7 +1,7 @@
-#include "app/program.h"
+#include "app/modules.h"
 #include "cli/commandline.h"
 
-#include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -9,11 +9,20 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // With arguments of its own the program answers on the command line and
-    // builds no window.
+    // builds no window; only --pdf opens the printing module.
     if (zlv::cli::wanted(arguments))
-        return zlv::cli::exec(argc, argv);
+        return zlv::cli::exec(argc, argv, [](QString *error) -> const zlv::print::Printing * {
+            const auto entry = reinterpret_cast<zlv::PrintingEntry>(
+                zlv::moduleEntry(zlv::PrintModule, zlv::PrintEntry, error));
+            return entry ? entry() : nullptr;
+        });
 
-    QApplication app(argc, argv);
-    zlv::Program program;
-    return QApplication::exec();
+    QString error;
+    const auto window
+        = reinterpret_cast<zlv::WindowMain>(zlv::moduleEntry(zlv::WindowModule, zlv::WindowEntry, &error));
+    if (!window) {
+        std::fprintf(stderr, "zelovarika: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return window(argc, argv);
 }

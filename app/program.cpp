@@ -25,7 +25,10 @@ Program::ApplicationSetUp::ApplicationSetUp()
 Program::Program()
     : m_notifier(programIcon())
     , m_secondary(m_services, &m_main,
-          {[this] { return std::make_unique<TForm2>(m_services); },
+          {[this] {
+               return std::make_unique<TForm2>(
+                   m_services, [this] { return m_main.state().ScheduleFileName; });
+           },
               [this] { return std::make_unique<TForm3>(m_services); },
               [this] { return std::make_unique<TForm4>(m_services); }})
 {

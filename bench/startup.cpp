@@ -11,6 +11,7 @@
 //        zlv_startup --prepare <folder>   only set up the program's copy and
 //                                         files there, e.g. for a profiler
 
+#include "app/modules.h"
 #include "bench/benchdata.h"
 #include "bench/firstframe.h"
 #include "support/sampletimetable.h"
@@ -54,6 +55,7 @@ struct Series
     const char *name;
     QString executable;
     const char *argument; // nullptr for none
+    const char *environment; // "NAME=value" for the child, or nullptr
     std::vector<Run> runs;
 };
 
@@ -75,7 +77,7 @@ constexpr double kAllWindowsMemoryTargetMb = 15;
 
 // Starts the child, reads the milliseconds it prints at its first frame and
 // collects its resource use.
-Run runOnce(const QString &executable, const char *argument)
+Run runOnce(const QString &executable, const char *argument, const char *environment)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -91,6 +93,8 @@ Run runOnce(const QString &executable, const char *argument)
     char *argv[] = {const_cast<char *>(path.constData()), const_cast<char *>(argument), nullptr};
     std::vector<std::string> env {
         std::string(zlv::bench::kSpawnedAtVariable) + '=' + std::to_string(zlv::bench::bootTimeNs())};
+    if (environment)
+        env.emplace_back(environment);
     for (char **e = environ; *e; ++e)
         if (std::string(*e).rfind(zlv::bench::kSpawnedAtVariable, 0) != 0)
             env.emplace_back(*e);
@@ -143,15 +147,24 @@ QString besideMe(const QString &name)
     return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir().filePath(name);
 }
 
+void copyReplacing(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        fail("cannot copy " + from.toStdString());
+}
+
 // The program reads its settings beside its executable and its schedule
 // from the current folder, so it runs as a copy in a folder of its own, with
-// the files a user's copy would have. Returns the copy.
+// the files a user's copy would have: the executable, its modules (the
+// window module the benchmark's) and the files. Returns the copy.
 QString prepareProgram(const QDir &folder)
 {
     const QString program = folder.filePath(u"zelovarika"_s);
-    QFile::remove(program);
-    if (!QFile::copy(besideMe(u"zlv_startup_program"_s), program))
-        fail("cannot copy zlv_startup_program");
+    copyReplacing(QStringLiteral(ZLV_PROGRAM), program);
+    copyReplacing(
+        besideMe(u"zlv_startup_window.so"_s), folder.filePath(QString::fromLatin1(zlv::WindowModule)));
+    copyReplacing(QStringLiteral(ZLV_PRINT_MODULE), folder.filePath(QString::fromLatin1(zlv::PrintModule)));
     if (!zlv::bench::writeFile(folder.filePath(u"zlv.zlv"_s), zlv::test::sampleScheduleFile())
         || !zlv::bench::writeFile(
             folder.filePath(u"zlv1.ini"_s), zlv::bench::realisticSettingsFile(u"zlv.zlv"_s)))
@@ -183,17 +196,17 @@ int main(int argc, char *argv[])
         fail("cannot enter the temporary folder");
 
     enum { FirstFrame, AllWindows, Empty, Label, Twin };
-    std::vector<Series> series {{"zelovarika, first frame", program, nullptr, {}},
-        {"zelovarika, all four windows", program, "--all-windows", {}},
-        {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), nullptr, {}},
-        {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", {}},
-        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, {}}};
+    std::vector<Series> series {{"zelovarika, first frame", program, nullptr, nullptr, {}},
+        {"zelovarika, all four windows", program, nullptr, "ZLV_BENCH_ALL_WINDOWS=1", {}},
+        {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), nullptr, nullptr, {}},
+        {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", nullptr, {}},
+        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, nullptr, {}}};
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Series &s : series)
-            runOnce(s.executable, s.argument);
+            runOnce(s.executable, s.argument, s.environment);
     for (int i = 0; i < runs; ++i)
         for (Series &s : series)
-            s.runs.push_back(runOnce(s.executable, s.argument));
+            s.runs.push_back(runOnce(s.executable, s.argument, s.environment));
 
     std::printf("Start-up, platform %s, %d runs each in turns (medians)\n", platform, runs);
     std::printf("  %-34s %10s %10s %12s\n", "", "ms", "CPU ms", "peak RSS MB");

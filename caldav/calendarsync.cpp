@@ -17,6 +17,17 @@ struct CalendarSync::Work
     int sequence = 0; // the server's
     bool retried = false;
     bool inFlight = false;
+
+    static Work of(Kind kind, int event, const QUrl &url, const QByteArray &etag = {}, int sequence = 0)
+    {
+        Work work;
+        work.kind = kind;
+        work.event = event;
+        work.url = url;
+        work.etag = etag;
+        work.sequence = sequence;
+        return work;
+    }
 };
 
 struct CalendarSync::ServerEvent
@@ -125,7 +136,7 @@ void CalendarSync::listedAnswer(const DavReply &reply)
         const ServerEvent found {m_target.calendar.resolved(QUrl(response.href)), etag->text.trimmed().toUtf8(),
             event->digest, event->sequence};
         if (stored.contains(event->uid))
-            m_work.append({Work::Remove, -1, found.url, found.etag}); // a second copy
+            m_work.append(Work::of(Work::Remove, -1, found.url, found.etag)); // a second copy
         else
             stored.insert(event->uid, found);
     }
@@ -136,17 +147,17 @@ void CalendarSync::listedAnswer(const DavReply &reply)
     for (int i = 0; i < events.size(); ++i) {
         const auto found = stored.constFind(events[i].uid);
         if (found == stored.cend()) {
-            m_work.append({Work::Create, i, m_target.calendar.resolved(QUrl(resourceName(events[i].uid)))});
+            m_work.append(Work::of(Work::Create, i, m_target.calendar.resolved(QUrl(resourceName(events[i].uid)))));
         } else {
             if (found->digest == events[i].digest)
                 ++m_summary.unchanged;
             else
-                m_work.append({Work::Update, i, found->url, found->etag, found->sequence});
+                m_work.append(Work::of(Work::Update, i, found->url, found->etag, found->sequence));
             stored.remove(events[i].uid);
         }
     }
     for (const ServerEvent &stale : std::as_const(stored))
-        removals.append({Work::Remove, -1, stale.url, stale.etag});
+        removals.append(Work::of(Work::Remove, -1, stale.url, stale.etag));
     // Deletions last, and only once every write has gone through.
     m_work += removals;
     emit listed(int(m_work.size()));

@@ -2,13 +2,13 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "components/timesource.h"
+#include "domain/timesource.h"
+#include "exporters/printedpage.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -88,38 +88,42 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
-int exec(int &argc, char **argv)
+int exec(int &argc, char **argv, PrintingLoader loadPrinting)
 {
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    Output output(out, err);
+
     bool paints = false;
     for (int i = 1; i < argc; ++i)
         paints = paints || optionName(QString::fromLocal8Bit(argv[i])) == u"pdf";
-    std::unique_ptr<QCoreApplication> application;
+    const print::Printing *printing = nullptr;
     // Outside a desktop session a GUI application would warn and leave a
     // runtime folder behind; one of its own goes with the run.
     std::optional<QTemporaryDir> runtimeFolder;
+    std::unique_ptr<QCoreApplication> application;
     if (paints) {
-        // The PDF needs fonts, hence a GUI application, but never a display.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
             runtimeFolder.emplace();
             if (runtimeFolder->isValid())
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
         }
-        application = std::make_unique<QGuiApplication>(argc, argv);
+        QString error;
+        printing = loadPrinting(&error);
+        if (!printing)
+            return output.fail(error);
+        application.reset(printing->makeApplication(argc, argv));
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(u"zelovarika"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
 
-    QFile out;
-    QFile err;
-    out.open(stdout, QIODevice::WriteOnly);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    Output output(out, err);
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;
-    return run(QCoreApplication::arguments(), {time, settings, output});
+    return run(QCoreApplication::arguments(), {time, settings, output, printing});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

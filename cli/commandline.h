@@ -5,6 +5,9 @@
 namespace zlv {
 class SettingsLocation;
 class TimeSource;
+namespace print {
+struct Printing;
+}
 } // namespace zlv
 
 namespace zlv::cli {
@@ -15,16 +18,20 @@ class Output;
 // "-session" and the like) are set aside, ask for the command line.
 bool wanted(const QStringList &arguments);
 
-// Runs the command line as the program: a Qt Core application, or a Qt GUI
-// one on the offscreen platform for the PDF, which needs fonts; never a
-// window, never a display. Gives the exit code.
-int exec(int &argc, char **argv);
+// Gives the printing table, or nullptr with the reason in error.
+using PrintingLoader = const print::Printing *(*)(QString *error);
+
+// Runs the command line as the program: a Qt Core application, or for the
+// PDF, which needs fonts, the GUI application that loadPrinting's table
+// makes; never a window, never a display. Gives the exit code.
+int exec(int &argc, char **argv, PrintingLoader loadPrinting);
 
 struct Environment
 {
     const TimeSource &time;
     const SettingsLocation &settings; // read, never written
     Output &output;
+    const print::Printing *printing = nullptr; // none: --pdf fails
 };
 
 // Parses arguments (the program's name first) and runs the one command they

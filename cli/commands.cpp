@@ -2,16 +2,18 @@
 
 #include "cli/daytext.h"
 #include "cli/output.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
+#include "exporters/printedpage.h"
 #include "storage/fileerror.h"
+#include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,8 +45,8 @@ int runDay(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
     const ProgramSettings settings(context.settings());
-    return printDays(
-        context, {planFor(date, context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())}, true);
+    return printDays(context,
+        {planFor(date, context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))}, true);
 }
 
 int runTomorrow(const Context &context)
@@ -52,7 +54,7 @@ int runTomorrow(const Context &context)
     const ProgramSettings settings(context.settings());
     return printDays(context,
         {tomorrowPlanFor(
-            context.today(), context.schedule(), settings.lessonsPerDay(), settings.weekAnchor())},
+            context.today(), context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))},
         true);
 }
 
@@ -61,10 +63,10 @@ int runWeek(const Context &context)
     const QDate date = context.dateArgumentOrToday();
     const ProgramSettings settings(context.settings());
     const Schedule schedule = context.schedule();
+    const StudyCalendar calendar = readStudyCalendar(settings);
     QList<DayPlan> days;
     for (int day = 0; day < DayCount; ++day)
-        days << planFor(
-            mondayOf(date).addDays(day), schedule, settings.lessonsPerDay(), settings.weekAnchor());
+        days << planFor(mondayOf(date).addDays(day), schedule, settings.lessonsPerDay(), calendar);
     return printDays(context, days, false);
 }
 
@@ -73,16 +75,24 @@ int runParityWeeks(const Context &context)
     const int count = context.argument().isEmpty()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
-    const WeekAnchor anchor = ProgramSettings(context.settings()).weekAnchor();
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
     const QDate first = mondayOf(context.today());
     QJsonArray array;
     QStringList lines;
     for (int week = 0; week < count; ++week) {
         const QDate monday = first.addDays(7 * week);
-        const int parity = parityOn(monday, anchor);
-        lines << describeWeek(monday, anchor);
+        const int parity = parityOn(monday, calendar.anchor);
+        const QString text = describeWeek(monday, calendar.anchor);
+        lines << text;
+        // The replaced dates of the week, each on a line of its own under it.
+        QJsonArray replaced;
+        for (const auto &[date, replacement] : calendar.replacementsBetween(monday, monday.addDays(6))) {
+            lines << u"  "_s + date.toString(u"dd.MM"_s) + u' ' + replacementText(replacement);
+            replaced.append(replacementJson(replacement));
+        }
         array.append(QJsonObject {{u"monday"_s, monday.toString(Qt::ISODate)}, {u"parity"_s, parity},
-            {u"parityWord"_s, QString::fromUtf16(parityWord(parity))}, {u"text"_s, lines.last()}});
+            {u"parityWord"_s, QString::fromUtf16(parityWord(parity))}, {u"text"_s, text},
+            {u"replacements"_s, replaced}});
     }
     if (context.isSet(u"json"_s))
         context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
@@ -93,9 +103,12 @@ int runParityWeeks(const Context &context)
 
 int runIcs(const Context &context)
 {
+    const QString target = context.value(u"ics"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
     const ProgramSettings settings(context.settings());
     ics::Request request;
-    request.range = ics::defaultRange(context.today());
+    request.calendar = readStudyCalendar(settings);
+    request.range = ics::defaultRange(context.today(), request.calendar);
     if (context.isSet(u"from"_s))
         request.range.from = Context::date(context.value(u"from"_s));
     if (context.isSet(u"to"_s))
@@ -110,9 +123,8 @@ int runIcs(const Context &context)
     }
     request.schedule = context.schedule();
     request.lessonsPerDay = settings.lessonsPerDay();
-    request.anchor = settings.weekAnchor();
     request.timetableId = ics::timetableIdOf(context.scheduleFile());
-    const ics::Result result = ics::write(context.value(u"ics"_s), request);
+    const ics::Result result = ics::write(target, request);
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
     return ExitOk;
@@ -120,12 +132,16 @@ int runIcs(const Context &context)
 
 int runPdf(const Context &context)
 {
+    if (!context.printing())
+        throw UserError(u"печать недоступна."_s);
+    const QString target = context.value(u"pdf"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
     page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
-    print::writePdf(context.value(u"pdf"_s), page);
+    context.printing()->writePdf(target, page);
     return ExitOk;
 }
 
@@ -133,11 +149,10 @@ int runPdf(const Context &context)
 
 const std::array<Command, 6> kCommands {{
     {u"day", Argument::Date, nullptr,
-        u"Занятия дня: за --day можно указать дату ГГГГ-ММ-ДД, без неё сегодня.", runDay},
+        u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
     {u"week", Argument::Date, nullptr,
-        u"Понедельник — суббота недели, в которую входит дата (ГГГГ-ММ-ДД после --week, без неё сегодня).",
-        runWeek},
+        u"Понедельник — суббота недели, в которую входит дата (после --week, без неё сегодня).", runWeek},
     {u"parity-weeks", Argument::Count, nullptr,
         u"Чётность N недель начиная с текущей (число после --parity-weeks, без него 10).", runParityWeeks},
     {u"ics", Argument::File, u"ФАЙЛ", u"Выгрузить занятия в календарь iCalendar (.ics).", runIcs},
@@ -148,8 +163,8 @@ const std::array<Modifier, 6> kModifiers {{
     {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
         u"day tomorrow week ics pdf"},
-    {u"from", u"ДАТА", u"Первый день выгрузки (ГГГГ-ММ-ДД, годы с 2000 по 2500).", u"ics"},
-    {u"to", u"ДАТА", u"Последний день выгрузки (ГГГГ-ММ-ДД, годы с 2000 по 2500).", u"ics"},
+    {u"from", u"ДАТА", u"Первый день выгрузки (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, годы с 2000 по 2500).", u"ics"},
+    {u"to", u"ДАТА", u"Последний день выгрузки (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, годы с 2000 по 2500).", u"ics"},
     {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics day tomorrow week"},
     {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},
@@ -167,9 +182,18 @@ QDate Context::dateArgumentOrToday() const
 
 QDate Context::date(const QString &text)
 {
-    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do.
+    static const QRegularExpression dotted(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s);
+    static const QRegularExpression iso(u"^([0-9]{4})-([0-9]{2})-([0-9]{2})$"_s);
+    QDate date;
+    if (const QRegularExpressionMatch m = dotted.match(text); m.hasMatch())
+        date = QDate(m.capturedView(3).toInt(), m.capturedView(2).toInt(), m.capturedView(1).toInt());
+    else if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        date = QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    else
+        throw UsageError(u"«%1» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s.arg(text));
     if (!date.isValid())
-        throw UsageError(u"«%1» — не дата; дата пишется как 2026-09-01."_s.arg(text));
+        throw UsageError(u"«%1»: нет такой даты."_s.arg(text));
     return date;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/commandline.h"
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "storage/fileerror.h"
 
 #include <QCommandLineParser>
@@ -33,13 +33,15 @@ public:
 
     Output &output() const { return m_environment.output; }
     const SettingsLocation &settings() const { return m_environment.settings; }
+    const print::Printing *printing() const { return m_environment.printing; }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
     QString value(const QString &option) const { return m_parser.value(option); }
     // The value after a command that takes one ("--day 2026-09-01"); empty when none.
     const QString &argument() const { return m_argument; }
 
-    // Throws UsageError on a text that is no date (YYYY-MM-DD) or no whole number.
+    // A date written ДД.ММ.ГГГГ or ГГГГ-ММ-ДД; throws UsageError on a text that
+    // is no date, telling a date that does not exist (31.02.2027) apart.
     static QDate date(const QString &text);
     // The date written after the command, or today when none is.
     QDate dateArgumentOrToday() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -8,12 +8,21 @@
 namespace zlv::cli {
 
 // A day as the main window shows it: "Понедельник, 01.09.2025, числитель",
-// then one line per row shown (number, start time, subject, kind, room,
-// separated by tabs), or "Выходной!!!" on a Sunday. No line break at the end.
+// the replacement's line when one applies ("Перенос: по расписанию
+// понедельника, знаменатель"), then one line per lesson (number, start time,
+// subject, kind, room, separated by tabs; rows without a subject are left
+// out), "Занятий нет" on a weekday without one, "Выходной!!!" on a day off,
+// "Каникулы" outside the term. No line break at the end.
 QString dayText(const DayPlan &plan);
 
-// The same for scripts: date, weekday, parity and its word, and the lessons
-// with number, start, end (start + lesson length), subject, kind and room.
+// The same for scripts: date, weekday, the week's parity and its word, the
+// replacement that applied (null for none) and whether the date is outside
+// the term, and the lessons with number, start, end (start + lesson length),
+// subject, kind and room.
 QJsonObject dayJson(const DayPlan &plan, int lessonLength);
+
+// A replacement for scripts: its date, day code, weekday, parity and its
+// word, whether it is a day off, and its text.
+QJsonObject replacementJson(const Replacement &replacement);
 
 } // namespace zlv::cli

@@ -1,7 +1,7 @@
 #include "exporters/calendarexport.h"
 
-#include "components/printabletext.h"
-#include "components/weekparity.h"
+#include "domain/printabletext.h"
+#include "domain/weekparity.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
@@ -150,7 +150,7 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     const icaltimetype &stamp)
 {
     const QDateTime start(plan.date, *row.start, Qt::UTC); // wall-clock arithmetic, no zone
-    const QDateTime end = start.addSecs(qint64(request.lessonLength) * 60);
+    const QDateTime end = start.addSecs(qint64(row.minutesLong(request.lessonLength)) * 60);
     const QByteArray uid = eventUid(request.timetableId, plan.date, row.number).toUtf8();
 
     Component event(icalcomponent_new_vevent());
@@ -169,6 +169,8 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
             event.get(), icalproperty_new_categories(categoryText(row.lesson.Kind).constData()));
         description = shown(row.lesson.Kind) + u", "_s + description;
     }
+    if (plan.replacement)
+        description += u"; "_s + replacementLine(*plan.replacement);
     icalcomponent_add_property(event.get(), icalproperty_new_description(utf8(description).constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
 
@@ -273,8 +275,10 @@ QDate dateOfUid(const QString &uid, const QString &timetableId)
     return QDate::fromString(head.left(8).toString(), u"yyyyMMdd"_s);
 }
 
-Range defaultRange(const QDate &today)
+Range defaultRange(const QDate &today, const StudyCalendar &calendar)
 {
+    if (const TermDates term = calendar.exportTerm(); term.isSet())
+        return {term.first, term.last};
     const bool autumn = today.month() >= 7;
     return {mondayOf(today), autumn ? QDate(today.year(), 12, 31) : QDate(today.year(), 6, 30)};
 }
@@ -315,7 +319,7 @@ QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows)
     for (const UnreadStartTime &row : rows)
         named << u"пара %1 «%2»"_s.arg(row.row).arg(row.text);
     return u"Не удалось прочитать время начала: "_s + named.join(u", "_s)
-        + u". Занятия этих пар не выгружены; время пишется как «8:30»."_s;
+        + u". Занятия этих пар не выгружены; время пишется как «8:30» или «11:50–13:20»."_s;
 }
 
 QString Result::notice() const
@@ -373,7 +377,7 @@ Calendar::Calendar(const Request &request)
     const QDateTime stampTime = request.stamp.isValid() ? request.stamp : QDateTime::currentDateTimeUtc();
     const icaltimetype stamp = utcTime(stampTime);
     for (QDate date = request.range.from; date <= request.range.to; date = date.addDays(1)) {
-        const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.anchor);
+        const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.calendar);
         for (const PlannedRow &row : plan.rows) {
             if (!row.isLesson())
                 continue;

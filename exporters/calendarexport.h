@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "storage/programsettings.h"
 
 #include <QByteArray>
@@ -29,9 +29,9 @@ constexpr int MaxRangeDays = 366;
 constexpr int MinYear = 2000;
 constexpr int MaxYear = 2500;
 
-// From the Monday of today's week to 31 December in the autumn term (July to
-// December), else to 30 June.
-Range defaultRange(const QDate &today);
+// The term when its dates are set and count; else from the Monday of today's
+// week to 31 December in the autumn term (July to December), else to 30 June.
+Range defaultRange(const QDate &today, const StudyCalendar &calendar);
 
 // Why a range cannot be exported, in Russian; empty when it can.
 QString rangeProblem(const QDate &from, const QDate &to);
@@ -47,7 +47,7 @@ struct Request
 {
     Schedule schedule;
     int lessonsPerDay = LessonCount;
-    WeekAnchor anchor;
+    StudyCalendar calendar; // the week rule, the term and the replacements
     Range range;
     int lessonLength = ProgramSettings::DefaultLessonLength; // minutes
     int reminderMinutes = 0; // one of ReminderChoices
@@ -101,9 +101,9 @@ struct LessonEvent
     QByteArray digest; // of what the event says, stamps and SEQUENCE aside
 };
 
-// The events of the range: one per lesson per date, Monday to Saturday, in
-// the parity of that date. The calendar file and the sync both take them
-// from here.
+// The events of the range: one per lesson per date as planFor gives them,
+// so none on a day off or outside the term and a moved day's in the plan it
+// follows. The calendar file and the sync both take them from here.
 class Calendar final
 {
 public:

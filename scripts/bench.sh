@@ -44,7 +44,7 @@ instructions() {
     2>&1 >/dev/null | sed -n 's/.*Collected : //p')
 }
 program=$(instructions ./zelovarika)
-all=$(instructions ./zelovarika --all-windows)
+all=$(ZLV_BENCH_ALL_WINDOWS=1 instructions ./zelovarika)
 floor=$(instructions ./zlv_startup_baseline)
 label=$(instructions ./zlv_startup_baseline --label)
 twin=$(instructions ./zlv_startup_twin)

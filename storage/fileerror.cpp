@@ -1,5 +1,7 @@
 #include "storage/fileerror.h"
 
+#include "storage/safewrite.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,7 +30,7 @@ QString fileErrorReason(const QString &path, int systemError, const QString &sys
     case EPERM:
         if (!info.exists())
             return u"нет доступа к папке"_s;
-        if (info.isReadable() && !info.isWritable())
+        if (info.isReadable() && isReadOnlyFile(path))
             return u"файл защищён от записи"_s;
         return u"нет доступа к файлу"_s;
     case EROFS:

@@ -4,6 +4,8 @@
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
@@ -23,7 +25,12 @@ constexpr Key kLessonLength {u"extras", u"length", u"length"};
 constexpr Key kReminder {u"extras", u"remind", u"remind"};
 constexpr Key kAnchor {u"extras", u"anchor", u"anchor"};
 constexpr Key kAnchorParity {u"extras", u"anchorparity", u"anchorparity"};
+constexpr Key kTermStart {u"extras", u"termstart", u"termstart"};
+constexpr Key kTermEnd {u"extras", u"termend", u"termend"};
+constexpr Key kFollowsTerm {u"extras", u"realterm", u"realterm"};
 constexpr const char16_t *kReplacementSection = u"zam";
+// The three keys of a replacement entry: the prefix and the entry's number.
+constexpr const char16_t *kReplacementKeys[] = {u"data-", u"day-", u"cz-"};
 constexpr const char16_t *kDefaultScheduleFile = u"zlv.zlv";
 constexpr int kDefaultLessonsPerDay = 6;
 
@@ -78,14 +85,87 @@ void ProgramSettings::setLessonsPerDay(int count) const
     write(path(), kLessonsPerDay, QString::number(count));
 }
 
-void ProgramSettings::writeReplacement(int entry, const QString &dateText, int dayCode, int parityCode) const
+void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
 {
     // The path is asked for anew by every write.
     const QString section = str(kReplacementSection);
     const QString number = QString::number(entry);
-    SettingsFile(path()).WriteString(section, u"data-"_s + number, dateText);
-    SettingsFile(path()).WriteString(section, u"day-"_s + number, QString::number(dayCode));
-    SettingsFile(path()).WriteString(section, u"cz-"_s + number, QString::number(parityCode));
+    const QString values[] = {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
+        QString::number(replacement.ParityCode)};
+    for (int i = 0; i < 3; ++i)
+        SettingsFile(path()).WriteString(section, str(kReplacementKeys[i]) + number, values[i]);
+}
+
+QString ProgramSettings::replacementDateText(const QDate &date)
+{
+    return date.toString(u"dd.MM.yyyy"_s);
+}
+
+QDate ProgramSettings::readReplacementDate(const QString &text)
+{
+    const QDate russian = QDate::fromString(text, u"d.M.yyyy"_s);
+    return russian.isValid() ? russian : QDate::fromString(text, u"yyyy-MM-dd"_s);
+}
+
+namespace {
+
+// A code as the dialog writes it: a decimal number from 0 to max.
+std::optional<quint16> readCode(const QString &text, int max)
+{
+    int value = 0;
+    if (!parseProfileInteger(text, &value) || value < 0 || value > max)
+        return std::nullopt;
+    return quint16(value);
+}
+
+void readEntry(StoredReplacement &stored)
+{
+    // An entry whose keys are all missing was never written.
+    if (stored.dateText.isEmpty() && stored.dayText.isEmpty() && stored.parityText.isEmpty()) {
+        stored.readable = true;
+        return;
+    }
+    const std::optional<quint16> day = readCode(stored.dayText, Replacement::DayOff);
+    const std::optional<quint16> parity = readCode(stored.parityText, 2);
+    if (!day || !parity)
+        return;
+    stored.replacement.DayCode = *day;
+    stored.replacement.ParityCode = *parity;
+    // Never filled: what the date says does not matter, and a missing entry is one.
+    if (stored.replacement.isEmpty()) {
+        stored.readable = true;
+        return;
+    }
+    const QDate date = ProgramSettings::readReplacementDate(stored.dateText);
+    // A moved day needs both its weekday and its week; a day off needs neither.
+    const bool complete = stored.replacement.isDayOff() || (*day != 0 && *parity != 0);
+    if (!date.isValid() || !complete)
+        return;
+    stored.replacement.Date = date;
+    stored.readable = true;
+}
+
+} // namespace
+
+QList<StoredReplacement> ProgramSettings::storedReplacements() const
+{
+    QStringList keys;
+    for (int entry = 1; entry <= ReplacementCapacity; ++entry)
+        for (const char16_t *prefix : kReplacementKeys)
+            keys << str(prefix) + QString::number(entry);
+    const QStringList values = SettingsFile(path()).ReadStrings(str(kReplacementSection), keys, QString());
+    QList<StoredReplacement> entries;
+    for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
+        StoredReplacement stored;
+        stored.entry = entry;
+        const int at = (entry - 1) * 3;
+        stored.dateText = values[at];
+        stored.dayText = values[at + 1];
+        stored.parityText = values[at + 2];
+        readEntry(stored);
+        entries.append(stored);
+    }
+    return entries;
 }
 
 int ProgramSettings::lessonLength() const
@@ -131,6 +211,32 @@ void ProgramSettings::setWeekAnchor(const WeekAnchor &anchor) const
     }
     write(at, kAnchor, anchor.monday.toString(Qt::ISODate));
     write(at, kAnchorParity, QString::number(anchor.parity));
+}
+
+TermDates ProgramSettings::termDates() const
+{
+    const QStringList values = SettingsFile(path()).ReadStrings(
+        str(kTermStart.section), {str(kTermStart.readName), str(kTermEnd.readName)}, QString());
+    const TermDates term {
+        QDate::fromString(values[0], Qt::ISODate), QDate::fromString(values[1], Qt::ISODate)};
+    return term.isSet() ? term : TermDates {};
+}
+
+void ProgramSettings::setTermDates(const TermDates &term) const
+{
+    const QString at = path();
+    write(at, kTermStart, term.isSet() ? term.first.toString(Qt::ISODate) : QString());
+    write(at, kTermEnd, term.isSet() ? term.last.toString(Qt::ISODate) : QString());
+}
+
+bool ProgramSettings::followsTerm() const
+{
+    return readInteger(path(), kFollowsTerm, 1) != 0;
+}
+
+void ProgramSettings::setFollowsTerm(bool follows) const
+{
+    write(path(), kFollowsTerm, follows ? u"1"_s : u"0"_s);
 }
 
 } // namespace zlv

@@ -1,11 +1,53 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace zlv {
 
 class SettingsLocation;
+
+// One date replacement: the date follows the plan of a weekday (1..6) in a
+// week parity (1, 2), or is a day off (day code 7). Codes 0 and 0 mark an
+// entry never filled, whatever its date.
+struct Replacement
+{
+    static constexpr int DayOff = 7;
+
+    QDate Date {1899, 12, 30};
+    quint16 DayCode = 0;
+    quint16 ParityCode = 0;
+
+    bool isEmpty() const { return DayCode == 0 && ParityCode == 0; }
+    bool isDayOff() const { return DayCode == DayOff; }
+    bool operator==(const Replacement &other) const
+    {
+        return Date == other.Date && DayCode == other.DayCode && ParityCode == other.ParityCode;
+    }
+};
+
+// An entry of "zam" as it is stored: its three texts, and the replacement
+// they name when they read as one. An empty entry is readable.
+struct StoredReplacement
+{
+    int entry = 0; // 1 .. 30
+    QString dateText;
+    QString dayText;
+    QString parityText;
+    bool readable = false;
+    Replacement replacement;
+};
+
+// The first and the last day of the term, both included.
+struct TermDates
+{
+    QDate first;
+    QDate last;
+
+    bool isSet() const { return first.isValid() && last.isValid() && first <= last; }
+    bool contains(const QDate &date) const { return date >= first && date <= last; }
+};
 
 // The week that the student named and its type; when it is not set, the
 // built-in parity rule applies.
@@ -40,7 +82,14 @@ public:
     // "zam": one replacement entry, its three keys written in order; a failed
     // write throws and leaves the later keys unwritten.
     static constexpr int ReplacementCapacity = 30;
-    void writeReplacement(int entry, const QString &dateText, int dayCode, int parityCode) const;
+    void writeReplacement(int entry, const Replacement &replacement) const;
+    // All 30 entries in the order of their numbers, the file read once.
+    QList<StoredReplacement> storedReplacements() const;
+    // A replacement's date as it is written, the Russian short form
+    // "04.11.2027" whatever the system's locale.
+    static QString replacementDateText(const QDate &date);
+    // That form, and YYYY-MM-DD; no date for anything else.
+    static QDate readReplacementDate(const QString &text);
 
     // "extras": the additions to the specified program, each written only
     // when the user changes it.
@@ -58,6 +107,17 @@ public:
     WeekAnchor weekAnchor() const;
     // An anchor that is not set stores an empty "anchor": the built-in rule.
     void setWeekAnchor(const WeekAnchor &anchor) const;
+
+    // "termstart" and "termend" (YYYY-MM-DD); dates that are missing, no
+    // dates or in the wrong order give a term that is not set.
+    TermDates termDates() const;
+    // A term that is not set stores empty dates: no term.
+    void setTermDates(const TermDates &term) const;
+
+    // "realterm": whether the replacements and the term count, 1 unless
+    // stored as 0 ("Учитывать переносы и праздники").
+    bool followsTerm() const;
+    void setFollowsTerm(bool follows) const;
 
 private:
     QString path() const;

@@ -2,10 +2,15 @@
 
 #include "storage/fileerror.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +20,36 @@ bool isSpecialFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isFile();
+}
+
+namespace {
+
+// Read-only is what the permission bits say, for root too, who may write any
+// file: the owner's bit for the owner, any write bit for anyone else.
+bool readOnlyByMode(const struct stat &st)
+{
+    const mode_t writeBits = ::geteuid() == st.st_uid ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH;
+    return (st.st_mode & writeBits) == 0;
+}
+
+// The new file takes the old one's owner, group and permissions before it
+// replaces it; a file written in place keeps them anyway. Only root may give
+// a file away, others keep at least the group where they may.
+void takeOver(int handle, const struct stat &st)
+{
+    if (::fchown(handle, st.st_uid, st.st_gid) != 0 && ::fchown(handle, uid_t(-1), st.st_gid) != 0) { }
+    if (::fchmod(handle, st.st_mode & 07777) != 0) { }
+}
+
+} // namespace
+
+bool isReadOnlyFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return false;
+    return readOnlyByMode(st) || ::access(name.constData(), W_OK) != 0;
 }
 
 void saveUserFile(const QString &path, const QByteArray &bytes)
@@ -30,7 +65,9 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         *reason = fileErrorReason(path, 0);
         return false;
     }
-    if (const QFileInfo target(path); target.exists() && !target.isWritable()) {
+    struct stat existing;
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
+    if (exists && isReadOnlyFile(path)) {
         *reason = fileErrorReason(path, EACCES); // what the system would answer
         return false;
     }
@@ -44,9 +81,19 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     // folder that takes new files always gets the safe replace.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = fileErrorReason(path, errno, file.errorString());
+        const int error = errno;
+        // A folder that is there but takes no files (such as /proc) answers
+        // as if the file were missing.
+        const QDir folder = QFileInfo(path).absoluteDir();
+        if (error == ENOENT && folder.exists() && !QFileInfo::exists(path))
+            *reason
+                = u"в папке «"_s + QDir::toNativeSeparators(folder.path()) + u"» нельзя создавать файлы"_s;
+        else
+            *reason = fileErrorReason(path, error, file.errorString());
         return false;
     }
+    if (exists)
+        takeOver(file.handle(), existing);
     const bool written = file.write(bytes) == bytes.size();
     if (!written || !file.commit()) {
         *reason = fileErrorReason(path, errno, file.errorString());

@@ -130,24 +130,38 @@ std::optional<QByteArray> readAll(const QString &path)
     return file.readAll();
 }
 
+// The value as ReadString gives it, from the key found.
+QString storedValue(const Lookup &found)
+{
+    QStringView value = trimmedBlanks(found.value);
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+        && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    return value.left(SettingsFile::MaxValueLength).toString();
+}
+
 } // namespace
 
 QString SettingsFile::ReadString(
     const QString &section, const QString &key, const QString &defaultValue) const
 {
+    return ReadStrings(section, {key}, defaultValue).constFirst();
+}
+
+QStringList SettingsFile::ReadStrings(
+    const QString &section, const QStringList &keys, const QString &defaultValue) const
+{
+    QStringList values(keys.size(), defaultValue);
     const std::optional<QByteArray> bytes = readAll(m_path);
     if (!bytes)
-        return defaultValue;
+        return values;
     const QString text = cp1251::decode(*bytes);
-    const Lookup found = find(text, byteOrderMarkLength(*bytes), section, key);
-    if (!found.keyFound)
-        return defaultValue;
-
-    QStringView value = trimmedBlanks(found.value);
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-        && value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    return value.left(MaxValueLength).toString();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const Lookup found = find(text, byteOrderMarkLength(*bytes), section, keys[i]);
+        if (found.keyFound)
+            values[i] = storedValue(found);
+    }
+    return values;
 }
 
 bool parseProfileInteger(QString text, int *value)

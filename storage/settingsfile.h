@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,8 @@ public:
     // The value without surrounding blanks and one pair of enclosing quotes,
     // cut to 2047 characters; the default when the section or key is missing.
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // ReadString for each key in turn, the file read once.
+    QStringList ReadStrings(const QString &section, const QStringList &keys, const QString &defaultValue) const;
 
     // A decimal number with an optional sign, or "$" or "0x" followed by hex
     // digits; anything else, or a number beyond 32 bits, gives the default.

@@ -9,6 +9,7 @@ dir=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 mkdir "$dir/bin" "$dir/work"
 cp "$program" "$dir/bin/zelovarika"
+cp "$(dirname "$program")"/zelovarika-*.so "$dir/bin/" # the modules it opens
 cd "$dir/work"
 "$dir/bin/zelovarika" &
 pid=$!

@@ -1,16 +1,22 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
+#include "print/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
+#include "support/termfixture.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -59,8 +65,8 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     err.open(QIODevice::WriteOnly);
     cli::Output output(out, err);
     Run result;
-    result.code
-        = cli::run(QStringList {u"zelovarika"_s} + arguments, {sandbox.time, sandbox.settings, output});
+    result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting()});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -76,6 +82,9 @@ private slots:
     void textOutput_data();
     void textOutput();
     void jsonOutput();
+    void term_everyCommandFollowsIt_data();
+    void term_everyCommandFollowsIt();
+    void term_jsonNamesTheReplacementAndIcsTheTerm();
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
@@ -93,25 +102,33 @@ void CommandLineTest::textOutput_data()
     const QDate monday(2025, 9, 8); // numerator under the built-in rule
     QTest::newRow("--day: today") << QStringList {u"--day"_s} << monday
                                   << u"Понедельник, 08.09.2025, числитель\n"
-                                     u"1\t8:30\tМатематика\tлекция\t101\n"
-                                     u"2\t10.10\t-\t\t\n"_s;
+                                     u"1\t8:30\tМатематика\tлекция\t101\n"_s;
     QTest::newRow("--day DATE: a denominator Monday") << QStringList {u"--day"_s, u"2025-09-01"_s} << monday
                                                       << u"Понедельник, 01.09.2025, знаменатель\n"
-                                                         u"1\t8:30\tФизика\tпрактика\t-\n"
-                                                         u"2\t10.10\t\t\t\n"_s;
+                                                         u"1\t8:30\tФизика\tпрактика\t-\n"_s;
+    QTest::newRow("--day ДД.ММ.ГГГГ: a day without lessons") << QStringList {
+        u"--day"_s, u"2.09.2025"_s} << monday << u"Вторник, 02.09.2025, знаменатель\nЗанятий нет\n"_s;
+    QTest::newRow("--week=ДД.ММ.ГГГГ")
+        << QStringList {u"--week=06.09.2025"_s} << monday
+        << u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика\tпрактика\t-\n\n"
+           u"Вторник, 02.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Среда, 03.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Четверг, 04.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Пятница, 05.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
     QTest::newRow("--day=DATE: a Sunday") << QStringList {u"--day=2025-09-07"_s} << monday
                                           << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--tomorrow on a Sunday: Monday of the other parity")
         << QStringList {u"--tomorrow"_s} << QDate(2025, 9, 7)
-        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n2\t10.10\t-\t\t\n"_s;
+        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n"_s;
     QTest::newRow("--tomorrow on a Saturday: the day off in today's parity") << QStringList {
         u"--tomorrow"_s} << QDate(2025, 9, 6) << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--parity-weeks 3: the type turns on Sunday 1 Feb")
         << QStringList {u"--parity-weeks"_s, u"3"_s} << QDate(2026, 1, 28)
         << u"26.01–01.02 числитель, с 01.02 знаменатель\n02.02–08.02 числитель\n09.02–15.02 знаменатель\n"_s;
-    QTest::newRow("--schedule FILE")
-        << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s} << QDate(2025, 9, 6)
-        << u"Суббота, 06.09.2025, знаменатель\n1\t8:30\t\t\t\n2\t10.10\tХимия\tлаб.\t3\n"_s;
+    QTest::newRow("--schedule FILE") << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s}
+                                     << QDate(2025, 9, 6)
+                                     << u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
 }
 
 void CommandLineTest::textOutput()
@@ -168,6 +185,83 @@ void CommandLineTest::jsonOutput()
     QCOMPARE(list[0].toObject().value(u"text"_s).toString(), u"01.09–07.09 знаменатель"_s);
 }
 
+void CommandLineTest::term_everyCommandFollowsIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("output");
+
+    const QDate wednesday(2027, 11, 3);
+    QTest::newRow("--day: a moved Saturday")
+        << QStringList {u"--day"_s, u"2027-11-06"_s} << wednesday
+        << u"Суббота, 06.11.2027, числитель\nПеренос: по расписанию понедельника, знаменатель\n"
+           u"1\t8:30\tФизика\tпрактика\t-\n"_s;
+    QTest::newRow("--day: a holiday")
+        << QStringList {u"--day=2027-11-04"_s} << wednesday
+        << u"Четверг, 04.11.2027, числитель\nВыходной по календарю переносов и праздников\nВыходной!!!\n"_s;
+    QTest::newRow("--day: after the term") << QStringList {u"--day"_s, u"2027-12-31"_s} << wednesday
+                                           << u"Пятница, 31.12.2027, числитель\nКаникулы\n"_s;
+    QTest::newRow("--tomorrow on Sunday before a Monday off")
+        << QStringList {u"--tomorrow"_s} << QDate(2027, 11, 7)
+        << u"Понедельник, 08.11.2027, знаменатель\nВыходной по календарю переносов и праздников\n"
+           u"Выходной!!!\n"_s;
+    QTest::newRow("--parity-weeks: replaced dates under their weeks")
+        << QStringList {u"--parity-weeks"_s, u"2"_s} << wednesday
+        << u"01.11–07.11 числитель\n  04.11 выходной\n  06.11 понедельник, знаменатель\n"
+           u"08.11–14.11 знаменатель\n  08.11 выходной\n  13.11 вторник, знаменатель\n"_s;
+}
+
+void CommandLineTest::term_everyCommandFollowsIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QDate, today);
+    QFETCH(QString, output);
+
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
+    ProgramSettings(sandbox.settings).setLessonsPerDay(2);
+    sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    const Run result = run(sandbox, arguments);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.code, 0);
+    QCOMPARE(result.out, output);
+}
+
+void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
+    sandbox.time.set(QDateTime(QDate(2027, 11, 3), QTime(7, 0)));
+
+    const QJsonObject moved = QJsonDocument::fromJson(
+        run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
+                                  .object();
+    QCOMPARE(moved.value(u"parity"_s).toInt(), 1); // the week's own type
+    QCOMPARE(moved.value(u"dayOff"_s).toBool(), false);
+    QCOMPARE(moved.value(u"replacement"_s).toObject(),
+        (QJsonObject {{u"date"_s, u"2027-11-06"_s}, {u"dayOff"_s, false}, {u"day"_s, 1},
+            {u"dayName"_s, u"понедельник"_s}, {u"parity"_s, 2}, {u"parityWord"_s, u"знаменатель"_s},
+            {u"text"_s, u"понедельник, знаменатель"_s}}));
+    QCOMPARE(moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(),
+        u"Физика"_s);
+
+    const QJsonObject plain
+        = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-05"_s, u"--json"_s}).out.toUtf8())
+              .object();
+    QVERIFY(plain.value(u"replacement"_s).isNull());
+    QCOMPARE(plain.value(u"holidays"_s).toBool(), false);
+
+    // Without --from and --to the term: its first Monday is 6 September, its last 27 December.
+    QCOMPARE(run(sandbox, {u"--ics"_s, u"term.ics"_s}).code, 0);
+    const QByteArray ics = sandbox.read(u"term.ics"_s);
+    QVERIFY(ics.contains("20270906T083000"));
+    QVERIFY(ics.contains("20271227T083000"));
+    QVERIFY(!ics.contains("20270830T"));
+    QVERIFY(!ics.contains("20280103T"));
+}
+
 void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -178,8 +272,13 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("no command") << QStringList {u"--json"_s} << 2 << u"нет команды"_s;
     QTest::newRow("two commands") << QStringList {u"--day"_s, u"--week"_s} << 2 << u"по одной команде"_s;
     QTest::newRow("no such date") << QStringList {u"--day"_s, u"2025-02-30"_s} << 2
-                                  << u"«2025-02-30» — не дата"_s;
-    QTest::newRow("a word for a date") << QStringList {u"--week=завтра"_s} << 2 << u"не дата"_s;
+                                  << u"«2025-02-30»: нет такой даты."_s;
+    QTest::newRow("no such date, written ДД.ММ.ГГГГ") << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s,
+        u"31.02.2027"_s} << 2 << u"«31.02.2027»: нет такой даты."_s;
+    QTest::newRow("a word for a date") << QStringList {
+        u"--week=завтра"_s} << 2 << u"«завтра» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s;
+    QTest::newRow("a date in another order")
+        << QStringList {u"--day"_s, u"09/01/2026"_s} << 2 << u"не дата"_s;
     QTest::newRow("value after a command that takes none")
         << QStringList {u"--tomorrow"_s, u"2025-09-01"_s} << 2 << u"лишний аргумент «2025-09-01»"_s;
     QTest::newRow("option of another command")
@@ -202,8 +301,27 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"."_s} << 1 << u"«.»"_s;
     QTest::newRow("unwritable output")
         << QStringList {u"--ics"_s, u"no folder/term.ics"_s} << 1 << u"Не удалось записать файл"_s;
+    QTest::newRow("output in a folder that takes no files")
+        << QStringList {u"--ics"_s, u"/proc/x.ics"_s} << 1
+        << u"Не удалось записать файл «/proc/x.ics»: в папке «/proc» нельзя создавать файлы"_s;
     QTest::newRow("output that is a folder")
         << QStringList {u"--pdf"_s, u"."_s} << 1 << u"Не удалось записать файл «.»"_s;
+    QTest::newRow("read-only output, for root too")
+        << QStringList {u"--ics"_s, u"readonly.ics"_s} << 1 << u"файл защищён от записи"_s;
+
+    // The settings name "term.zlv" as the schedule file.
+    QTest::newRow("--pdf over the schedule file in use") << QStringList {
+        u"--pdf"_s, u"term.zlv"_s} << 1 << u"«term.zlv»: это файл расписания, открытый в программе"_s;
+    QTest::newRow("--ics over the schedule file named by --schedule") << QStringList {u"--ics"_s,
+        u"./zlv.zlv"_s, u"--schedule"_s, u"zlv.zlv"_s} << 1 << u"открытый в программе"_s;
+    QTest::newRow("--ics over zlv.zlv in the current folder")
+        << QStringList {u"--ics"_s, u"zlv.zlv"_s} << 1 << u"файл расписания по умолчанию"_s;
+    QTest::newRow("--pdf over the settings file")
+        << QStringList {u"--pdf"_s, u"zlv1.ini"_s} << 1 << u"файл настроек программы"_s;
+    QTest::newRow("--ics over a link to the schedule file")
+        << QStringList {u"--ics"_s, u"link.ics"_s} << 1 << u"это ссылка на файл расписания по умолчанию"_s;
+    QTest::newRow("--ics over a hard link to the settings file")
+        << QStringList {u"--ics"_s, u"hard.ics"_s} << 1 << u"файл настроек программы"_s;
 }
 
 void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
@@ -214,6 +332,14 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
 
     test::Sandbox sandbox;
     writeSchedule(sandbox);
+    writeSchedule(sandbox, u"term.zlv"_s);
+    sandbox.write(u"zlv1.ini"_s, "[options]\r\nfname=term.zlv\r\n");
+    QVERIFY(QFile::link(sandbox.path(u"zlv.zlv"_s), sandbox.path(u"link.ics"_s)));
+    QCOMPARE(::link(QFile::encodeName(sandbox.settingsPath()).constData(),
+                 QFile::encodeName(sandbox.path(u"hard.ics"_s)).constData()),
+        0);
+    sandbox.write(u"readonly.ics"_s, "old");
+    QVERIFY(QFile::setPermissions(sandbox.path(u"readonly.ics"_s), QFile::ReadOwner | QFile::ReadGroup));
     const QMap<QString, QByteArray> before = filesOf(sandbox);
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.code, code);
@@ -222,6 +348,10 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
         result.err.startsWith(u"zelovarika: "_s) && result.err.count(u'\n') == 1, qPrintable(result.err));
     QVERIFY2(result.err.contains(error), qPrintable(result.err));
     QCOMPARE(filesOf(sandbox), before);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(sandbox.path(u"readonly.ics"_s)).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0440));
+    QVERIFY(QFileInfo(sandbox.path(u"link.ics"_s)).isSymLink());
 }
 
 void CommandLineTest::exports_writeOnlyTheFileAskedFor()
@@ -288,6 +418,10 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     test::Sandbox sandbox;
     const QString program = sandbox.path(u"zelovarika"_s);
     QVERIFY(QFile::copy(QStringLiteral(ZLV_PROGRAM), program));
+    // With the modules it opens beside it.
+    const QDir built = QFileInfo(QStringLiteral(ZLV_PROGRAM)).dir();
+    for (const QString &module : built.entryList({u"zelovarika-*.so"_s}, QDir::Files))
+        QVERIFY(QFile::copy(built.filePath(module), sandbox.path(module)));
     writeSchedule(sandbox, u"week.zlv"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -23,6 +23,9 @@ exe=$prefix/lib/zelovarika/zelovarika
 [ -x "$exe" ] && [ ! -L "$exe" ] || fail "no executable in a folder of its own: $exe"
 [ -L "$prefix/bin/zelovarika" ] || fail "no launcher link on the PATH"
 [ "$(readlink -f "$prefix/bin/zelovarika")" = "$(readlink -f "$exe")" ] || fail "the launcher does not reach $exe"
+for module in zelovarika-window.so zelovarika-print.so; do
+  [ -f "$prefix/lib/zelovarika/$module" ] || fail "no $module beside the executable"
+done
 
 entry=$prefix/share/applications/$id.desktop
 grep -qxF "Exec=\"$exe\"" "$entry" || fail "the desktop entry does not start $exe: $(grep ^Exec= "$entry")"

@@ -1,7 +1,8 @@
-#include "components/printabletext.h"
+#include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
 #include "storage/fileerror.h"
 #include "support/fakes.h"
+#include "support/termfixture.h"
 
 #include <QTest>
 
@@ -168,6 +169,8 @@ private slots:
     void zoneRules_namedByTheirSeason_data();
     void zoneRules_namedByTheirSeason();
     void calendarObject_digestAndSequenceReadBack();
+    void term_eventsAsEachDateFollowsIt_data();
+    void term_eventsAsEachDateFollowsIt();
     void defaultRange_data();
     void defaultRange();
     void rangeProblem_data();
@@ -213,7 +216,7 @@ void CalendarExportTest::eachDateInItsOwnParity()
     QFETCH(QString, summary);
 
     ics::Request request = oneRowRequest(date, date);
-    request.anchor = anchor;
+    request.calendar.anchor = anchor;
     const ics::Result result = ics::build(request);
     const Calendar calendar = parse(result.ics);
     QCOMPARE(calendar.events.size(), summary.isEmpty() ? 0 : 1);
@@ -277,6 +280,7 @@ void CalendarExportTest::lessonFieldsAndCalendar()
     request.schedule.Timetable.at(2, 1, 1) = {longSubject, u" практика "_s, u"-"_s};
     request.schedule.Timetable.at(2, 1, 2) = {u"-"_s, u"лекция"_s, u"101"_s};
     request.schedule.Timetable.at(2, 1, 3) = {u"Физика"_s, QString(), u"ауд. 5"_s};
+    request.schedule.StartTimes[2] = u"11:50–13:20"_s; // its own end, not the length
 
     const ics::Result result = ics::build(request);
     for (const QByteArray &line : result.ics.split('\n')) {
@@ -305,6 +309,7 @@ void CalendarExportTest::lessonFieldsAndCalendar()
     QCOMPARE(third.categories, QString());
     QCOMPARE(third.description, u"знаменатель"_s);
     QCOMPARE(third.wallStart.time(), QTime(11, 50));
+    QCOMPARE(third.utcStart.secsTo(third.utcEnd), 90 * 60);
 
     request.reminderMinutes = 0;
     QVERIFY(!ics::build(request).ics.contains("VALARM"));
@@ -326,7 +331,7 @@ void CalendarExportTest::unreadStartTime_rowLeftOutAndNamed()
     QCOMPARE(result.eventCount, 6 * 2);
     QCOMPARE(result.notice(),
         u"Не удалось прочитать время начала: пара 3 «утро». Занятия этих пар не выгружены; "
-        u"время пишется как «8:30»."_s);
+        u"время пишется как «8:30» или «11:50–13:20»."_s);
     for (const Event &event : parse(result.ics).events)
         QVERIFY(!event.summary.endsWith(u" 3"_s));
     QVERIFY(ics::unreadStartTimesMessage({}).isEmpty());
@@ -468,6 +473,41 @@ void CalendarExportTest::calendarObject_digestAndSequenceReadBack()
     QVERIFY(ics::Calendar(request).events().at(1).digest != event.digest);
 }
 
+void CalendarExportTest::term_eventsAsEachDateFollowsIt_data()
+{
+    QTest::addColumn<bool>("followsTerm");
+    QTest::addColumn<QStringList>("summaries"); // 1 to 13 November 2027, "" for no event
+
+    QTest::newRow("followed") << true
+                              << QStringList {u"Ч пн 1"_s, u"Ч вт 1"_s, u"Ч ср 1"_s, {}, u"Ч пт 1"_s,
+                                     u"З пн 1"_s, {}, {}, u"З вт 1"_s, u"З ср 1"_s, u"З чт 1"_s,
+                                     u"З пт 1"_s, u"З вт 1"_s};
+    QTest::newRow("switched off") << false
+                                  << QStringList {u"Ч пн 1"_s, u"Ч вт 1"_s, u"Ч ср 1"_s, u"Ч чт 1"_s,
+                                         u"Ч пт 1"_s, u"Ч сб 1"_s, {}, u"З пн 1"_s, u"З вт 1"_s,
+                                         u"З ср 1"_s, u"З чт 1"_s, u"З пт 1"_s, u"З сб 1"_s};
+}
+
+void CalendarExportTest::term_eventsAsEachDateFollowsIt()
+{
+    QFETCH(bool, followsTerm);
+    QFETCH(QStringList, summaries);
+    test::Sandbox box;
+    box.write(u"zlv1.ini"_s, test::termSettingsFile(followsTerm));
+    ics::Request request = oneRowRequest(QDate(2027, 11, 1), QDate(2027, 11, 13));
+    request.calendar = readStudyCalendar(ProgramSettings(box.settings));
+
+    QStringList exported(summaries.size());
+    for (const Event &event : parse(ics::build(request).ics).events)
+        exported[int(QDate(2027, 11, 1).daysTo(event.wallStart.date()))] = event.summary;
+    QCOMPARE(exported, summaries);
+
+    // Without --from and --to the term is exported, when it counts.
+    const ics::Range range = ics::defaultRange(QDate(2027, 10, 20), request.calendar);
+    QCOMPARE(range.from, followsTerm ? QDate(2027, 9, 1) : QDate(2027, 10, 18));
+    QCOMPARE(range.to, followsTerm ? QDate(2027, 12, 30) : QDate(2027, 12, 31));
+}
+
 void CalendarExportTest::defaultRange_data()
 {
     QTest::addColumn<QDate>("today");
@@ -489,7 +529,7 @@ void CalendarExportTest::defaultRange()
     QFETCH(QDate, today);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
-    const ics::Range range = ics::defaultRange(today);
+    const ics::Range range = ics::defaultRange(today, {});
     QCOMPARE(range.from, from);
     QCOMPARE(range.to, to);
     QVERIFY(ics::rangeProblem(range.from, range.to).isEmpty());

@@ -98,6 +98,8 @@ private slots:
     void notARegularFile_failsClearlyWithoutHanging_data();
     void notARegularFile_failsClearlyWithoutHanging();
     void unreadableFile_failsClearly();
+    void readOnlyByPermissionBits_andModeKept_data();
+    void readOnlyByPermissionBits_andModeKept();
     void fileInFolderThatRefusesNewFiles_data();
     void fileInFolderThatRefusesNewFiles();
     void failure_givesReasonInRussian_data();
@@ -186,6 +188,101 @@ void StorageFaultsTest::unreadableFile_failsClearly()
     ZLV_VERIFY_IN_CHILD(check, 10'000);
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(readFile(path), contents);
+}
+
+struct Mode
+{
+    mode_t permissions = 0;
+    uid_t owner = 0;
+};
+
+Mode modeOf(const QString &path)
+{
+    struct stat st
+    { };
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {mode_t(-1), uid_t(-1)};
+    return {st.st_mode & 07777, st.st_uid};
+}
+
+void StorageFaultsTest::readOnlyByPermissionBits_andModeKept_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("asUser"); // else as the test runs, root on CI
+
+    QTest::newRow("schedule, as the test runs") << Target::Schedule << false;
+    QTest::newRow("settings, as the test runs") << Target::Settings << false;
+    QTest::newRow("schedule, as another user") << Target::Schedule << true;
+    QTest::newRow("settings, as another user") << Target::Settings << true;
+}
+
+void StorageFaultsTest::readOnlyByPermissionBits_andModeKept()
+{
+    // A file marked read-only is refused whoever saves, root included; a file
+    // saved keeps its permissions and its owner.
+    QFETCH(Target, target);
+    QFETCH(bool, asUser);
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (asUser && !root)
+        QSKIP("only root can hand the test's folder to another user");
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"own"_s));
+    const QString dir = box.path(u"own"_s);
+    const uid_t owner = asUser ? kNobody : getuid();
+    struct File
+    {
+        const char16_t *name;
+        mode_t permissions;
+        uid_t owner;
+    };
+    QList<File> files {{u"readonly", 0444, owner}, {u"kept", 0640, owner}};
+    if (root && !asUser)
+        files.append({u"theirs", 0604, kNobody}); // root saves a user's file
+    QMap<QString, QByteArray> before;
+    for (const File &file : files) {
+        const QString path = dir + u'/' + QString::fromUtf16(file.name);
+        save(target, path, Content::Long);
+        before[path] = readFile(path);
+        QCOMPARE(chown(QFile::encodeName(path).constData(), file.owner,
+                     file.owner == kNobody ? kNobody : getgid()),
+            0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), file.permissions), 0);
+    }
+    if (asUser) {
+        QCOMPARE(chown(QFile::encodeName(dir).constData(), kNobody, kNobody), 0);
+        QCOMPARE(chmod(QFile::encodeName(box.path(QString())).constData(), 0711), 0);
+    }
+
+    const auto check = [&]() -> QString {
+        if (asUser)
+            test::becomeUserWithoutRights();
+        QString failure = expectFailure([&] { save(target, dir + u"/readonly"_s, Content::Short); },
+            target == Target::Settings ? u"Unable to write to "_s : u"файл защищён от записи"_s,
+            "saving over a read-only file");
+        for (const File &file : files.mid(1)) {
+            if (!failure.isEmpty())
+                break;
+            try {
+                save(target, dir + u'/' + QString::fromUtf16(file.name), Content::Short);
+            } catch (const UserError &e) {
+                failure = e.message();
+            }
+        }
+        return failure;
+    };
+    ZLV_VERIFY_IN_CHILD(check, 10'000);
+
+    QCOMPARE(readFile(dir + u"/readonly"_s), before[dir + u"/readonly"_s]);
+    for (const File &file : files) {
+        const QString path = dir + u'/' + QString::fromUtf16(file.name);
+        const Mode mode = modeOf(path);
+        QCOMPARE(mode.permissions, file.permissions);
+        QCOMPARE(mode.owner, file.owner);
+        if (file.permissions != 0444)
+            QVERIFY2(readFile(path) != before[path], qPrintable(path));
+    }
+    QCOMPARE(entriesOf(dir).size(), files.size());
 }
 
 enum class Existing { Writable, Missing, ReadOnly };

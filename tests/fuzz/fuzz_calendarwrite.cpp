@@ -9,7 +9,7 @@
 // for the reminder, one for the lesson length, one for the zone, then texts,
 // each a length byte and that many code page 1251 bytes, filling the lesson
 // fields in turn.
-#include "components/printabletext.h"
+#include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
 #include "fuzz/fuzzsupport.h"
 #include "storage/codepage.h"
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const ics::LessonEvent &event = calendar.events()[index];
         fuzz::check(text(icalcomponent_get_uid(c)) == event.uid, "another UID read back");
         const int row = event.uid.mid(9, 1).toInt();
-        const DayPlan plan = planFor(event.date, request.schedule, request.lessonsPerDay, request.anchor);
+        const DayPlan plan = planFor(event.date, request.schedule, request.lessonsPerDay, request.calendar);
         const TPara &lesson = plan.rows.at(row - 1).lesson;
         fuzz::check(text(icalcomponent_get_summary(c)) == shown(lesson.Subject), "another summary",
             text(icalcomponent_get_summary(c)));

@@ -1,10 +1,11 @@
 // The "Сервис" menu's commands, answered through the dialog seam.
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
+#include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ struct Fixture
     QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
     void trigger(const QString &item) const { test::trigger(window.get(), item); }
     void click(const QString &button) const { test::click(window.get(), button); }
+    QString status() const { return test::statusText(window.get(), u"StBar1"_s, ScheduleFilePanel); }
 };
 
 struct ParsedEvent
@@ -78,7 +80,7 @@ int lessonsBetween(const QDate &from, const QDate &to, const Schedule &schedule,
 {
     int count = 0;
     for (QDate date = from; date <= to; date = date.addDays(1))
-        for (const PlannedRow &row : planFor(date, schedule, LessonCount, anchor).rows)
+        for (const PlannedRow &row : planFor(date, schedule, LessonCount, StudyCalendar {anchor}).rows)
             count += row.isLesson() ? 1 : 0;
     return count;
 }
@@ -102,6 +104,8 @@ private slots:
     void printAndPdf_paintTheSheet();
     void commands_failure_showsTheStandardErrorBox_data();
     void commands_failure_showsTheStandardErrorBox();
+    void exports_refuseTheProgramsOwnFiles_data();
+    void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
 };
@@ -206,6 +210,8 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
     const int expected = lessonsBetween(from, to, schedule, {from, 2});
     QVERIFY(expected != lessonsBetween(from, to, schedule, {})); // the stored week tells
     QCOMPARE(events.size(), expected);
+    QCOMPARE(
+        f.status(), u"Календарь сохранён (занятий: %1): %2"_s.arg(expected).arg(f.box.path(u"term.ics"_s)));
     for (const ParsedEvent &event : events) {
         QVERIFY(event.start.date() >= from && event.start.date() <= to);
         QCOMPARE(event.start.secsTo(event.end), 60 * 60);
@@ -267,6 +273,7 @@ void ServiceMenuTest::printAndPdf_paintTheSheet()
     QCOMPARE(f.box.dialogs.saveRequests.at(0).filter, u"PDF|*.pdf"_s);
     QCOMPARE(f.box.dialogs.saveRequests.at(0).initialPath, u"zlv.pdf"_s);
     QVERIFY(isPdf(f.box.read(u"both weeks.pdf"_s)));
+    QCOMPARE(f.status(), u"PDF сохранён: "_s + f.box.path(u"both weeks.pdf"_s));
     QVERIFY(f.box.dialogs.errors.isEmpty());
     QCOMPARE(f.box.dialogs.unexpected, 0);
 }
@@ -298,11 +305,51 @@ void ServiceMenuTest::commands_failure_showsTheStandardErrorBox()
     f.trigger(command);
 
     QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(f.status(), u"текущий файл: zlv.zlv"_s); // nothing was saved
     QCOMPARE(f.box.dialogs.printPreviews, 0);
     QVERIFY(!QFileInfo::exists(f.box.path(u"out.file"_s)));
     // The window goes on: Today still answers.
     f.click(u"Button8"_s);
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+}
+
+void ServiceMenuTest::exports_refuseTheProgramsOwnFiles_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target"); // in the sandbox
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("export over the schedule file")
+        << u"ExportCalendar"_s << u"zlv.zlv"_s << u"файл расписания, открытый в программе"_s;
+    QTest::newRow("PDF over the schedule file")
+        << u"SavePdf"_s << u"zlv.zlv"_s << u"файл расписания, открытый в программе"_s;
+    QTest::newRow("export over the settings file")
+        << u"ExportCalendar"_s << u"zlv1.ini"_s << u"файл настроек программы"_s;
+    QTest::newRow("PDF over a link to the settings file")
+        << u"SavePdf"_s << u"link.pdf"_s << u"ссылка на файл настроек программы"_s;
+}
+
+void ServiceMenuTest::exports_refuseTheProgramsOwnFiles()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QString, what);
+
+    Fixture f("[options]\r\npar=6\r\n", test::sampleScheduleFile());
+    QVERIFY(QFile::link(f.box.settingsPath(), f.box.path(u"link.pdf"_s)));
+    const QByteArray schedule = f.box.read(u"zlv.zlv"_s);
+    const QByteArray settings = f.box.read(u"zlv1.ini"_s);
+    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(target));
+    f.trigger(command);
+
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY2(f.box.dialogs.errors[0].contains(u"«"_s + f.box.path(target) + u"»"_s)
+            && f.box.dialogs.errors[0].contains(what),
+        qPrintable(f.box.dialogs.errors[0]));
+    QCOMPARE(f.box.read(u"zlv.zlv"_s), schedule);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), settings);
+    QVERIFY(QFileInfo(f.box.path(u"link.pdf"_s)).isSymLink());
 }
 
 QTEST_MAIN(ServiceMenuTest)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/reminders.h"
+#include "domain/reminders.h"
 #include "storage/lesson.h"
 #include "ui/common/services.h"
 #include "ui/main/secondarywindows.h"
@@ -117,6 +117,7 @@ private:
 
     void readScheduleFile();
     void showDayOff(const QString &header);
+    void selectParityButton(int parity);
     void buildNowNext();
     struct NowNextInputs;
     NowNextInputs nowNextInputs() const;

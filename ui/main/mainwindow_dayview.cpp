@@ -3,7 +3,7 @@
 #include "ui/main/mainwindow.h"
 
 #include "components/clock.h"
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +32,6 @@ void TForm1::DayButtonClick(int buttonNumber)
     Label35->setText(u"Вы лицезреете расписание на"_s);
     Panel32->hide();
     Label36->setText(QString::fromUtf16(row.dayName));
-    Label46->setText(m_state.ParityWord);
     for (int i = 0; i < DayCount; ++i)
         m_dayButtons[i]->setGeometry(
             i == shown ? kDayButtons[i].enlargedPlace() : kDayButtons[i].normalPlace());
@@ -42,6 +42,8 @@ void TForm1::DayButtonClick(int buttonNumber)
         if (RadioButton2->isChecked())
             m_state.Parity = 2;
     }
+    // The header names the week of the lessons below it, whichever set it.
+    Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
     // Rows hidden by the lessons-per-day choice are filled too.
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
         m_grid->setLesson(lesson, m_state.Timetable.at(m_state.Parity, row.day, lesson));
@@ -56,6 +58,14 @@ void TForm1::RadioButtonClick(int parity)
         DayButtonClick(m_state.ViewCode);
     else if (m_state.ViewCode == DayOffViewCode)
         Button8Click();
+}
+
+void TForm1::selectParityButton(int parity)
+{
+    // Only the selection follows: the radio handler would show the day again.
+    const QSignalBlocker blockFirst(RadioButton1);
+    const QSignalBlocker blockSecond(RadioButton2);
+    (parity == 1 ? RadioButton1 : RadioButton2)->setChecked(true);
 }
 
 void TForm1::showDayOff(const QString &header)
@@ -80,6 +90,7 @@ void TForm1::Button8Click()
     m_state.Parity
         = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
+    selectParityButton(m_state.Parity);
     if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
         m_dayButtons[dayButtonIndexOfDay(dayOfWeek)]->click();
     } else {
@@ -97,15 +108,16 @@ void TForm1::Button7Click()
     const quint16 dayOfWeek = Clock1->Day_Week();
     m_state.Parity
         = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
-    if (dayOfWeek < DayCount) {
-        m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
-    } else if (dayOfWeek == DayCount) {
-        showDayOff(u"Вы можете отдыхать - завтра"_s);
-    } else {
-        // Sunday: tomorrow begins a week of the other parity.
+    // Sunday: tomorrow begins a week of the other parity.
+    if (dayOfWeek > DayCount)
         m_state.Parity = 3 - m_state.Parity;
+    selectParityButton(m_state.Parity);
+    if (dayOfWeek < DayCount)
+        m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
+    else if (dayOfWeek == DayCount)
+        showDayOff(u"Вы можете отдыхать - завтра"_s);
+    else
         m_dayButtons[dayButtonIndexOfDay(1)]->click();
-    }
     Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
 }
 

@@ -2,17 +2,21 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "components/dayplan.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
+#include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
+#include "ui/main/mainlayout.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
@@ -48,6 +52,14 @@ QString offeredName(const QString &scheduleFile, const QString &extension)
 QString withExtension(const QString &path, const QString &extension)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + extension : path;
+}
+
+// How long the status bar says where an export went.
+constexpr int SavedMessageMs = 15000;
+
+QString savedPlace(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 // Two anchors that are not set are both the built-in rule.
@@ -86,10 +98,11 @@ void TForm1::ExportCalendarClick()
     // A schedule file that cannot be read is reported before any question.
     Schedule schedule = currentSchedule();
     const ProgramSettings settings(*m_services.settings);
-    const ics::Range range = ics::defaultRange(m_services.time->now().date());
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
     const int storedLength = settings.lessonLength();
     ExportQuestion question {
-        {range.from, range.to, storedLength, 0}, settings.weekAnchor(), &ics::rangeProblem};
+        {range.from, range.to, storedLength, 0}, calendar.anchor, &ics::rangeProblem};
     const std::optional<ExportRequest> asked = m_services.dialogs->askExport(this, question);
     if (!asked)
         return;
@@ -100,15 +113,21 @@ void TForm1::ExportCalendarClick()
     if (path.isEmpty())
         return;
 
+    const QString target = withExtension(path, u"ics"_s);
+    refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
+
     ics::Request request;
     request.schedule = std::move(schedule);
     request.lessonsPerDay = settings.lessonsPerDay();
-    request.anchor = question.anchor;
+    request.calendar = calendar;
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
     request.timetableId = ics::timetableIdOf(m_state.ScheduleFileName);
-    const ics::Result result = ics::write(withExtension(path, u"ics"_s), request);
+    const ics::Result result = ics::write(target, request);
+    StBar1->showMessage(ScheduleFilePanel,
+        u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
+        SavedMessageMs);
     if (const QString notice = result.notice(); !notice.isEmpty())
         m_services.dialogs->showWarning(this, applicationTitle(), notice);
 }
@@ -127,7 +146,10 @@ void TForm1::SavePdfClick()
         this, {u"Сохранить в PDF"_s, u"PDF|*.pdf"_s, offeredName(m_state.ScheduleFileName, u"pdf"_s)});
     if (path.isEmpty())
         return;
-    print::writePdf(withExtension(path, u"pdf"_s), page);
+    const QString target = withExtension(path, u"pdf"_s);
+    refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
+    print::writePdf(target, page);
+    StBar1->showMessage(ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(target), SavedMessageMs);
 }
 
 void TForm1::WeekTypeClick()

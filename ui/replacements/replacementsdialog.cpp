@@ -1,17 +1,16 @@
 #include "ui/replacements/replacementsdialog.h"
 
-#include "platform/wholebuttons.h"
 #include "storage/programsettings.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 
 #include <array>
@@ -100,7 +99,7 @@ QButtonGroup *makeChoices(QWidget *parent, const std::array<Choice, N> &choices,
 
 QString TForm4::dateText(const QDate &date)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return ProgramSettings::replacementDateText(date);
 }
 
 TForm4::TForm4(const Services &services, QWidget *parent)
@@ -176,8 +175,7 @@ void TForm4::Button2Click()
     const ProgramSettings settings(*m_services.settings);
     for (int entry = 1; entry <= Capacity; ++entry) {
         const Replacement &replacement = Replacements[entry - 1];
-        settings.writeReplacement(
-            entry, dateText(replacement.Date), replacement.DayCode, replacement.ParityCode);
+        settings.writeReplacement(entry, replacement);
     }
     hide();
 }

@@ -17,16 +17,6 @@ class QPushButton;
 
 namespace zlv {
 
-// One date replacement: the date follows the plan of a weekday (1..6) in a
-// week parity (1, 2), or is a day off (day code 7). Codes 0 mark an entry
-// never filled.
-struct Replacement
-{
-    QDate Date {1899, 12, 30};
-    quint16 DayCode = 0;
-    quint16 ParityCode = 0;
-};
-
 // "Замены": records up to 30 date replacements and writes them all into the
 // section "zam" of the settings file on "ОК". Closing only hides it, so the
 // table and the list last for the whole run.
@@ -40,7 +30,8 @@ public:
 
     explicit TForm4(const Services &services, QWidget *parent = nullptr);
 
-    // The date text of the list and of the settings file: the user's short date format.
+    // The date text of the list and of the settings file: the Russian short
+    // form, whatever the system's locale, so that the entries read back.
     static QString dateText(const QDate &date);
 
 private:

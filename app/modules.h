@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFunctionPointer>
+#include <QString>
+
+namespace zlv {
+namespace print {
+struct Printing;
+}
+
+// The parts of the program that need more of Qt than its core, each a shared
+// library beside the executable (its file named in app/CMakeLists.txt),
+// opened only when it is needed: the command line runs on Qt Core alone.
+
+// The windows, when the program starts without a command of its own.
+inline constexpr char WindowModule[] = "zelovarika-window.so";
+inline constexpr char WindowEntry[] = "zlvWindowMain";
+using WindowMain = int (*)(int &argc, char **argv);
+
+// The printed page, for --pdf.
+inline constexpr char PrintModule[] = "zelovarika-print.so";
+inline constexpr char PrintEntry[] = "zlvPrinting";
+using PrintingEntry = const print::Printing *(*)();
+
+// The entry of the module in the executable's folder, or nullptr with the
+// reason, in Russian, in error. The module stays loaded for the whole run.
+QFunctionPointer moduleEntry(const char *module, const char *entry, QString *error);
+
+} // namespace zlv

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "domain/dayplan.h"
+
+#include <QDate>
+#include <QString>
+
+class QCoreApplication;
+
+namespace zlv::print {
+
+// Both weeks of a timetable on one sheet.
+struct Page
+{
+    Schedule schedule;
+    int lessonsPerDay = LessonCount; // as stored: the columns are the rows shown
+    QString scheduleFile; // its name goes into the heading
+    QDate printedOn; // at the foot
+};
+
+// The sheet is painted with Qt's GUI library, which the command line does not
+// link: it reaches the painting through this table, which the printing
+// library hands out (in the program, from a module opened for --pdf alone).
+struct Printing
+{
+    // A GUI application on the offscreen platform: fonts, never a display.
+    QCoreApplication *(*makeApplication)(int &argc, char **argv);
+    // print::writePdf.
+    void (*writePdf)(const QString &path, const Page &page);
+};
+
+} // namespace zlv::print
