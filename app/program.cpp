@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/afterfirstframe.h"
+#include "language/russian.h"
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
@@ -19,6 +20,7 @@ Program::ApplicationSetUp::ApplicationSetUp()
     // Lets a desktop match the windows to the program's menu entry.
     QGuiApplication::setDesktopFileName(u"io.github.zelovarika.Zelovarika"_s);
     QApplication::setWindowIcon(programIcon());
+    useRussian();
     installFontSubstitutes();
 }
 

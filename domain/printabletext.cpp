@@ -6,10 +6,9 @@ namespace zlv {
 QString printableText(const QString &text)
 {
     QString printable = text;
-    for (QChar &c : printable) {
+    for (QChar &c : printable)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             c = u' ';
-    }
     return printable;
 }
 

@@ -5,9 +5,8 @@
 
 namespace zlv {
 
-// The text with each control character (below U+0020, and U+007F) turned
-// into one space, so that a text shown or written elsewhere keeps its words
-// apart and its length; nothing else changes.
+// Every character below U+0020 and U+007F becomes one space; nothing else
+// changes. A line break or a tab inside a lesson's text stays on its line.
 QString printableText(const QString &text);
 
 } // namespace zlv

@@ -88,6 +88,7 @@ private slots:
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
+    void import_readsBackWhatTheExportWrote();
     void wanted_data();
     void wanted();
     void program_answersWithoutDisplayAndWritesNoSettings();
@@ -322,6 +323,22 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--ics"_s, u"link.ics"_s} << 1 << u"это ссылка на файл расписания по умолчанию"_s;
     QTest::newRow("--ics over a hard link to the settings file")
         << QStringList {u"--ics"_s, u"hard.ics"_s} << 1 << u"файл настроек программы"_s;
+    QTest::newRow("--import without --out")
+        << QStringList {u"--import"_s, u"group.ics"_s} << 2 << u"укажите --out"_s;
+    QTest::newRow("--import onto the schedule in use, even with --force")
+        << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"term.zlv"_s, u"--force"_s} << 1
+        << u"«term.zlv»: это файл расписания, открытый в программе"_s;
+    QTest::newRow("--import onto the settings file") << QStringList {u"--import"_s, u"group.ics"_s,
+        u"--out"_s, u"zlv1.ini"_s, u"--force"_s} << 1 << u"файл настроек программы"_s;
+    QTest::newRow("--import over an existing file")
+        << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"."_s} << 1 << u"добавьте --force"_s;
+    QTest::newRow("--import of a missing file") << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s,
+        u"new.zlv"_s} << 1 << u"Не удалось прочитать календарь «group.ics»"_s;
+    QTest::newRow("--import of what is no calendar") << QStringList {u"--import"_s, u"zlv.zlv"_s, u"--out"_s,
+        u"new.zlv"_s} << 1 << u"не календарь iCalendar"_s;
+    QTest::newRow("--import from an address nobody answers")
+        << QStringList {u"--import"_s, u"http://127.0.0.1:1/group.ics"_s, u"--out"_s, u"new.zlv"_s} << 1
+        << u"Не удалось загрузить календарь «http://127.0.0.1:1/group.ics»"_s;
 }
 
 void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
@@ -388,6 +405,48 @@ void CommandLineTest::exports_writeOnlyTheFileAskedFor()
     QCOMPARE(unread.code, 0);
     QVERIFY2(unread.err.contains(u"пара 1 «утро»"_s), qPrintable(unread.err));
     QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
+}
+
+void CommandLineTest::import_readsBackWhatTheExportWrote()
+{
+    test::Sandbox sandbox;
+    ScheduleValues values;
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+                const bool free = (day + lesson + parity) % 3 == 0;
+                values[lessonValueIndex(parity, day, lesson, Field::Subject)]
+                    = free ? u"-"_s : u"Предмет %1.%2"_s.arg(day).arg(lesson);
+                values[lessonValueIndex(parity, day, lesson, Field::Kind)]
+                    = free || lesson == 2 ? u"-"_s : QStringList {u"лекция"_s, u"упр"_s, u"лаба"_s}[parity];
+                values[lessonValueIndex(parity, day, lesson, Field::Room)]
+                    = free ? u"-"_s : QString::number(100 * day + lesson);
+            }
+    const QStringList times {u"8:00"_s, u"9:40"_s, u"11:20"_s, u"13:00"_s, u"14:40"_s, u"16:20"_s};
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        values[startTimeValueIndex(lesson)] = times[lesson - 1];
+    schedulefile::write(sandbox.path(u"zlv.zlv"_s), values);
+    const QStringList range {u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-28"_s};
+
+    QCOMPARE(run(sandbox, QStringList {u"--ics"_s, u"term.ics"_s} + range).code, 0);
+    const Run imported
+        = run(sandbox, QStringList {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s} + range);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.startsWith(u"Промежуток: 01.09.2025–28.09.2025.\n"
+                                     u"Занятий перенесено в расписание: "_s),
+        qPrintable(imported.out));
+    QCOMPARE(sandbox.read(u"back.zlv"_s), sandbox.read(u"zlv.zlv"_s));
+
+    // An existing file is replaced only when asked to.
+    sandbox.write(u"back.zlv"_s, "kept");
+    const Run refused = run(sandbox, {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s});
+    QCOMPARE(refused.code, 1);
+    QCOMPARE(sandbox.read(u"back.zlv"_s), QByteArray("kept"));
+    const Run forced = run(
+        sandbox, QStringList {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s, u"--force"_s} + range);
+    QCOMPARE(forced.code, 0);
+    QCOMPARE(sandbox.read(u"back.zlv"_s), sandbox.read(u"zlv.zlv"_s));
 }
 
 void CommandLineTest::wanted_data()
@@ -458,9 +517,25 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     const Run help = start({u"--help"_s});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    // Qt's own words in Russian too, whatever the locale.
+    QVERIFY2(help.out.startsWith(u"Использование: "_s) && help.out.contains(u"\nПараметры:\n"_s)
+            && help.out.contains(u"Вывод справки"_s),
+        qPrintable(help.out));
     const Run bad = start({u"--day"_s, u"2025-13-01"_s});
     QCOMPARE(bad.code, 2);
     QCOMPARE(bad.err.count(u'\n'), 1);
+    const Run unknown = start({u"--frobnicate"_s});
+    QCOMPARE(unknown.code, 2);
+    QCOMPARE(unknown.err, u"zelovarika: Неизвестный параметр «frobnicate». Справка: zelovarika --help\n"_s);
+    const Run missing = start({u"--ics"_s, u"term.ics"_s, u"--from"_s});
+    QCOMPARE(missing.code, 2);
+    QVERIFY2(missing.err.contains(u"Отсутствует значение после «--from»"_s), qPrintable(missing.err));
+    // The windows without a display: said in Russian, status 1, no abort.
+    const Run window = start({});
+    QCOMPARE(window.code, 1);
+    QVERIFY2(window.err.startsWith(u"zelovarika: окну программы нужен графический сеанс"_s)
+            && window.err.contains(u"zelovarika --day"_s),
+        qPrintable(window.err));
     QVERIFY(!QFile::exists(sandbox.settingsPath()));
 
     // A settings file there is read and left to the byte as it was.
