@@ -59,8 +59,10 @@ QString resourceName(const QString &uid)
 
 QString SyncSummary::text() const
 {
-    return u"добавлено %1, изменено %2, удалено %3, без изменений %4"_s.arg(added).arg(changed).arg(removed).arg(
-        unchanged);
+    return u"добавлено %1, изменено %2, удалено %3, без изменений %4"_s.arg(added)
+        .arg(changed)
+        .arg(removed)
+        .arg(unchanged);
 }
 
 CalendarSync::CalendarSync(QNetworkAccessManager &network, QObject *parent)
@@ -106,9 +108,10 @@ void CalendarSync::listedAnswer(const DavReply &reply)
     if (!m_running)
         return;
     if (reply.status != 207) {
-        fail(reply.succeeded() ? u"По адресу «%1» нет календаря CalDAV. Укажите адрес календаря или сервера."_s.arg(
-                                     m_target.calendar.toDisplayString(QUrl::RemoveUserInfo))
-                               : problemText(reply));
+        fail(reply.succeeded()
+                ? u"По адресу «%1» нет календаря CalDAV. Укажите адрес календаря или сервера."_s.arg(
+                    m_target.calendar.toDisplayString(QUrl::RemoveUserInfo))
+                : problemText(reply));
         return finishIfDone();
     }
     bool ok = false;
@@ -133,8 +136,8 @@ void CalendarSync::listedAnswer(const DavReply &reply)
         const QDate date = ics::dateOfUid(event->uid, m_timetableId);
         if (!date.isValid() || date < m_range.from || date > m_range.to)
             continue;
-        const ServerEvent found {m_target.calendar.resolved(QUrl(response.href)), etag->text.trimmed().toUtf8(),
-            event->digest, event->sequence};
+        const ServerEvent found {m_target.calendar.resolved(QUrl(response.href)),
+            etag->text.trimmed().toUtf8(), event->digest, event->sequence};
         if (stored.contains(event->uid))
             m_work.append(Work::of(Work::Remove, -1, found.url, found.etag)); // a second copy
         else
@@ -147,7 +150,8 @@ void CalendarSync::listedAnswer(const DavReply &reply)
     for (int i = 0; i < events.size(); ++i) {
         const auto found = stored.constFind(events[i].uid);
         if (found == stored.cend()) {
-            m_work.append(Work::of(Work::Create, i, m_target.calendar.resolved(QUrl(resourceName(events[i].uid)))));
+            m_work.append(
+                Work::of(Work::Create, i, m_target.calendar.resolved(QUrl(resourceName(events[i].uid)))));
         } else {
             if (found->digest == events[i].digest)
                 ++m_summary.unchanged;
@@ -204,7 +208,7 @@ void CalendarSync::answered(int index, const DavReply &reply)
     if (!m_running)
         return;
     if (reply.succeeded()) {
-        ++(work.kind == Work::Create ? m_summary.added
+        ++(work.kind == Work::Create        ? m_summary.added
                 : work.kind == Work::Update ? m_summary.changed
                                             : m_summary.removed);
         completed(index);
@@ -252,7 +256,7 @@ void CalendarSync::refetched(int index, const DavReply &reply)
         = reply.succeeded() ? ics::readStoredEvent(reply.body) : std::nullopt;
     if (!reply.succeeded() || !stored || ics::dateOfUid(stored->uid, m_timetableId).isNull()) {
         fail(reply.succeeded() ? u"На сервере по адресу «%1» лежит чужое событие; оно не тронуто."_s.arg(
-                                     reply.url.toDisplayString(QUrl::RemoveUserInfo))
+                 reply.url.toDisplayString(QUrl::RemoveUserInfo))
                                : problemText(reply));
         return finishIfDone();
     }

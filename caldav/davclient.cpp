@@ -45,13 +45,13 @@ QString problemText(const DavReply &reply)
                u"сертификат ваш, добавьте его в доверенные сертификаты системы."_s.arg(
                    reply.url.host(), certificateText(reply.sslErrors));
     if (reply.timedOut)
-        return u"Сервер «%1» не ответил за %2 секунд. Проверьте подключение к сети и попробуйте ещё раз."_s.arg(
-            reply.url.host())
+        return u"Сервер «%1» не ответил за %2 секунд. Проверьте подключение к сети и попробуйте ещё раз."_s
+            .arg(reply.url.host())
             .arg(DavClient::TimeoutMs / 1000);
     switch (reply.status) {
     case 0:
-        return u"Не удалось связаться с сервером по адресу «%1»: %2. Проверьте адрес и подключение к сети."_s.arg(
-            address, reply.errorText);
+        return u"Не удалось связаться с сервером по адресу «%1»: %2. Проверьте адрес и подключение к сети."_s
+            .arg(address, reply.errorText);
     case 401:
         return u"Сервер не принял имя пользователя или пароль (ответ 401). Проверьте их в окне "
                u"«Синхронизация с календарём…»."_s;
@@ -62,8 +62,8 @@ QString problemText(const DavReply &reply)
         return u"По адресу «%1» ничего нет (ответ 404). Проверьте адрес календаря."_s.arg(address);
     case 405:
     case 501:
-        return u"По адресу «%1» нет календаря CalDAV (ответ %2). Укажите адрес календаря или сервера."_s.arg(
-            address)
+        return u"По адресу «%1» нет календаря CalDAV (ответ %2). Укажите адрес календаря или сервера."_s
+            .arg(address)
             .arg(reply.status);
     case 409:
         return u"Сервер не принял событие «%1» (ответ 409, конфликт): календарь не принимает такие "
@@ -130,9 +130,9 @@ void DavClient::get(const QUrl &url, Done done)
 void DavClient::put(const QUrl &url, const QByteArray &calendarObject, const QByteArray &etag, Done done)
 {
     ++m_counts.put;
-    const std::pair<QByteArray, QByteArray> condition
-        = etag.isEmpty() ? std::pair<QByteArray, QByteArray> {"If-None-Match", "*"}
-                         : std::pair<QByteArray, QByteArray> {"If-Match", etag};
+    const std::pair<QByteArray, QByteArray> condition = etag.isEmpty()
+        ? std::pair<QByteArray, QByteArray> {"If-None-Match", "*"}
+        : std::pair<QByteArray, QByteArray> {"If-Match", etag};
     send("PUT", url, calendarObject, {condition}, std::move(done));
 }
 

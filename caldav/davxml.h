@@ -19,10 +19,7 @@ struct PropName
     QString ns;
     QString name;
 
-    bool operator<(const PropName &other) const
-    {
-        return ns != other.ns ? ns < other.ns : name < other.name;
-    }
+    bool operator<(const PropName &other) const { return ns != other.ns ? ns < other.ns : name < other.name; }
 };
 
 // What a multistatus answer says of one property that the server has.

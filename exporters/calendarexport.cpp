@@ -327,6 +327,21 @@ QString Result::notice() const
     return unreadStartTimesMessage(unreadStartTimes);
 }
 
+std::optional<StoredEvent> readStoredEvent(const QByteArray &object)
+{
+    const Component root(icalparser_parse_string(object.constData()));
+    if (!root)
+        return std::nullopt;
+    icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT
+        ? root.get()
+        : icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+    const char *uid = event ? icalcomponent_get_uid(event) : nullptr;
+    if (!uid)
+        return std::nullopt;
+    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
+    return StoredEvent {QString::fromUtf8(uid), digestOf(event), sequence ? icalproperty_get_sequence(sequence) : 0};
+}
+
 struct Calendar::Data
 {
     Component zone; // VTIMEZONE; empty for UTC times
@@ -388,7 +403,10 @@ Calendar::Calendar(const Request &request)
                 continue;
             }
             Component event = lessonEvent(request, plan, row, known, stamp);
-            d->events.append({eventUid(request.timetableId, date, row.number), date, digestOf(event.get())});
+            // Read back as a server's copy will be, so that the two compare.
+            const std::optional<StoredEvent> written = readStoredEvent(serialized(event.get()));
+            d->events.append({eventUid(request.timetableId, date, row.number), date,
+                written ? written->digest : digestOf(event.get())});
             d->components.push_back(std::move(event));
         }
     }
@@ -431,21 +449,6 @@ QByteArray Calendar::file() const
 QByteArray Calendar::object(int index, int sequence) const
 {
     return serialized(d->calendarWith({d->event(size_t(index), sequence)}).get());
-}
-
-std::optional<StoredEvent> readStoredEvent(const QByteArray &object)
-{
-    const Component root(icalparser_parse_string(object.constData()));
-    if (!root)
-        return std::nullopt;
-    icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT
-        ? root.get()
-        : icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
-    const char *uid = event ? icalcomponent_get_uid(event) : nullptr;
-    if (!uid)
-        return std::nullopt;
-    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
-    return StoredEvent {QString::fromUtf8(uid), digestOf(event), sequence ? icalproperty_get_sequence(sequence) : 0};
 }
 
 Result build(const Request &request)
