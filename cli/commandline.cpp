@@ -79,6 +79,9 @@ bool wanted(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QStringView name = optionName(arguments[i]);
+        // "--sync" is ours; Qt's X11 "-sync" gives way to it.
+        if (arguments[i].startsWith(u"--") && commandNamed(name))
+            return true;
         const auto qt = std::find_if(std::begin(kQtArguments), std::end(kQtArguments),
             [&](const QtArgument &a) { return a.name == name; });
         if (qt == std::end(kQtArguments))
@@ -174,7 +177,7 @@ int run(const QStringList &arguments, const Environment &environment)
     }
     if (!chosen)
         return output.fail(
-            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf или --import "
+            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf, --import или --sync "
             u"(справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);

@@ -39,7 +39,12 @@ icaltimezone *libraryZone(const QTimeZone &zone)
     if (!zone.isValid())
         return nullptr;
     icaltimezone *found = icaltimezone_get_builtin_timezone(zone.id().constData());
-    return found && icaltimezone_get_component(found) ? found : nullptr;
+    if (!found || !icaltimezone_get_component(found))
+        return nullptr;
+    // UTC itself ("Etc/UTC") as a zone: servers turn its times into UTC
+    // ones and keep the TZID, so its times are written as UTC.
+    const bool utc = !zone.hasDaylightTime() && zone.standardTimeOffset(QDateTime::currentDateTimeUtc()) == 0;
+    return utc ? nullptr : found;
 }
 
 icaltimetype wallClock(const QDateTime &at, const icaltimezone *zone)

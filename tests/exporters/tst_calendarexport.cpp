@@ -245,6 +245,8 @@ void CalendarExportTest::wallClockAcrossClockChanges_data()
         << system << QDate(2026, 10, 26) << u"Europe/Berlin"_s << QDateTime({2026, 10, 26}, {7, 30}, Qt::UTC);
     // A zone the calendar library cannot name: UTC worked out per date.
     const QTimeZone offset(3 * 3600);
+    QTest::newRow("Etc/UTC, UTC times without a zone") << QTimeZone(
+        "Etc/UTC") << QDate(2026, 3, 30) << QString() << QDateTime({2026, 3, 30}, {8, 30}, Qt::UTC);
     QTest::newRow("fixed UTC+3, UTC times")
         << offset << QDate(2026, 3, 30) << QString() << QDateTime({2026, 3, 30}, {5, 30}, Qt::UTC);
 }
