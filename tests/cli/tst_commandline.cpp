@@ -289,6 +289,12 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("--to before --from")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
         << 2 << u"Дата «По» раньше даты «С»."_s;
+    QTest::newRow("--sync with no calendar chosen")
+        << QStringList {u"--sync"_s} << 2 << u"не задан календарь: укажите --caldav"_s;
+    QTest::newRow("--caldav that is no web address")
+        << QStringList {u"--sync"_s, u"--caldav"_s, u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
+    QTest::newRow("--caldav-user without --sync")
+        << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s} << 2 << u"--caldav-user не применяется к --day"_s;
     QTest::newRow("a year past the calendar's")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"3001-01-01"_s, u"--to"_s, u"3001-01-31"_s}
         << 2 << u"Выгружаются даты с 2000 по 2500 год."_s;
@@ -460,6 +466,8 @@ void CommandLineTest::wanted_data()
     QTest::newRow("Qt's own with =") << QStringList {u"-platform=offscreen"_s} << false;
     QTest::newRow("--day") << QStringList {u"--day"_s} << true;
     QTest::newRow("after Qt's own") << QStringList {u"-style"_s, u"fusion"_s, u"--help"_s} << true;
+    QTest::newRow("--sync is ours, -sync is Qt's") << QStringList {u"--sync"_s} << true;
+    QTest::newRow("-sync") << QStringList {u"-sync"_s} << false;
     QTest::newRow("a stray word") << QStringList {u"zlv.zlv"_s} << true;
 }
 
