@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
 #include "radicaleserver.h"
 
@@ -63,6 +64,8 @@ private slots:
     void errors_namedAndNothingWritten();
     void serverStoppedMidSync_nextSyncFinishes();
     void changedOnServerAfterListing_fetchedAndRetried();
+    void finder_fromServerAccountOrCalendar_data();
+    void finder_fromServerAccountOrCalendar();
 
 private:
     Outcome sync(const ics::Request &request, caldav::SyncTarget target = {},
@@ -330,6 +333,40 @@ void CalendarSyncTest::changedOnServerAfterListing_fetchedAndRetried()
     QCOMPARE(outcome.counts.get, 1);
     QCOMPARE(outcome.counts.put, 3);
     QCOMPARE(digests(stored(), request.timetableId), planned(request));
+}
+
+void CalendarSyncTest::finder_fromServerAccountOrCalendar_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("problem"); // empty: the calendar is found
+
+    const QString password = QString::fromLatin1(test::RadicaleServer::Password);
+    QTest::newRow("the server") << u""_s << password << QString();
+    QTest::newRow("the account") << u"alice/"_s << password << QString();
+    QTest::newRow("the calendar itself") << u"alice/term/"_s << password << QString();
+    QTest::newRow("wrong password") << u""_s << u"wrong"_s << u"(ответ 401)"_s;
+}
+
+void CalendarSyncTest::finder_fromServerAccountOrCalendar()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, password);
+    QFETCH(QString, problem);
+    caldav::CalendarFinder finder(m_network);
+    QSignalSpy finished(&finder, &caldav::CalendarFinder::finished);
+    finder.find(
+        m_server->root().resolved(QUrl(path)), QString::fromLatin1(test::RadicaleServer::User), password);
+    QVERIFY(finished.wait(WaitMs));
+    QCOMPARE(finished.first().at(0).toBool(), problem.isEmpty());
+    if (!problem.isEmpty()) {
+        QVERIFY2(finished.first().at(1).toString().contains(problem),
+            qPrintable(finished.first().at(1).toString()));
+        return;
+    }
+    QCOMPARE(finder.calendars().size(), 1);
+    QCOMPARE(finder.calendars().first().url, m_server->calendar());
+    QCOMPARE(finder.calendars().first().name, u"Учёба"_s);
 }
 
 QTEST_GUILESS_MAIN(CalendarSyncTest)
