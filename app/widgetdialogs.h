@@ -17,6 +17,7 @@ public:
     std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *parent, const WeekAnchor &current, const QDate &today) override;
+    std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question) override;
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 };
 

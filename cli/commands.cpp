@@ -52,14 +52,14 @@ int printDays(const Context &context, const QList<DayPlan> &days, bool single)
 int runDay(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     return printDays(context,
         {planFor(date, context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))}, true);
 }
 
 int runTomorrow(const Context &context)
 {
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     return printDays(context,
         {tomorrowPlanFor(
             context.today(), context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))},
@@ -69,7 +69,7 @@ int runTomorrow(const Context &context)
 int runWeek(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     const Schedule schedule = context.schedule();
     const StudyCalendar calendar = readStudyCalendar(settings);
     QList<DayPlan> days;
@@ -80,10 +80,10 @@ int runWeek(const Context &context)
 
 int runParityWeeks(const Context &context)
 {
-    const int count = context.argument().isEmpty()
+    const int count = !context.hasArgument()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
-    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    const StudyCalendar calendar = readStudyCalendar(context.stored());
     const QDate first = mondayOf(context.today());
     QJsonArray array;
     QStringList lines;
@@ -113,7 +113,7 @@ int runParityWeeks(const Context &context)
 // and the reminder, the schedule file's lessons.
 ics::Request calendarRequest(const Context &context)
 {
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     ics::Request request;
     request.calendar = readStudyCalendar(settings);
     request.range = ics::defaultRange(context.today(), request.calendar);
@@ -147,7 +147,7 @@ int runIcs(const Context &context)
 
 int runSync(const Context &context)
 {
-    const ProgramSettings::CalendarServer stored = ProgramSettings(context.settings()).calendarServer();
+    const ProgramSettings::CalendarServer stored = context.stored().calendarServer();
     const QUrl calendar(context.isSet(u"caldav"_s) ? context.value(u"caldav"_s) : stored.calendar);
     if (calendar.isEmpty())
         throw UsageError(u"не задан календарь: укажите --caldav с адресом календаря или выберите календарь в "
@@ -201,7 +201,7 @@ int runPdf(const Context &context)
     refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
-    page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
+    page.lessonsPerDay = context.stored().lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
     context.printing()->writePdf(target, page);
@@ -219,7 +219,7 @@ int runImport(const Context &context)
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
 
     import::Request request;
-    request.calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    request.calendar = readStudyCalendar(context.stored());
     if (context.isSet(u"from"_s))
         request.from = Context::date(context.value(u"from"_s));
     if (context.isSet(u"to"_s))
@@ -284,7 +284,7 @@ QDate Context::today() const
 
 QDate Context::dateArgumentOrToday() const
 {
-    return m_argument.isEmpty() ? today() : date(m_argument);
+    return m_hasArgument ? date(m_argument) : today();
 }
 
 QDate Context::date(const QString &text)
@@ -316,7 +316,7 @@ int Context::number(const QString &text, int min, int max, const QString &what)
 
 QString Context::scheduleFile() const
 {
-    return isSet(u"schedule"_s) ? value(u"schedule"_s) : ProgramSettings(settings()).scheduleFileName();
+    return isSet(u"schedule"_s) ? value(u"schedule"_s) : stored().scheduleFileName();
 }
 
 Schedule Context::schedule() const
@@ -329,7 +329,7 @@ int Context::lessonLength() const
     if (isSet(u"length"_s))
         return number(value(u"length"_s), ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength,
             u"длительность пары"_s);
-    return ProgramSettings(settings()).lessonLength();
+    return stored().lessonLength();
 }
 
 } // namespace zlv::cli

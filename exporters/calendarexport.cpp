@@ -236,18 +236,6 @@ Component newCalendar()
     return calendar;
 }
 
-QString firstError(icalcomponent *calendar)
-{
-    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        if (icalproperty *error = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY))
-            return QString::fromUtf8(icalproperty_get_xlicerror(error));
-    }
-    if (icalproperty *error = icalcomponent_get_first_property(calendar, ICAL_XLICERROR_PROPERTY))
-        return QString::fromUtf8(icalproperty_get_xlicerror(error));
-    return QString();
-}
-
 } // namespace
 
 QString timetableIdOf(const QString &scheduleFile)
@@ -446,8 +434,9 @@ QByteArray Calendar::file() const
         icalproperty_set_x_name(zoneName, "X-WR-TIMEZONE");
         icalcomponent_add_property(calendar.get(), zoneName);
     }
-    if (!icalrestriction_check(calendar.get()))
-        throw UserError(u"Календарь не прошёл проверку: "_s + firstError(calendar.get()));
+    // The library's restriction check runs in the tests on every calendar
+    // they make (support/calendarcheck.h): in a year's export it took three
+    // quarters of the time, one table scan per property.
     return serialized(calendar.get());
 }
 

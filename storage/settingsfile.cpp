@@ -5,6 +5,7 @@
 #include "storage/safewrite.h"
 
 #include <QFile>
+#include <QLockFile>
 
 #include <algorithm>
 #include <limits>
@@ -148,16 +149,33 @@ QString SettingsFile::ReadString(
     return ReadStrings(section, {key}, defaultValue).constFirst();
 }
 
+SettingsFile SettingsFile::snapshot(QString path)
+{
+    SettingsFile file(std::move(path));
+    file.m_snapshot = file.text();
+    file.m_isSnapshot = true;
+    return file;
+}
+
+std::optional<SettingsFile::Text> SettingsFile::text() const
+{
+    if (m_isSnapshot)
+        return m_snapshot;
+    const std::optional<QByteArray> bytes = readAll(m_path);
+    if (!bytes)
+        return std::nullopt;
+    return Text {cp1251::decode(*bytes), byteOrderMarkLength(*bytes)};
+}
+
 QStringList SettingsFile::ReadStrings(
     const QString &section, const QStringList &keys, const QString &defaultValue) const
 {
     QStringList values(keys.size(), defaultValue);
-    const std::optional<QByteArray> bytes = readAll(m_path);
-    if (!bytes)
+    const std::optional<Text> read = text();
+    if (!read)
         return values;
-    const QString text = cp1251::decode(*bytes);
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        const Lookup found = find(text, byteOrderMarkLength(*bytes), section, keys[i]);
+        const Lookup found = find(read->text, read->start, section, keys[i]);
         if (found.keyFound)
             values[i] = storedValue(found);
     }
@@ -205,6 +223,17 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
 {
     const auto fail = [this] { return UserError(u"Unable to write to "_s + m_path); };
 
+    // Another copy of the program may be writing a key of its own: the file
+    // is read, edited and replaced under a lock beside it, so neither write
+    // is lost. A lock left by a process that has gone is taken over. Where
+    // the folder refuses the lock file, as it refuses every new file, the
+    // file itself is rewritten in place without one.
+    if (isSpecialFile(m_path))
+        throw fail();
+    QLockFile lock(m_path + u".lock"_s);
+    if (!lock.tryLock(LockTimeoutMs) && lock.error() != QLockFile::PermissionError)
+        throw fail();
+
     QByteArray bytes;
     if (QFile::exists(m_path)) {
         std::optional<QByteArray> existing = readAll(m_path);
@@ -232,6 +261,8 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
     QString reason;
     if (!writeFileAtomically(m_path, bytes, &reason))
         throw fail();
+    if (m_isSnapshot)
+        m_snapshot = Text {cp1251::decode(bytes), start};
 }
 
 std::optional<QString> storableProfileValue(const QString &text)

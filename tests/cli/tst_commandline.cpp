@@ -88,6 +88,7 @@ private slots:
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
+    void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
     void wanted_data();
     void wanted();
@@ -143,10 +144,12 @@ void CommandLineTest::textOutput()
     writeSchedule(sandbox, u"other.zlv"_s);
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::jsonOutput()
@@ -223,10 +226,12 @@ void CommandLineTest::term_everyCommandFollowsIt()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
@@ -285,6 +290,16 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("option of another command")
         << QStringList {u"--day"_s, u"--from"_s, u"2025-09-01"_s} << 2 << u"--from не применяется к --day"_s;
     QTest::newRow("no weeks") << QStringList {u"--parity-weeks"_s, u"0"_s} << 2 << u"от 1 до 520"_s;
+    QTest::newRow("a date that starts with a dash")
+        << QStringList {u"--day"_s, u"-2026-09-01"_s} << 2 << u"«-2026-09-01» — не дата"_s;
+    QTest::newRow("a dash alone for a date") << QStringList {u"--week"_s, u"-"_s} << 2 << u"«-» — не дата"_s;
+    QTest::newRow("a negative count")
+        << QStringList {u"--parity-weeks"_s, u"-1"_s} << 2 << u"«-1» не годится как число недель"_s;
+    QTest::newRow("an empty --day=") << QStringList {u"--day="_s} << 2 << u"«» — не дата"_s;
+    QTest::newRow("an empty --parity-weeks=")
+        << QStringList {u"--parity-weeks="_s, u"--json"_s} << 2 << u"«» не годится"_s;
+    QTest::newRow("a dash value and a date")
+        << QStringList {u"--day"_s, u"-1"_s, u"2026-09-01"_s} << 2 << u"лишний аргумент"_s;
     QTest::newRow("--ics without a file") << QStringList {u"--ics"_s} << 2 << u"ics"_s;
     QTest::newRow("--to before --from")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
@@ -413,6 +428,19 @@ void CommandLineTest::exports_writeOnlyTheFileAskedFor()
     QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
 }
 
+void CommandLineTest::helpAll_isTheHelp()
+{
+    // Every option the help lists is taken: "--help-all" among them.
+    test::Sandbox sandbox;
+    const Run help = run(sandbox, {u"--help"_s});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains(u"--help-all"_s));
+    const Run all = run(sandbox, {u"--help-all"_s});
+    QCOMPARE(all.code, 0);
+    QCOMPARE(all.err, QString());
+    QCOMPARE(all.out, help.out);
+}
+
 void CommandLineTest::import_readsBackWhatTheExportWrote()
 {
     test::Sandbox sandbox;
@@ -469,6 +497,9 @@ void CommandLineTest::wanted_data()
     QTest::newRow("--sync is ours, -sync is Qt's") << QStringList {u"--sync"_s} << true;
     QTest::newRow("-sync") << QStringList {u"-sync"_s} << false;
     QTest::newRow("a stray word") << QStringList {u"zlv.zlv"_s} << true;
+    QTest::newRow("--minimized: the windows, in the notification area")
+        << QStringList {u"--minimized"_s, u"-style"_s, u"fusion"_s} << false;
+    QTest::newRow("--minimized with a command") << QStringList {u"--minimized"_s, u"--week"_s} << true;
 }
 
 void CommandLineTest::wanted()
@@ -524,7 +555,8 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QVERIFY(version.out.startsWith(u"zelovarika "_s));
     const Run help = start({u"--help"_s});
     QCOMPARE(help.code, 0);
-    QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s)
+        && help.out.contains(u"--minimized"_s));
     // Qt's own words in Russian too, whatever the locale.
     QVERIFY2(help.out.startsWith(u"Использование: "_s) && help.out.contains(u"\nПараметры:\n"_s)
             && help.out.contains(u"Вывод справки"_s),

@@ -2,9 +2,11 @@
 
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
+#include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
+#include "ui/editor/editorwindow.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -98,6 +101,7 @@ class ServiceMenuTest : public QObject
 
 private slots:
     void menu_holdsTheCommandsInOrder();
+    void autostart_writesAndRemovesTheSessionEntry();
     void exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength();
     void exportCalendar_unreadStartTimes_endWithOneWarning();
     void exportCalendar_cancelled_writesNothing();
@@ -107,8 +111,50 @@ private slots:
     void exports_refuseTheProgramsOwnFiles_data();
     void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
+    void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
 };
+
+void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
+{
+    Fixture f;
+    TForm2 editor(f.box.services(), [&f] { return f.box.path(u"zlv.zlv"_s); });
+    QWidget about, replacements;
+    ExistingWindows windows(&editor, &about, &replacements);
+    f.window->setSecondaryWindows(&windows);
+    const QStringList filesBefore = QDir(f.box.path(QString())).entryList(QDir::Files);
+
+    // Cancelled: nothing opens.
+    f.box.dialogs.importAnswers.enqueue(std::nullopt);
+    f.trigger(u"ImportCalendar"_s);
+    QVERIFY(!editor.isVisible());
+
+    const ScheduleValues imported = test::sampleTimetable(1);
+    f.box.dialogs.importAnswers.enqueue(imported);
+    f.trigger(u"ImportCalendar"_s);
+    // The rows the calendar leaves without a time keep the schedule file's.
+    QCOMPARE(f.box.dialogs.importQuestions.size(), 2);
+    QCOMPARE(f.box.dialogs.importQuestions[1].startTimes[0], u"v217"_s);
+    QCOMPARE(f.box.dialogs.importQuestions[1].startTimes[5], u"v222"_s);
+    QVERIFY(editor.isVisible());
+    // The imported timetable, not the shown file the first showing loads.
+    QCOMPARE(test::child<QLineEdit>(&editor, u"Edit1"_s)->text(), imported[0]);
+    QCOMPARE(test::child<QLineEdit>(&editor, u"Edit150"_s)->text(), imported[221]);
+    QCOMPARE(QDir(f.box.path(QString())).entryList(QDir::Files), filesBefore);
+
+    // Saving offers a new name beside the schedule file, never the file itself.
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv-импорт.zlv"_s));
+    test::click(&editor, u"Button1"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт.zlv"_s));
+    QCOMPARE(schedulefile::read(f.box.path(u"zlv-импорт.zlv"_s)), imported);
+    f.box.dialogs.importAnswers.enqueue(imported);
+    f.trigger(u"ImportCalendar"_s);
+    f.box.dialogs.saveAnswers.enqueue(QString());
+    test::click(&editor, u"Button1"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт-2.zlv"_s));
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+}
 
 void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
 {
@@ -175,8 +221,43 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
         items.append(action->objectName() + u' ' + action->text());
     QCOMPARE(items,
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
-            u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s, u" "_s,
-            u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s}));
+            u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u" "_s, u"RemindMenu &Напоминать о занятиях"_s,
+            u"LessonLengthItem &Длительность занятия…"_s, u" "_s, u"Autostart Запускать при &входе в систему"_s}));
+}
+
+void ServiceMenuTest::autostart_writesAndRemovesTheSessionEntry()
+{
+    Fixture f;
+    auto *item = test::child<QAction>(f.window.get(), u"Autostart"_s);
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    const QString entry = f.box.path(u"config/autostart/io.github.zelovarika.Zelovarika.desktop"_s);
+
+    f.trigger(u"Autostart"_s);
+    QVERIFY(item->isChecked());
+    const QString text = QString::fromUtf8(f.box.read(u"config/autostart/io.github.zelovarika.Zelovarika.desktop"_s));
+    QVERIFY2(text.contains(u"\nExec=\""_s + QCoreApplication::applicationFilePath() + u"\" --minimized\n"_s),
+        qPrintable(text));
+    QVERIFY(text.contains(u"\nPath="_s + QDir::currentPath() + u'\n'));
+
+    // Removed elsewhere: the menu shows it as it opens.
+    QVERIFY(QFile::remove(entry));
+    emit test::child<QAction>(f.window.get(), u"ServiceMenu"_s)->menu()->aboutToShow();
+    QVERIFY(!item->isChecked());
+    f.trigger(u"Autostart"_s);
+    QVERIFY(QFile::exists(entry));
+    f.trigger(u"Autostart"_s);
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!item->isChecked());
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+
+    // A file where the autostart folder should be: the standard error box.
+    QVERIFY(QDir(f.box.path(u"config/autostart"_s)).removeRecursively());
+    f.box.write(u"config/autostart"_s, "x");
+    f.trigger(u"Autostart"_s);
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY(!item->isChecked());
 }
 
 void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength()

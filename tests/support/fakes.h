@@ -35,8 +35,14 @@ public:
     explicit FixedSettingsLocation(QString path)
         : m_path(std::move(path))
     { }
-    QString settingsFilePath() const override { return m_path; }
+    // Asked once for each read of the file and each write.
+    QString settingsFilePath() const override
+    {
+        ++asked;
+        return m_path;
+    }
     void setPath(const QString &path) { m_path = path; }
+    mutable int asked = 0;
 
 private:
     QString m_path;
@@ -62,6 +68,8 @@ public:
     QList<ExportQuestion> exportQuestions;
     QQueue<std::optional<WeekAnchor>> anchorAnswers;
     QList<WeekAnchor> anchorQuestions; // the stored choice each dialog opened on
+    QQueue<std::optional<ScheduleValues>> importAnswers; // nullopt: cancelled
+    QList<ImportQuestion> importQuestions;
     int printPreviews = 0;
     // When set, each print preview paints its pages into this PDF file.
     QString printPreviewPdf;
@@ -71,6 +79,7 @@ public:
     void showError(QWidget *, const QString &caption, const QString &text) override;
     void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
     std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
+    std::optional<ScheduleValues> askImport(QWidget *, const ImportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *, const WeekAnchor &current, const QDate &today) override;
     void showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint) override;
@@ -114,6 +123,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
+    QByteArray m_previousConfig; // null when XDG_CONFIG_HOME was not set
 };
 
 // 222 CR LF lines "v1" .. "v222": every value tells its line.
