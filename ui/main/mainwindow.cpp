@@ -26,14 +26,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -95,7 +97,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 
     connectHandlers();
     watchPointerMoves();
-    Timer1->start();
     runHandler(m_services, this, [this] { FormCreate(); });
 }
 
@@ -159,7 +160,6 @@ void TForm1::connectHandlers()
     wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
     // The parts beside the window.
-    wire(Timer1, &QTimer::timeout, [this] { m_today->tick(); });
     wire(m_today, &TodayTracker::lessonMarked,
         [this](int lesson) { m_controls.grid->markInProgress(lesson); });
     wire(m_today, &TodayTracker::hintChanged, [this](const QString &hint) { m_tray->setHint(hint); });
@@ -420,9 +420,12 @@ void TForm1::Exit1Click()
 
 void TForm1::Timer1Timer()
 {
-    m_controls.Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
-    if (Clock1->Sec() == 0)
-        m_controls.cl1->setTime(m_services.time->now().time());
+    // One look at the clock a tick: each asks the system for its time zone.
+    const QDateTime now = m_services.time->now();
+    m_controls.Label24->setText(QLocale().toString(now.time(), longTimeFormat()));
+    if (now.time().second() == 0)
+        m_controls.cl1->setTime(now.time());
+    m_today->tick(now);
 }
 
 void TForm1::FormMouseMove()
@@ -437,13 +440,38 @@ void TForm1::LetterMouseMove(int index)
     m_controls.title->pointerOver(index);
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Back from the tray or from being minimised: the clock is right in the
+    // first frame, then ticks again.
+    if (m_clockBehind) {
+        m_clockBehind = false;
+        runHandler(m_services, this, [this] {
+            m_controls.cl1->setTime(m_services.time->now().time());
+            Timer1Timer();
+        });
+    }
+    Timer1->start();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // Nobody sees the clock: the program sleeps but for the minute tick.
+    Timer1->stop();
+    m_clockBehind = true;
+}
+
 void TForm1::startInTray()
 {
     // Without a notification area there is nowhere to sit: the window shows.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_clockBehind = true; // right in the first frame it is brought out
         m_tray->minimizeToTray();
-    else
+    } else {
         show();
+    }
 }
 
 void TForm1::comeForward()
