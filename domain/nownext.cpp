@@ -18,7 +18,7 @@ QString roomPart(const TPara &lesson)
 
 QDateTime lessonStart(const QDate &date, const QTime &time)
 {
-    const QDateTime asWritten(date, time);
+    QDateTime asWritten(date, time);
     if (asWritten.isValid())
         return asWritten;
     // No clock change skips more than a few hours, nor crosses midnight.

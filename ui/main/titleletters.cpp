@@ -2,6 +2,7 @@
 
 #include "buildinfo.h"
 #include "ui/common/controlkit.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/stretchedlabel.h"
 
@@ -172,7 +173,7 @@ void TitleLetters::setLook(int letter, int look)
         return; // the pointer moves far more often than the looks change
     m_look[letter] = look;
     QLabel *label = m_labels[letter];
-    setTextColor(label, QColor(0, kTitleLooks[look].green, 0));
+    setReadableTextColor(label, QColor(0, kTitleLooks[look].green, 0));
     label->setFont(titleFont(look));
     label->move(label->x(), kTitleLooks[look].top);
     // Measuring the text is most of a move's work, and a letter's size in a
