@@ -1,8 +1,12 @@
 #pragma once
 
+#include "storage/settingsfile.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace zlv {
 
@@ -59,9 +63,12 @@ struct WeekAnchor
     bool isSet() const { return monday.isValid() && (parity == 1 || parity == 2); }
 };
 
-// Every key the program keeps in "zlv1.ini", declared once. The path is asked
-// for anew by every read and write, and nothing is cached: each call opens
-// the file and lets go of it.
+// Every key the program keeps in "zlv1.ini", declared once. The reads of
+// one object answer from one read of the file, made at its first read; so
+// each action (a handler, a tick, a command) makes one and uses it
+// throughout, and what another program changes counts from the next action.
+// A write asks for the path anew and edits the file as it is then; the next
+// read reads the file again.
 class ProgramSettings
 {
 public:
@@ -121,8 +128,10 @@ public:
 
 private:
     QString path() const;
+    const SettingsFile &file() const;
 
     const SettingsLocation &m_location;
+    mutable std::optional<SettingsFile> m_file;
 };
 
 } // namespace zlv

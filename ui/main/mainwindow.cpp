@@ -25,13 +25,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,7 +96,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 
     connectHandlers();
     watchPointerMoves();
-    Timer1->start();
     runHandler(m_services, this, [this] { FormCreate(); });
 }
 
@@ -140,6 +143,11 @@ void TForm1::connectHandlers()
     wire(m_menu.N7, &QAction::triggered, &TForm1::N7Click);
     wire(m_menu.N2, &QAction::triggered, &TForm1::N2Click);
     wire(m_menu.Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    // Keys beside the menu's: F5 reloads as the reload button does, Ctrl+Q leaves.
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setObjectName(u"ReloadKey"_s);
+    connect(reload, &QShortcut::activated, m_controls.fsBitBtn1, &QAbstractButton::click);
+    m_menu.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (int count = 1; count <= LessonCount; ++count)
         wire(m_menu.lessonsPerDay[count - 1], &QAction::triggered, [this, count] {
             // The menu ticks a checkable item by itself; the handler alone decides the marks.
@@ -151,14 +159,15 @@ void TForm1::connectHandlers()
     wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
     // The parts beside the window.
-    wire(Timer1, &QTimer::timeout, [this] { m_today->tick(); });
     wire(m_today, &TodayTracker::lessonMarked,
         [this](int lesson) { m_controls.grid->markInProgress(lesson); });
     wire(m_today, &TodayTracker::hintChanged, [this](const QString &hint) { m_tray->setHint(hint); });
     wire(m_today, &TodayTracker::reminderMinutesRead,
         [this](int minutes) { m_service->setReminderMarks(minutes); });
     wire(m_today, &TodayTracker::reminderNotShown,
-        [this](const QString &summary, const QString &body) { m_tray->showBalloon(summary, body); });
+        [this](const QString &summary, const QString &body, const QDateTime &start) {
+            m_tray->showBalloon(summary, body, start);
+        });
     wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
     wire(m_service, &ServiceCommands::lessonLengthChanged, [this] { m_today->refresh(); });
     wire(m_service, &ServiceCommands::reminderChanged, [this] { m_today->remindNow(); });
@@ -410,9 +419,12 @@ void TForm1::Exit1Click()
 
 void TForm1::Timer1Timer()
 {
-    m_controls.Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
-    if (Clock1->Sec() == 0)
-        m_controls.cl1->setTime(m_services.time->now().time());
+    // One look at the clock a tick: each asks the system for its time zone.
+    const QDateTime now = m_services.time->now();
+    m_controls.Label24->setText(QLocale().toString(now.time(), longTimeFormat()));
+    if (now.time().second() == 0)
+        m_controls.cl1->setTime(now.time());
+    m_today->tick(now);
 }
 
 void TForm1::FormMouseMove()
@@ -425,6 +437,53 @@ void TForm1::FormMouseMove()
 void TForm1::LetterMouseMove(int index)
 {
     m_controls.title->pointerOver(index);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Back from the tray or from being minimised: the clock is right in the
+    // first frame, then ticks again.
+    if (m_clockBehind) {
+        m_clockBehind = false;
+        runHandler(m_services, this, [this] {
+            m_controls.cl1->setTime(m_services.time->now().time());
+            Timer1Timer();
+        });
+    }
+    Timer1->start();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // Nobody sees the clock: the program sleeps but for the minute tick.
+    Timer1->stop();
+    m_clockBehind = true;
+}
+
+void TForm1::startInTray()
+{
+    // Without a notification area there is nowhere to sit: the window shows.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_clockBehind = true; // right in the first frame it is brought out
+        m_tray->minimizeToTray();
+    } else {
+        show();
+    }
+}
+
+void TForm1::comeForward()
+{
+    if (m_tray->isInTray()) {
+        m_tray->restoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -50,6 +50,7 @@ public:
     void WeekTypeClick(); // "Чётность недель…"
     void RemindClick(int minutes); // "Напоминать о занятиях": off, 5, 10, 15 minutes
     void LessonLengthClick(); // "Длительность занятия…"
+    void AutostartClick(); // "Запускать при входе в систему": the session's autostart entry
     void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
 
 signals:
@@ -69,6 +70,7 @@ private:
     ServiceContext m_context;
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
+    QAction *m_autostartItem = nullptr;
 };
 
 } // namespace zlv
