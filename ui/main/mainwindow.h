@@ -31,6 +31,7 @@ class SYSInfo;
 class TClock;
 class TMouseControl;
 class TitleLetters;
+struct DayPlan;
 struct Schedule;
 namespace print {
 struct Page;
@@ -116,7 +117,11 @@ private:
     void onSignal(const Sender *sender, Signal signal, Handler handler);
 
     void readScheduleFile();
-    void showDayOff(const QString &header);
+    void showDayOff(const QString &header, bool holidays = false);
+    // The term's view of a date: "Каникулы" in the banner's place, or the
+    // replacement's line under the day shown; false when neither applies.
+    bool showTermDay(const DayPlan &plan, const QString &header);
+    DayPlan plannedDay(const QDate &date, bool tomorrow) const;
     void buildNowNext();
     struct NowNextInputs;
     NowNextInputs nowNextInputs() const;
@@ -158,6 +163,7 @@ private:
     QPushButton *Button11 = nullptr;
     FlatButton *fsBitBtn1 = nullptr;
     QFrame *Panel32 = nullptr;
+    QLabel *ReplacementLine = nullptr;
     RotatedLabel *DayOffLabel = nullptr;
     AnalogClock *cl1 = nullptr;
     PanelStatusBar *StBar1 = nullptr;

@@ -3,7 +3,9 @@
 #include "ui/main/mainwindow.h"
 
 #include "components/clock.h"
+#include "components/dayplan.h"
 #include "components/weekparity.h"
+#include "platform/rotatedlabel.h"
 #include "storage/programsettings.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
@@ -30,6 +32,7 @@ void TForm1::DayButtonClick(int buttonNumber)
 
     Label35->setText(u"Вы лицезреете расписание на"_s);
     Panel32->hide();
+    ReplacementLine->hide();
     Label36->setText(QString::fromUtf16(row.dayName));
     Label46->setText(m_state.ParityWord);
     for (int i = 0; i < DayCount; ++i)
@@ -58,14 +61,49 @@ void TForm1::RadioButtonClick(int parity)
         Button8Click();
 }
 
-void TForm1::showDayOff(const QString &header)
+void TForm1::showDayOff(const QString &header, bool holidays)
 {
     Panel32->resize(Panel32->width(), DayOffPanelHeight);
+    DayOffLabel->setText(holidays ? u"Каникулы"_s : u"ВЫХОДНОЙ"_s);
+    DayOffLabel->setAccessibleName(DayOffLabel->text());
     Panel32->show();
     Panel32->raise();
+    ReplacementLine->hide();
     Label35->setText(header);
-    Label36->setText(u"Выходной!!!"_s);
+    Label36->setText(holidays ? u"Каникулы"_s : u"Выходной!!!"_s);
     markLessonInProgress();
+}
+
+DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow) const
+{
+    // Parts read at a turn of midnight may name no date: the term has no say then.
+    if (!today.isValid())
+        return DayPlan {};
+    const ProgramSettings settings(*m_services.settings);
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const Schedule schedule {m_state.Timetable, m_grid->startTimes()};
+    return tomorrow ? tomorrowPlanFor(today, schedule, m_markedLessonsPerDay, calendar)
+                    : planFor(today, schedule, m_markedLessonsPerDay, calendar);
+}
+
+bool TForm1::showTermDay(const DayPlan &plan, const QString &dayOffHeader)
+{
+    if (plan.holidays) {
+        showDayOff(dayOffHeader, true);
+        return true;
+    }
+    if (!plan.replacement)
+        return false;
+    if (plan.isMoved()) {
+        // The day whose plan it follows, in that plan's week.
+        m_state.Parity = plan.parity;
+        m_dayButtons[dayButtonIndexOfDay(plan.planDay)]->click();
+    } else {
+        showDayOff(dayOffHeader);
+    }
+    ReplacementLine->setText(replacementLine(*plan.replacement));
+    ReplacementLine->show();
+    return true;
 }
 
 void TForm1::Button8Click()
@@ -80,7 +118,11 @@ void TForm1::Button8Click()
     m_state.Parity
         = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
-    if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
+    const DayPlan plan = plannedDay(QDate(year, month, day), false);
+    if (showTermDay(plan, u"Вы можете отдыхать - сегодня"_s)) {
+        if (plan.isDayOff())
+            Label46->clear();
+    } else if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
         m_dayButtons[dayButtonIndexOfDay(dayOfWeek)]->click();
     } else {
         showDayOff(u"Вы можете отдыхать - сегодня"_s);
@@ -97,16 +139,20 @@ void TForm1::Button7Click()
     const quint16 dayOfWeek = Clock1->Day_Week();
     m_state.Parity
         = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
-    if (dayOfWeek < DayCount) {
-        m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
-    } else if (dayOfWeek == DayCount) {
-        showDayOff(u"Вы можете отдыхать - завтра"_s);
-    } else {
-        // Sunday: tomorrow begins a week of the other parity.
+    // Sunday: tomorrow begins a week of the other parity.
+    if (dayOfWeek > DayCount)
         m_state.Parity = 3 - m_state.Parity;
-        m_dayButtons[dayButtonIndexOfDay(1)]->click();
+    const int weekParity = m_state.Parity;
+    // A moved day keeps the word of its own week, as Today shows it; its line names the plan.
+    if (!showTermDay(plannedDay(QDate(year, month, day), true), u"Вы можете отдыхать - завтра"_s)) {
+        if (dayOfWeek < DayCount)
+            m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
+        else if (dayOfWeek == DayCount)
+            showDayOff(u"Вы можете отдыхать - завтра"_s);
+        else
+            m_dayButtons[dayButtonIndexOfDay(1)]->click();
     }
-    Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
+    Label46->setText(QString::fromUtf16(parityWord(weekParity)));
 }
 
 } // namespace zlv

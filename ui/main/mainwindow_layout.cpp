@@ -99,6 +99,12 @@ void TForm1::buildLayout()
     DayOffLabel->setFont(mainWindowFont(kDayOffFont));
     setTextColor(DayOffLabel, Qt::red);
 
+    ReplacementLine = build(client, row<QLabel>(kReplacementLine));
+    ReplacementLine->setWordWrap(true);
+    ReplacementLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColor(ReplacementLine, kGreen);
+    ReplacementLine->hide();
+
     fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
     fsBitBtn1->setText(text(kReloadButton.caption));
     fsBitBtn1->setAccessibleName(text(kReloadButton.caption));

@@ -113,10 +113,10 @@ void TForm1::markLessonInProgress()
 
 void TForm1::markLessonInProgress(const NowNextInputs &in)
 {
-    // Only today's weekday in today's parity shows what is on now.
+    // Only the plan that today follows, its weekday in its parity, shows what is on now.
     int lesson = 0;
     const int shown = dayButtonIndex(m_state.ViewCode);
-    if (shown >= 0 && Panel32->isHidden() && kDayButtons[shown].day == in.today.date.dayOfWeek()
+    if (shown >= 0 && Panel32->isHidden() && kDayButtons[shown].day == in.today.planDay
         && m_state.Parity == in.today.parity) {
         if (const auto &on = nowAndNext(in.today, in.lessonMinutes, in.now).current)
             lesson = on->row.number;
