@@ -87,13 +87,29 @@ void ProgramSettings::setLessonsPerDay(int count) const
 
 void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
 {
+    writeStoredReplacement(entry,
+        {entry, replacementDateText(replacement.Date), QString::number(replacement.DayCode),
+            QString::number(replacement.ParityCode), true, replacement});
+}
+
+void ProgramSettings::writeStoredReplacement(int entry, const StoredReplacement &stored) const
+{
     // The path is asked for anew by every write.
     const QString section = str(kReplacementSection);
     const QString number = QString::number(entry);
-    const QString values[] = {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
-        QString::number(replacement.ParityCode)};
+    const QString *values[] = {&stored.dateText, &stored.dayText, &stored.parityText};
     for (int i = 0; i < 3; ++i)
-        SettingsFile(path()).WriteString(section, str(kReplacementKeys[i]) + number, values[i]);
+        SettingsFile(path()).WriteString(section, str(kReplacementKeys[i]) + number, *values[i]);
+}
+
+void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const
+{
+    for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
+        if (entry <= entries.size())
+            writeStoredReplacement(entry, entries[entry - 1]);
+        else
+            writeReplacement(entry, Replacement {});
+    }
 }
 
 QString ProgramSettings::replacementDateText(const QDate &date)

@@ -83,6 +83,11 @@ public:
     // write throws and leaves the later keys unwritten.
     static constexpr int ReplacementCapacity = 30;
     void writeReplacement(int entry, const Replacement &replacement) const;
+    // An entry as it was read, readable or not: its texts written back as they are.
+    void writeStoredReplacement(int entry, const StoredReplacement &stored) const;
+    // All 30 entries: those given as entries 1, 2, ..., the rest as the
+    // empty entry; a failed write throws and leaves the later keys unwritten.
+    void writeReplacements(const QList<StoredReplacement> &entries) const;
     // All 30 entries in the order of their numbers, the file read once.
     QList<StoredReplacement> storedReplacements() const;
     // A replacement's date as it is written, the Russian short form

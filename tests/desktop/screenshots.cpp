@@ -59,6 +59,15 @@ public:
     {
         return {};
     }
+    std::optional<QList<zlv::StoredReplacement>> editReplacements(
+        QWidget *, const zlv::ReplacementsQuestion &) override
+    {
+        return {};
+    }
+    std::optional<zlv::TermDates> askTermDates(QWidget *, const zlv::TermDates &, const QDate &) override
+    {
+        return {};
+    }
     void showPrintPreview(QWidget *, const QPageLayout &, const zlv::PagePainter &) override { }
 
 private:

@@ -319,8 +319,9 @@ void ReplacementsDialogTest::refusedWrite_keepsDialogOpenAndShowsError()
 void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
 {
     m_sandbox->write(u"plain"_s, "not a folder");
-    // The first four writes succeed; the fifth, day-2, is refused.
-    FailingLocation location(m_sandbox->settingsPath(), m_sandbox->path(u"plain/zlv1.ini"_s), 4);
+    // The read of the stored entries and the first four writes succeed; the
+    // fifth, day-2, is refused.
+    FailingLocation location(m_sandbox->settingsPath(), m_sandbox->path(u"plain/zlv1.ini"_s), 5);
     Services services = m_sandbox->services();
     services.settings = &location;
     TForm4 form(services);
@@ -330,7 +331,7 @@ void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
     test::click(&form, u"Button2"_s);
 
     QVERIFY(form.isVisible());
-    QCOMPARE(location.calls, 5);
+    QCOMPARE(location.calls, 6);
     QCOMPARE(m_sandbox->dialogs.errors.size(), 1);
     QCOMPARE(m_sandbox->read(u"zlv1.ini"_s),
         "[zam]\r\ndata-1=30.12.1899\r\nday-1=0\r\ncz-1=0\r\ndata-2=30.12.1899\r\n");

@@ -3,6 +3,8 @@
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
+#include "ui/replacements/replacementseditor.h"
+#include "ui/termdialog/termdialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -84,6 +86,23 @@ std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(
     QWidget *parent, const WeekAnchor &current, const QDate &today)
 {
     ParityDialog dialog(current, today, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+std::optional<QList<StoredReplacement>> WidgetDialogs::editReplacements(
+    QWidget *parent, const ReplacementsQuestion &question)
+{
+    ReplacementsEditor dialog(question.stored, question.today, question.term, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.entries();
+}
+
+std::optional<TermDates> WidgetDialogs::askTermDates(QWidget *parent, const TermDates &current, const QDate &today)
+{
+    TermDialog dialog(current, today, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

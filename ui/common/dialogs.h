@@ -3,6 +3,7 @@
 #include "storage/programsettings.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,15 @@ struct ExportQuestion
     RangeCheck rangeProblem;
 };
 
+// What "Переносы и праздники" opens on: the entries of "zam" as stored,
+// today, and the term the holidays are offered for.
+struct ReplacementsQuestion
+{
+    QList<StoredReplacement> stored;
+    QDate today;
+    TermDates term;
+};
+
 // Paints the pages on the printer it is given; it may throw.
 using PagePainter = std::function<void(QPrinter *printer)>;
 
@@ -75,6 +85,14 @@ public:
     virtual std::optional<WeekAnchor> askWeekAnchor(
         QWidget *parent, const WeekAnchor &current, const QDate &today)
         = 0;
+    // "Переносы и праздники": the entries to keep in order, or nothing when cancelled.
+    virtual std::optional<QList<StoredReplacement>> editReplacements(
+        QWidget *parent, const ReplacementsQuestion &question)
+        = 0;
+    // "Семестр", opened on the stored term: the term to keep (not set: no
+    // term), or nothing when cancelled.
+    virtual std::optional<TermDates> askTermDates(QWidget *parent, const TermDates &current, const QDate &today)
+        = 0;
     // The print preview with its print button, on pages of the given layout.
     // A failure of the painter closes the preview and is thrown from here.
     virtual void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) = 0;
@@ -91,6 +109,9 @@ public:
     std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *parent, const WeekAnchor &current, const QDate &today) override;
+    std::optional<QList<StoredReplacement>> editReplacements(
+        QWidget *parent, const ReplacementsQuestion &question) override;
+    std::optional<TermDates> askTermDates(QWidget *parent, const TermDates &current, const QDate &today) override;
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 };
 

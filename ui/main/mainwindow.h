@@ -97,6 +97,9 @@ public:
     void PrintClick();
     void SavePdfClick();
     void WeekTypeClick();
+    void TermReplacementsClick(); // "Переносы и праздники…"
+    void TermDatesClick(); // "Семестр…"
+    void FollowTermClick(); // "Учитывать переносы и праздники"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,6 +110,7 @@ private:
     void buildLayout();
     void buildMenu();
     void addServiceCommands(QMenu *service);
+    void showTermChange();
     Schedule currentSchedule() const;
     print::Page printedPage() const;
     void connectHandlers();
@@ -174,6 +178,7 @@ private:
     QAction *N4 = nullptr;
     QAction *N7 = nullptr;
     QAction *Exit1 = nullptr;
+    QAction *m_followTermItem = nullptr;
 
     LessonReminders m_reminders;
     QDateTime m_nowNextMinute; // the minute the tick last acted on

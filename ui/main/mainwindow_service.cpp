@@ -12,6 +12,8 @@
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
+#include "ui/main/secondarywindows.h"
+#include "ui/replacements/replacementsdialog.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -35,6 +37,8 @@ constexpr ServiceCommand ServiceCommands[] = {
     {u"PrintTimetable", u"&Печать…", &TForm1::PrintClick},
     {u"SavePdf", u"&Сохранить в PDF…", &TForm1::SavePdfClick},
     {u"WeekType", u"&Чётность недель…", &TForm1::WeekTypeClick},
+    {u"TermReplacements", u"Переносы и пра&здники…", &TForm1::TermReplacementsClick},
+    {u"TermDates", u"Се&местр…", &TForm1::TermDatesClick},
 };
 
 // The name offered for an export: the schedule file's, with the export's
@@ -68,6 +72,18 @@ void TForm1::addServiceCommands(QMenu *service)
         action->setObjectName(QString::fromUtf16(command.name));
         connectHandler(m_services, this, action, &QAction::triggered, command.handler);
     }
+    m_followTermItem = service->addAction(u"&Учитывать переносы и праздники"_s);
+    m_followTermItem->setObjectName(u"FollowTerm"_s);
+    m_followTermItem->setCheckable(true);
+    m_followTermItem->setChecked(true);
+    connectHandler(m_services, this, m_followTermItem, &QAction::triggered, [this] {
+        // The menu ticks the item by itself; the stored choice alone decides the mark.
+        m_followTermItem->setChecked(!m_followTermItem->isChecked());
+        FollowTermClick();
+    });
+    connectHandler(m_services, this, service, &QMenu::aboutToShow, [this] {
+        m_followTermItem->setChecked(ProgramSettings(*m_services.settings).followsTerm());
+    });
 }
 
 Schedule TForm1::currentSchedule() const
@@ -88,6 +104,7 @@ void TForm1::ExportCalendarClick()
     Schedule schedule = currentSchedule();
     const ProgramSettings settings(*m_services.settings);
     const StudyCalendar calendar = readStudyCalendar(settings);
+    // Without term dates, or with the term switched off, the range is as ever.
     const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
     const int storedLength = settings.lessonLength();
     ExportQuestion question {
@@ -153,6 +170,52 @@ void TForm1::WeekTypeClick()
     // Today's type is what the day view and every later day button show as
     // this week's word: it is worked out again at once, as at start-up.
     Button8Click();
+}
+
+void TForm1::TermReplacementsClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const std::optional<QList<StoredReplacement>> kept = m_services.dialogs->editReplacements(
+        this, {settings.storedReplacements(), m_services.time->now().date(), settings.termDates()});
+    if (!kept)
+        return;
+    settings.writeReplacements(*kept);
+    // The specified dialog, when it exists, holds the table as now stored.
+    if (auto *replacements
+        = qobject_cast<TForm4 *>(m_secondary ? m_secondary->existing(SecondaryWindow::Replacements) : nullptr))
+        replacements->readStored();
+    showTermChange();
+}
+
+void TForm1::TermDatesClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const TermDates stored = settings.termDates();
+    const std::optional<TermDates> chosen
+        = m_services.dialogs->askTermDates(this, stored, m_services.time->now().date());
+    if (!chosen)
+        return;
+    if (chosen->isSet() == stored.isSet()
+        && (!stored.isSet() || (chosen->first == stored.first && chosen->last == stored.last)))
+        return;
+    settings.setTermDates(*chosen);
+    showTermChange();
+}
+
+void TForm1::FollowTermClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const bool follows = !settings.followsTerm();
+    settings.setFollowsTerm(follows);
+    m_followTermItem->setChecked(follows);
+    showTermChange();
+}
+
+void TForm1::showTermChange()
+{
+    // Today, the mark and the hint are worked out again at once, as at start-up.
+    Button8Click();
+    refreshTrayHint();
 }
 
 } // namespace zlv
