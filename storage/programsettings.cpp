@@ -87,19 +87,26 @@ void ProgramSettings::setLessonsPerDay(int count) const
 
 void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
 {
-    writeStoredReplacement(entry,
-        {entry, replacementDateText(replacement.Date), QString::number(replacement.DayCode),
-            QString::number(replacement.ParityCode), true, replacement});
+    writeReplacementTexts(entry,
+        {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
+            QString::number(replacement.ParityCode)});
 }
 
 void ProgramSettings::writeStoredReplacement(int entry, const StoredReplacement &stored) const
 {
+    if (stored.readable)
+        writeReplacement(entry, stored.replacement);
+    else
+        writeReplacementTexts(entry, {stored.dateText, stored.dayText, stored.parityText});
+}
+
+void ProgramSettings::writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const
+{
     // The path is asked for anew by every write.
     const QString section = str(kReplacementSection);
     const QString number = QString::number(entry);
-    const QString *values[] = {&stored.dateText, &stored.dayText, &stored.parityText};
     for (int i = 0; i < 3; ++i)
-        SettingsFile(path()).WriteString(section, str(kReplacementKeys[i]) + number, *values[i]);
+        SettingsFile(path()).WriteString(section, str(kReplacementKeys[i]) + number, texts[i]);
 }
 
 void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const

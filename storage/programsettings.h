@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 namespace zlv {
 
 class SettingsLocation;
@@ -83,7 +85,8 @@ public:
     // write throws and leaves the later keys unwritten.
     static constexpr int ReplacementCapacity = 30;
     void writeReplacement(int entry, const Replacement &replacement) const;
-    // An entry as it was read, readable or not: its texts written back as they are.
+    // A readable entry as writeReplacement writes it; an unreadable one with
+    // its texts written back as they were read.
     void writeStoredReplacement(int entry, const StoredReplacement &stored) const;
     // All 30 entries: those given as entries 1, 2, ..., the rest as the
     // empty entry; a failed write throws and leaves the later keys unwritten.
@@ -126,6 +129,7 @@ public:
 
 private:
     QString path() const;
+    void writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const;
 
     const SettingsLocation &m_location;
 };

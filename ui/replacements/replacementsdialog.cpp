@@ -206,9 +206,10 @@ void TForm4::Button2Click()
             entries.append(*m_unreadable[i]);
             continue;
         }
-        const Replacement &replacement = Replacements[i];
-        entries.append({i + 1, dateText(replacement.Date), QString::number(replacement.DayCode),
-            QString::number(replacement.ParityCode), true, replacement});
+        StoredReplacement entry;
+        entry.readable = true;
+        entry.replacement = Replacements[i];
+        entries.append(entry);
     }
     ProgramSettings(*m_services.settings).writeReplacements(entries);
     hide();
