@@ -2,7 +2,7 @@
 // The printed page for the command line's --pdf, on Qt's GUI library alone.
 
 #include "app/modules.h"
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 
 #include <type_traits>
 

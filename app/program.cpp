@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/afterfirstframe.h"
+#include "language/russian.h"
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
@@ -19,13 +20,17 @@ Program::ApplicationSetUp::ApplicationSetUp()
     // Lets a desktop match the windows to the program's menu entry.
     QGuiApplication::setDesktopFileName(u"io.github.zelovarika.Zelovarika"_s);
     QApplication::setWindowIcon(programIcon());
+    useRussian();
     installFontSubstitutes();
 }
 
 Program::Program()
     : m_notifier(programIcon())
     , m_secondary(m_services, &m_main,
-          {[this] { return std::make_unique<TForm2>(m_services); },
+          {[this] {
+               return std::make_unique<TForm2>(
+                   m_services, [this] { return m_main.state().ScheduleFileName; });
+           },
               [this] { return std::make_unique<TForm3>(m_services); },
               [this] { return std::make_unique<TForm4>(m_services); }})
 {

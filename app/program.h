@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/widgetdialogs.h"
 #include "app/windowsondemand.h"
-#include "components/timesource.h"
+#include "domain/timesource.h"
 #include "platform/notifier.h"
 #include "storage/settingslocation.h"
-#include "ui/common/dialogs.h"
 #include "ui/common/services.h"
 #include "ui/main/mainwindow.h"
 

@@ -6,13 +6,69 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <type_traits>
+
+namespace {
+
+// What Qt says while the application object is made. Without a display
+// Qt gives up there with a fatal message; the student is told in Russian
+// what is missing and the program ends with status 1 instead of aborting.
+// Once the application object exists, what was held back goes out.
+class StartMessages final
+{
+public:
+    StartMessages() { s_previous = qInstallMessageHandler(&StartMessages::hold); }
+    ~StartMessages()
+    {
+        qInstallMessageHandler(s_previous);
+        for (const Held &held : std::as_const(s_held)) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+            if (s_previous)
+                s_previous(held.type, context, held.text);
+        }
+        s_held.clear();
+    }
+
+private:
+    struct Held
+    {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtFatalMsg) {
+            s_held.append({type, QByteArray(context.category), text});
+            return;
+        }
+        std::fputs("zelovarika: окну программы нужен графический сеанс, а дисплея нет "
+                   "(не заданы или недоступны DISPLAY и WAYLAND_DISPLAY).\n"
+                   "Без окна работает командная строка: zelovarika --day, zelovarika --week, "
+                   "zelovarika --help.\n",
+            stderr);
+        std::_Exit(1);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QList<Held> s_held;
+};
+
+} // namespace
 
 extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
     static_assert(std::is_same_v<decltype(&zlvWindowMain), zlv::WindowMain>);
+    auto messages = std::make_unique<StartMessages>();
     QApplication app(argc, argv);
+    messages.reset();
     zlv::Program program;
     return QApplication::exec();
 }

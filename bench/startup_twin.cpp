@@ -7,20 +7,20 @@
 
 #include "bench/firstframe.h"
 #include "components/clock.h"
-#include "components/dayplan.h"
 #include "components/sysinfo.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
-#include "platform/analogclock.h"
-#include "platform/flatbutton.h"
+#include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "platform/fonts.h"
-#include "platform/panelstatusbar.h"
-#include "platform/rotatedlabel.h"
 #include "support/sampletimetable.h"
 #include "ui/common/controlkit.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/titleletters.h"
+#include "ui/widgets/analogclock.h"
+#include "ui/widgets/flatbutton.h"
+#include "ui/widgets/panelstatusbar.h"
+#include "ui/widgets/rotatedlabel.h"
 
 #include <QApplication>
 #include <QGroupBox>

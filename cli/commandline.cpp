@@ -2,7 +2,8 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "components/timesource.h"
+#include "domain/timesource.h"
+#include "language/russian.h"
 #include "exporters/printedpage.h"
 #include "storage/settingslocation.h"
 
@@ -67,7 +68,7 @@ QString helpDescription()
 {
     return u"Расписание числителя и знаменателя. Без параметров открывается окно программы;\n"
            u"с параметрами работает без окон: печатает занятия или сохраняет выгрузки.\n"
-           u"Пример: zelovarika --day 2026-09-01 --json"_s;
+           u"Пример: zelovarika --day 01.09.2026 --json"_s;
 }
 
 } // namespace
@@ -110,6 +111,8 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
     }
     QCoreApplication::setApplicationName(u"zelovarika"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
+    // The usage, and the parser's own errors, in Russian.
+    useRussian();
 
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;
@@ -160,8 +163,9 @@ int run(const QStringList &arguments, const Environment &environment)
         chosen = &command;
     }
     if (!chosen)
-        return output.fail(u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics или --pdf "
-                           u"(справка: zelovarika --help)."_s,
+        return output.fail(
+            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf или --import "
+            u"(справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);
     for (const Modifier &modifier : kModifiers) {

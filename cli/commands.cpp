@@ -2,17 +2,21 @@
 
 #include "cli/daytext.h"
 #include "cli/output.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "exporters/printedpage.h"
+#include "importer/calendarimport.h"
+#include "importer/feedsource.h"
 #include "storage/fileerror.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -143,30 +147,63 @@ int runPdf(const Context &context)
     return ExitOk;
 }
 
+int runImport(const Context &context)
+{
+    if (!context.isSet(u"out"_s))
+        throw UsageError(u"--import: укажите --out ФАЙЛ.zlv, куда записать расписание."_s);
+    const QString out = context.value(u"out"_s);
+    const QString inUse = context.scheduleFile();
+    refuseOwnFile(out, inUse, context.settings());
+    if (!context.isSet(u"force"_s) && QFileInfo::exists(out))
+        throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
+
+    import::Request request;
+    request.calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    if (context.isSet(u"from"_s))
+        request.from = Context::date(context.value(u"from"_s));
+    if (context.isSet(u"to"_s))
+        request.to = Context::date(context.value(u"to"_s));
+    if (request.from.isValid() && request.to.isValid() && request.to < request.from)
+        throw UsageError(u"Дата --to раньше даты --from."_s);
+    // Rows the calendar leaves without a time keep those of the schedule in use.
+    request.currentStartTimes.fill(u"---"_s);
+    if (QFileInfo::exists(inUse))
+        request.currentStartTimes = context.schedule().StartTimes;
+    request.source = import::readSource(context.value(u"import"_s));
+    const import::Result result = import::importCalendar(request);
+    schedulefile::write(out, result.values);
+    context.output().line(result.summary.text());
+    return ExitOk;
+}
+
 } // namespace
 
-const std::array<Command, 6> kCommands {{
+const std::array<Command, 7> kCommands {{
     {u"day", Argument::Date, nullptr,
-        u"Занятия дня: за --day можно указать дату ГГГГ-ММ-ДД, без неё сегодня.", runDay},
+        u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
     {u"week", Argument::Date, nullptr,
-        u"Понедельник — суббота недели, в которую входит дата (ГГГГ-ММ-ДД после --week, без неё сегодня).",
-        runWeek},
+        u"Понедельник — суббота недели, в которую входит дата (после --week, без неё сегодня).", runWeek},
     {u"parity-weeks", Argument::Count, nullptr,
         u"Чётность N недель начиная с текущей (число после --parity-weeks, без него 10).", runParityWeeks},
     {u"ics", Argument::File, u"ФАЙЛ", u"Выгрузить занятия в календарь iCalendar (.ics).", runIcs},
     {u"pdf", Argument::File, u"ФАЙЛ", u"Сохранить обе недели на одной странице A4 в PDF.", runPdf},
+    {u"import", Argument::File, u"ИСТОЧНИК",
+        u"Прочитать расписание из календаря iCalendar: файла .ics или адреса https://, http://, webcal://.",
+        runImport},
 }};
 
-const std::array<Modifier, 6> kModifiers {{
+const std::array<Modifier, 8> kModifiers {{
     {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
-        u"day tomorrow week ics pdf"},
-    {u"from", u"ДАТА", u"Первый день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
-    {u"to", u"ДАТА", u"Последний день выгрузки (ГГГГ-ММ-ДД).", u"ics"},
+        u"day tomorrow week ics pdf import"},
+    {u"from", u"ДАТА", u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics import"},
+    {u"to", u"ДАТА", u"Последний день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics import"},
     {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics day tomorrow week"},
     {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},
+    {u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import.", u"import"},
+    {u"force", nullptr, u"Заменить уже существующий файл --out.", u"import"},
 }};
 
 QDate Context::today() const
@@ -181,9 +218,18 @@ QDate Context::dateArgumentOrToday() const
 
 QDate Context::date(const QString &text)
 {
-    const QDate date = QDate::fromString(text, u"yyyy-MM-dd"_s);
+    // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do.
+    static const QRegularExpression dotted(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s);
+    static const QRegularExpression iso(u"^([0-9]{4})-([0-9]{2})-([0-9]{2})$"_s);
+    QDate date;
+    if (const QRegularExpressionMatch m = dotted.match(text); m.hasMatch())
+        date = QDate(m.capturedView(3).toInt(), m.capturedView(2).toInt(), m.capturedView(1).toInt());
+    else if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        date = QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+    else
+        throw UsageError(u"«%1» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s.arg(text));
     if (!date.isValid())
-        throw UsageError(u"«%1» — не дата; дата пишется как 2026-09-01."_s.arg(text));
+        throw UsageError(u"«%1»: нет такой даты."_s.arg(text));
     return date;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/commandline.h"
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "storage/fileerror.h"
 
 #include <QCommandLineParser>
@@ -40,7 +40,8 @@ public:
     // The value after a command that takes one ("--day 2026-09-01"); empty when none.
     const QString &argument() const { return m_argument; }
 
-    // Throws UsageError on a text that is no date (YYYY-MM-DD) or no whole number.
+    // A date written ДД.ММ.ГГГГ or ГГГГ-ММ-ДД; throws UsageError on a text that
+    // is no date, telling a date that does not exist (31.02.2027) apart.
     static QDate date(const QString &text);
     // The date written after the command, or today when none is.
     QDate dateArgumentOrToday() const;
@@ -69,7 +70,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 6> kCommands;
+extern const std::array<Command, 7> kCommands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier
@@ -80,6 +81,6 @@ struct Modifier
     const char16_t *commands; // the names of the commands it applies to, blank-separated
 };
 
-extern const std::array<Modifier, 6> kModifiers;
+extern const std::array<Modifier, 8> kModifiers;
 
 } // namespace zlv::cli

@@ -1,6 +1,6 @@
 #include "cli/daytext.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -27,10 +27,17 @@ QString dayText(const DayPlan &plan)
         lines << u"Каникулы"_s;
     else if (plan.isDayOff())
         lines << u"Выходной!!!"_s;
-    for (const PlannedRow &row : plan.rows)
+    bool anyLesson = false;
+    for (const PlannedRow &row : plan.rows) {
+        if (!row.isLesson())
+            continue;
+        anyLesson = true;
         lines << QStringList {QString::number(row.number), row.startText.trimmed(), row.lesson.Subject,
             row.lesson.Kind, row.lesson.Room}
                      .join(u'\t');
+    }
+    if (!plan.isDayOff() && !anyLesson)
+        lines << u"Занятий нет"_s;
     return lines.join(u'\n');
 }
 
@@ -44,10 +51,10 @@ QJsonObject dayJson(const DayPlan &plan, int lessonLength)
             return row.start ? QJsonValue(row.start->addSecs(minutes * 60).toString(u"HH:mm"_s))
                              : QJsonValue();
         };
-        lessons.append(
-            QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)}, {u"end"_s, time(lessonLength)},
-                {u"startText"_s, row.startText}, {u"subject"_s, row.lesson.Subject.trimmed()},
-                {u"kind"_s, textOrEmpty(row.lesson.Kind)}, {u"room"_s, textOrEmpty(row.lesson.Room)}});
+        lessons.append(QJsonObject {{u"number"_s, row.number}, {u"start"_s, time(0)},
+            {u"end"_s, time(row.minutesLong(lessonLength))}, {u"startText"_s, row.startText},
+            {u"subject"_s, row.lesson.Subject.trimmed()}, {u"kind"_s, textOrEmpty(row.lesson.Kind)},
+            {u"room"_s, textOrEmpty(row.lesson.Room)}});
     }
     return QJsonObject {{u"date"_s, plan.date.toString(Qt::ISODate)},
         {u"weekday"_s, weekdayName(plan.date.dayOfWeek())}, {u"parity"_s, plan.weekParity},

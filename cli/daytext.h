@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -9,9 +9,10 @@ namespace zlv::cli {
 
 // A day as the main window shows it: "Понедельник, 01.09.2025, числитель",
 // the replacement's line when one applies ("Перенос: по расписанию
-// понедельника, знаменатель"), then one line per row shown (number, start
-// time, subject, kind, room, separated by tabs), or "Выходной!!!" on a day
-// off, "Каникулы" outside the term. No line break at the end.
+// понедельника, знаменатель"), then one line per lesson (number, start time,
+// subject, kind, room, separated by tabs; rows without a subject are left
+// out), "Занятий нет" on a weekday without one, "Выходной!!!" on a day off,
+// "Каникулы" outside the term. No line break at the end.
 QString dayText(const DayPlan &plan);
 
 // The same for scripts: date, weekday, the week's parity and its word, the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/timesource.h"
+#include "domain/timesource.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "exporters/calendarexport.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
@@ -69,7 +69,7 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     const icaltimetype &stamp)
 {
     const QDateTime start(plan.date, *row.start, Qt::UTC); // wall-clock arithmetic, no zone
-    const QDateTime end = start.addSecs(qint64(request.lessonLength) * 60);
+    const QDateTime end = start.addSecs(qint64(row.minutesLong(request.lessonLength)) * 60);
     const QByteArray uid
         = plan.date.toString(u"yyyyMMdd"_s).toLatin1() + '-' + QByteArray::number(row.number) + "@zelovarika";
 
@@ -165,7 +165,7 @@ QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows)
     for (const UnreadStartTime &row : rows)
         named << u"пара %1 «%2»"_s.arg(row.row).arg(row.text);
     return u"Не удалось прочитать время начала: "_s + named.join(u", "_s)
-        + u". Занятия этих пар не выгружены; время пишется как «8:30»."_s;
+        + u". Занятия этих пар не выгружены; время пишется как «8:30» или «11:50–13:20»."_s;
 }
 
 QString Result::notice() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "storage/programsettings.h"
 
 #include <QByteArray>

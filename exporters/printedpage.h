@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 
 #include <QDate>
 #include <QString>

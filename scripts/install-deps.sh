@@ -8,6 +8,8 @@ packages=(
   cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   libical-dev
+  # Qt's own Russian: dialogs, print preview, the command line's help and errors
+  qt6-translations-l10n
   # free fonts standing in for the faces the windows name
   fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
 )
@@ -18,6 +20,8 @@ if [ "${1:-}" = "--test" ]; then
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils
+    groff-base
+    openssl
   )
 fi
 

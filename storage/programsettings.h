@@ -39,6 +39,13 @@ struct StoredReplacement
     QString parityText;
     bool readable = false;
     Replacement replacement;
+
+    bool operator==(const StoredReplacement &other) const
+    {
+        return entry == other.entry && dateText == other.dateText && dayText == other.dayText
+            && parityText == other.parityText && readable == other.readable && replacement == other.replacement;
+    }
+    bool operator!=(const StoredReplacement &other) const { return !(*this == other); }
 };
 
 // The first and the last day of the term, both included.

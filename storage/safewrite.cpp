@@ -2,6 +2,7 @@
 
 #include "storage/fileerror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -80,7 +81,15 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     // folder that takes new files always gets the safe replace.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = fileErrorReason(path, errno, file.errorString());
+        const int error = errno;
+        // A folder that is there but takes no files (such as /proc) answers
+        // as if the file were missing.
+        const QDir folder = QFileInfo(path).absoluteDir();
+        if (error == ENOENT && folder.exists() && !QFileInfo::exists(path))
+            *reason
+                = u"в папке «"_s + QDir::toNativeSeparators(folder.path()) + u"» нельзя создавать файлы"_s;
+        else
+            *reason = fileErrorReason(path, error, file.errorString());
         return false;
     }
     if (exists)

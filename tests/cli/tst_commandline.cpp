@@ -1,6 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
@@ -88,6 +88,7 @@ private slots:
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
+    void import_readsBackWhatTheExportWrote();
     void wanted_data();
     void wanted();
     void program_answersWithoutDisplayAndWritesNoSettings();
@@ -102,25 +103,33 @@ void CommandLineTest::textOutput_data()
     const QDate monday(2025, 9, 8); // numerator under the built-in rule
     QTest::newRow("--day: today") << QStringList {u"--day"_s} << monday
                                   << u"Понедельник, 08.09.2025, числитель\n"
-                                     u"1\t8:30\tМатематика\tлекция\t101\n"
-                                     u"2\t10.10\t-\t\t\n"_s;
+                                     u"1\t8:30\tМатематика\tлекция\t101\n"_s;
     QTest::newRow("--day DATE: a denominator Monday") << QStringList {u"--day"_s, u"2025-09-01"_s} << monday
                                                       << u"Понедельник, 01.09.2025, знаменатель\n"
-                                                         u"1\t8:30\tФизика\tпрактика\t-\n"
-                                                         u"2\t10.10\t\t\t\n"_s;
+                                                         u"1\t8:30\tФизика\tпрактика\t-\n"_s;
+    QTest::newRow("--day ДД.ММ.ГГГГ: a day without lessons") << QStringList {
+        u"--day"_s, u"2.09.2025"_s} << monday << u"Вторник, 02.09.2025, знаменатель\nЗанятий нет\n"_s;
+    QTest::newRow("--week=ДД.ММ.ГГГГ")
+        << QStringList {u"--week=06.09.2025"_s} << monday
+        << u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика\tпрактика\t-\n\n"
+           u"Вторник, 02.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Среда, 03.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Четверг, 04.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Пятница, 05.09.2025, знаменатель\nЗанятий нет\n\n"
+           u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
     QTest::newRow("--day=DATE: a Sunday") << QStringList {u"--day=2025-09-07"_s} << monday
                                           << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--tomorrow on a Sunday: Monday of the other parity")
         << QStringList {u"--tomorrow"_s} << QDate(2025, 9, 7)
-        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n2\t10.10\t-\t\t\n"_s;
+        << u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n"_s;
     QTest::newRow("--tomorrow on a Saturday: the day off in today's parity") << QStringList {
         u"--tomorrow"_s} << QDate(2025, 9, 6) << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--parity-weeks 3: the type turns on Sunday 1 Feb")
         << QStringList {u"--parity-weeks"_s, u"3"_s} << QDate(2026, 1, 28)
         << u"26.01–01.02 числитель, с 01.02 знаменатель\n02.02–08.02 числитель\n09.02–15.02 знаменатель\n"_s;
-    QTest::newRow("--schedule FILE")
-        << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s} << QDate(2025, 9, 6)
-        << u"Суббота, 06.09.2025, знаменатель\n1\t8:30\t\t\t\n2\t10.10\tХимия\tлаб.\t3\n"_s;
+    QTest::newRow("--schedule FILE") << QStringList {u"--day"_s, u"--schedule"_s, u"other.zlv"_s}
+                                     << QDate(2025, 9, 6)
+                                     << u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
 }
 
 void CommandLineTest::textOutput()
@@ -187,7 +196,7 @@ void CommandLineTest::term_everyCommandFollowsIt_data()
     QTest::newRow("--day: a moved Saturday")
         << QStringList {u"--day"_s, u"2027-11-06"_s} << wednesday
         << u"Суббота, 06.11.2027, числитель\nПеренос: по расписанию понедельника, знаменатель\n"
-           u"1\t8:30\tФизика\tпрактика\t-\n2\t10.10\t\t\t\n"_s;
+           u"1\t8:30\tФизика\tпрактика\t-\n"_s;
     QTest::newRow("--day: a holiday")
         << QStringList {u"--day=2027-11-04"_s} << wednesday
         << u"Четверг, 04.11.2027, числитель\nВыходной по календарю переносов и праздников\nВыходной!!!\n"_s;
@@ -264,8 +273,13 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("no command") << QStringList {u"--json"_s} << 2 << u"нет команды"_s;
     QTest::newRow("two commands") << QStringList {u"--day"_s, u"--week"_s} << 2 << u"по одной команде"_s;
     QTest::newRow("no such date") << QStringList {u"--day"_s, u"2025-02-30"_s} << 2
-                                  << u"«2025-02-30» — не дата"_s;
-    QTest::newRow("a word for a date") << QStringList {u"--week=завтра"_s} << 2 << u"не дата"_s;
+                                  << u"«2025-02-30»: нет такой даты."_s;
+    QTest::newRow("no such date, written ДД.ММ.ГГГГ") << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s,
+        u"31.02.2027"_s} << 2 << u"«31.02.2027»: нет такой даты."_s;
+    QTest::newRow("a word for a date") << QStringList {
+        u"--week=завтра"_s} << 2 << u"«завтра» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s;
+    QTest::newRow("a date in another order")
+        << QStringList {u"--day"_s, u"09/01/2026"_s} << 2 << u"не дата"_s;
     QTest::newRow("value after a command that takes none")
         << QStringList {u"--tomorrow"_s, u"2025-09-01"_s} << 2 << u"лишний аргумент «2025-09-01»"_s;
     QTest::newRow("option of another command")
@@ -285,6 +299,9 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"."_s} << 1 << u"«.»"_s;
     QTest::newRow("unwritable output")
         << QStringList {u"--ics"_s, u"no folder/term.ics"_s} << 1 << u"Не удалось записать файл"_s;
+    QTest::newRow("output in a folder that takes no files")
+        << QStringList {u"--ics"_s, u"/proc/x.ics"_s} << 1
+        << u"Не удалось записать файл «/proc/x.ics»: в папке «/proc» нельзя создавать файлы"_s;
     QTest::newRow("output that is a folder")
         << QStringList {u"--pdf"_s, u"."_s} << 1 << u"Не удалось записать файл «.»"_s;
     QTest::newRow("read-only output, for root too")
@@ -303,6 +320,22 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--ics"_s, u"link.ics"_s} << 1 << u"это ссылка на файл расписания по умолчанию"_s;
     QTest::newRow("--ics over a hard link to the settings file")
         << QStringList {u"--ics"_s, u"hard.ics"_s} << 1 << u"файл настроек программы"_s;
+    QTest::newRow("--import without --out")
+        << QStringList {u"--import"_s, u"group.ics"_s} << 2 << u"укажите --out"_s;
+    QTest::newRow("--import onto the schedule in use, even with --force")
+        << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"term.zlv"_s, u"--force"_s} << 1
+        << u"«term.zlv»: это файл расписания, открытый в программе"_s;
+    QTest::newRow("--import onto the settings file") << QStringList {u"--import"_s, u"group.ics"_s,
+        u"--out"_s, u"zlv1.ini"_s, u"--force"_s} << 1 << u"файл настроек программы"_s;
+    QTest::newRow("--import over an existing file")
+        << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"."_s} << 1 << u"добавьте --force"_s;
+    QTest::newRow("--import of a missing file") << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s,
+        u"new.zlv"_s} << 1 << u"Не удалось прочитать календарь «group.ics»"_s;
+    QTest::newRow("--import of what is no calendar") << QStringList {u"--import"_s, u"zlv.zlv"_s, u"--out"_s,
+        u"new.zlv"_s} << 1 << u"не календарь iCalendar"_s;
+    QTest::newRow("--import from an address nobody answers")
+        << QStringList {u"--import"_s, u"http://127.0.0.1:1/group.ics"_s, u"--out"_s, u"new.zlv"_s} << 1
+        << u"Не удалось загрузить календарь «http://127.0.0.1:1/group.ics»"_s;
 }
 
 void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
@@ -371,6 +404,48 @@ void CommandLineTest::exports_writeOnlyTheFileAskedFor()
     QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
 }
 
+void CommandLineTest::import_readsBackWhatTheExportWrote()
+{
+    test::Sandbox sandbox;
+    ScheduleValues values;
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+                const bool free = (day + lesson + parity) % 3 == 0;
+                values[lessonValueIndex(parity, day, lesson, Field::Subject)]
+                    = free ? u"-"_s : u"Предмет %1.%2"_s.arg(day).arg(lesson);
+                values[lessonValueIndex(parity, day, lesson, Field::Kind)]
+                    = free || lesson == 2 ? u"-"_s : QStringList {u"лекция"_s, u"упр"_s, u"лаба"_s}[parity];
+                values[lessonValueIndex(parity, day, lesson, Field::Room)]
+                    = free ? u"-"_s : QString::number(100 * day + lesson);
+            }
+    const QStringList times {u"8:00"_s, u"9:40"_s, u"11:20"_s, u"13:00"_s, u"14:40"_s, u"16:20"_s};
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        values[startTimeValueIndex(lesson)] = times[lesson - 1];
+    schedulefile::write(sandbox.path(u"zlv.zlv"_s), values);
+    const QStringList range {u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-28"_s};
+
+    QCOMPARE(run(sandbox, QStringList {u"--ics"_s, u"term.ics"_s} + range).code, 0);
+    const Run imported
+        = run(sandbox, QStringList {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s} + range);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.startsWith(u"Промежуток: 01.09.2025–28.09.2025.\n"
+                                     u"Занятий перенесено в расписание: "_s),
+        qPrintable(imported.out));
+    QCOMPARE(sandbox.read(u"back.zlv"_s), sandbox.read(u"zlv.zlv"_s));
+
+    // An existing file is replaced only when asked to.
+    sandbox.write(u"back.zlv"_s, "kept");
+    const Run refused = run(sandbox, {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s});
+    QCOMPARE(refused.code, 1);
+    QCOMPARE(sandbox.read(u"back.zlv"_s), QByteArray("kept"));
+    const Run forced = run(
+        sandbox, QStringList {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s, u"--force"_s} + range);
+    QCOMPARE(forced.code, 0);
+    QCOMPARE(sandbox.read(u"back.zlv"_s), sandbox.read(u"zlv.zlv"_s));
+}
+
 void CommandLineTest::wanted_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -433,9 +508,25 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     const Run help = start({u"--help"_s});
     QCOMPARE(help.code, 0);
     QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    // Qt's own words in Russian too, whatever the locale.
+    QVERIFY2(help.out.startsWith(u"Использование: "_s) && help.out.contains(u"\nПараметры:\n"_s)
+            && help.out.contains(u"Вывод справки"_s),
+        qPrintable(help.out));
     const Run bad = start({u"--day"_s, u"2025-13-01"_s});
     QCOMPARE(bad.code, 2);
     QCOMPARE(bad.err.count(u'\n'), 1);
+    const Run unknown = start({u"--frobnicate"_s});
+    QCOMPARE(unknown.code, 2);
+    QCOMPARE(unknown.err, u"zelovarika: Неизвестный параметр «frobnicate». Справка: zelovarika --help\n"_s);
+    const Run missing = start({u"--ics"_s, u"term.ics"_s, u"--from"_s});
+    QCOMPARE(missing.code, 2);
+    QVERIFY2(missing.err.contains(u"Отсутствует значение после «--from»"_s), qPrintable(missing.err));
+    // The windows without a display: said in Russian, status 1, no abort.
+    const Run window = start({});
+    QCOMPARE(window.code, 1);
+    QVERIFY2(window.err.startsWith(u"zelovarika: окну программы нужен графический сеанс"_s)
+            && window.err.contains(u"zelovarika --day"_s),
+        qPrintable(window.err));
     QVERIFY(!QFile::exists(sandbox.settingsPath()));
 
     // A settings file there is read and left to the byte as it was.

@@ -1,7 +1,7 @@
 // The real file dialogs, answered by closing them as soon as they show.
 
+#include "app/widgetdialogs.h"
 #include "support/fakes.h"
-#include "ui/common/dialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

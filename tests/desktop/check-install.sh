@@ -32,7 +32,15 @@ grep -qxF "Exec=\"$exe\"" "$entry" || fail "the desktop entry does not start $ex
 grep -qxF "Icon=$id" "$entry" || fail "the desktop entry names another icon"
 [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
-[ -f "$prefix/share/man/man1/zelovarika.1" ] || fail "no manual page"
+page=$prefix/share/man/man1/zelovarika.1
+if [ -f "$page" ]; then
+  grep -qx '\.SH ИМЯ' "$page" || fail "the manual page is not in Russian"
+  # As man renders it under Debian's default locale: every character known.
+  warnings=$(LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z "$page" 2>&1)
+  [ -z "$warnings" ] || fail "the manual page does not render: $warnings"
+else
+  fail "no manual page"
+fi
 [ -f "$prefix/share/doc/zelovarika/LICENSE" ] || fail "no licence"
 
 # Each PNG is in the folder of its own size (width and height from the header).

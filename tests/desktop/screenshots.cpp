@@ -2,9 +2,9 @@
 //   zlv_screenshots main|editor|about|replacements FILE.png
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.
 
-#include "components/timesource.h"
-#include "exporters/timetableprint.h"
+#include "domain/timesource.h"
 #include "platform/fonts.h"
+#include "print/timetableprint.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"

@@ -35,6 +35,8 @@ class EditorFileTest : public QObject
 private slots:
     void kindDifferingOnlyInCase_staysAsLoaded_whenTheFieldIsLeft();
     void saveRightAfterStart_writesPlaceholders();
+    void firstShow_holdsTheShownFile_andSaveOffersIt_data();
+    void firstShow_holdsTheShownFile_andSaveOffersIt();
     void loadThenSave_reproducesFileByteForByte();
     void loadShortFile_emptiesEveryOtherField();
     void load_keepsBoxesAndFillsDenominatorFromFile();
@@ -54,6 +56,58 @@ void EditorFileTest::saveRightAfterStart_writesPlaceholders()
     QCOMPARE(test::saveTo(form, box, u"fresh.zlv"_s),
         QByteArray("-\r\n").repeated(216) + QByteArray("---\r\n").repeated(6));
     QVERIFY(box.dialogs.errors.isEmpty());
+}
+
+// The main window shows "zlv.zlv" from the current folder, or a file the
+// settings name; the editor opens on it the first time it is shown.
+void EditorFileTest::firstShow_holdsTheShownFile_andSaveOffersIt_data()
+{
+    QTest::addColumn<QString>("shown"); // relative to the current folder
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("default file") << u"zlv.zlv"_s << true;
+    QTest::newRow("file in another folder") << u"term/Spring Term.zlv"_s << true;
+    QTest::newRow("missing file starts with placeholders") << u"gone.zlv"_s << false;
+    QTest::newRow("a folder in its place") << u"term"_s << false;
+}
+
+void EditorFileTest::firstShow_holdsTheShownFile_andSaveOffersIt()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, readable);
+    test::Sandbox box;
+    QDir(box.path(QString())).mkpath(u"term"_s);
+    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+    box.write(u"term/Spring Term.zlv"_s, test::numberedScheduleFile());
+    int asked = 0;
+    TForm2 form(box.services(), [&] {
+        ++asked;
+        return shown;
+    });
+    QCOMPARE(asked, 0);
+
+    form.show();
+    QCOMPARE(asked, 1);
+    QCOMPARE(test::text(form, u"Edit1"_s), readable ? u"v1"_s : u"-"_s);
+    QCOMPARE(test::text(form, u"ComboBox72"_s), readable ? u"v215"_s : u"-"_s);
+    QCOMPARE(test::text(form, u"Edit150"_s), readable ? u"v222"_s : u"---"_s);
+    QVERIFY(box.dialogs.errors.isEmpty());
+
+    // Shown again, it keeps what was typed.
+    test::setText(form, u"Edit1"_s, u"Химия"_s);
+    form.hide();
+    form.show();
+    QCOMPARE(asked, 1);
+    QCOMPARE(test::text(form, u"Edit1"_s), u"Химия"_s);
+
+    box.dialogs.saveAnswers.enqueue(QString());
+    test::click(&form, u"Button1"_s);
+    QCOMPARE(box.dialogs.saveRequests.size(), 1);
+    QCOMPARE(box.dialogs.saveRequests[0].initialPath,
+        readable ? QFileInfo(box.path(shown)).absoluteFilePath() : u"Zlv.zlv"_s);
+    // Load offers what it always does.
+    box.dialogs.openAnswers.enqueue(QString());
+    test::click(&form, u"Button2"_s);
+    QCOMPARE(box.dialogs.openRequests[0].initialPath, u"zlv.zlv"_s);
 }
 
 void EditorFileTest::loadThenSave_reproducesFileByteForByte()

@@ -1,4 +1,4 @@
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "support/controls.h"
 #include "ui/exportdialog/exportdialog.h"
 

@@ -240,6 +240,7 @@ void CalendarExportTest::lessonFieldsAndCalendar()
     request.schedule.Timetable.at(2, 1, 1) = {longSubject, u" практика "_s, u"-"_s};
     request.schedule.Timetable.at(2, 1, 2) = {u"-"_s, u"лекция"_s, u"101"_s};
     request.schedule.Timetable.at(2, 1, 3) = {u"Физика"_s, QString(), u"ауд. 5"_s};
+    request.schedule.StartTimes[2] = u"11:50–13:20"_s; // its own end, not the length
 
     const ics::Result result = ics::build(request);
     for (const QByteArray &line : result.ics.split('\n')) {
@@ -268,6 +269,7 @@ void CalendarExportTest::lessonFieldsAndCalendar()
     QCOMPARE(third.categories, QString());
     QCOMPARE(third.description, u"знаменатель"_s);
     QCOMPARE(third.wallStart.time(), QTime(11, 50));
+    QCOMPARE(third.utcStart.secsTo(third.utcEnd), 90 * 60);
 
     request.reminderMinutes = 0;
     QVERIFY(!ics::build(request).ics.contains("VALARM"));
@@ -289,7 +291,7 @@ void CalendarExportTest::unreadStartTime_rowLeftOutAndNamed()
     QCOMPARE(result.eventCount, 6 * 2);
     QCOMPARE(result.notice(),
         u"Не удалось прочитать время начала: пара 3 «утро». Занятия этих пар не выгружены; "
-        u"время пишется как «8:30»."_s);
+        u"время пишется как «8:30» или «11:50–13:20»."_s);
     for (const Event &event : parse(result.ics).events)
         QVERIFY(!event.summary.endsWith(u" 3"_s));
     QVERIFY(ics::unreadStartTimesMessage({}).isEmpty());

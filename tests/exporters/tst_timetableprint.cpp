@@ -1,5 +1,5 @@
-#include "exporters/textfit.h"
-#include "exporters/timetableprint.h"
+#include "print/textfit.h"
+#include "print/timetableprint.h"
 #include "storage/fileerror.h"
 #include "support/fakes.h"
 

@@ -1,9 +1,9 @@
 // Captions that the program paints itself lie wholly inside their controls.
 
 #include "platform/fonts.h"
-#include "platform/rotatedlabel.h"
 #include "support/fakes.h"
 #include "ui/main/mainwindow.h"
+#include "ui/widgets/rotatedlabel.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "platform/analogclock.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
+#include "ui/widgets/analogclock.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -178,7 +178,7 @@ void MainWindowTest::dayButtons_showTheirDay_andEnlarge()
     f.click(u"RadioButton2"_s);
     QCOMPARE(f.window->state().Parity, 2);
     QCOMPARE(f.text(u"Label12"_s), test::numberedSubject(2, 2, 4));
-    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s); // still the word Today worked out
+    QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s); // the word of the lessons shown
     QCOMPARE(f.child(u"Button3"_s)->geometry(), QRect(9, 75, 85, 67));
 }
 
@@ -195,43 +195,53 @@ void MainWindowTest::scenarios_data()
     QTest::addColumn<int>("parity");
     QTest::addColumn<int>("viewCode");
     QTest::addColumn<QString>("subject"); // Label9, when a day is shown
+    QTest::addColumn<int>("radio"); // the radio button selected at the end
 
     const QString look = u"Вы лицезреете расписание на"_s;
     const QString rest = u"Выходной!!!"_s;
     // 6 and 7 September 2008 end a numerator week; 8 September begins a denominator week.
     QTest::newRow("start on a Sunday")
         << QDate(2008, 9, 7) << QStringList() << true << u"Вы можете отдыхать - сегодня"_s << rest
-        << QString() << 1 << 8 << QString();
+        << QString() << 1 << 8 << QString() << 1;
     QTest::newRow("Sunday, then a day button keeps the week's parity")
         << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s, u"Button3"_s} << false << look << u"Вторник"_s
-        << u"числитель"_s << 1 << 3 << test::numberedSubject(1, 2, 1);
+        << u"числитель"_s << 1 << 3 << test::numberedSubject(1, 2, 1) << 1;
     QTest::newRow("Sunday, Tomorrow shows Monday of the other parity")
         << QDate(2008, 9, 7) << QStringList {u"Button7"_s} << false << look << u"Понедельник"_s
-        << u"знаменатель"_s << 2 << 1 << test::numberedSubject(2, 1, 1);
+        << u"знаменатель"_s << 2 << 1 << test::numberedSubject(2, 1, 1) << 2;
+    QTest::newRow("Sunday, Tomorrow, then a day button stays in the coming week")
+        << QDate(2008, 9, 7) << QStringList {u"Button7"_s, u"Button5"_s} << false << look << u"Четверг"_s
+        << u"знаменатель"_s << 2 << 5 << test::numberedSubject(2, 4, 1) << 2;
     QTest::newRow("radio during Today's day off shows it again")
         << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s} << true << u"Вы можете отдыхать - сегодня"_s
-        << rest << QString() << 1 << 8 << QString();
+        << rest << QString() << 1 << 8 << QString() << 1;
     QTest::newRow("Tomorrow on a Saturday")
         << QDate(2008, 9, 6) << QStringList {u"Button7"_s} << true << u"Вы можете отдыхать - завтра"_s << rest
-        << u"числитель"_s << 1 << 2 << QString();
+        << u"числитель"_s << 1 << 2 << QString() << 1;
     QTest::newRow("radio during Tomorrow's day off reshows the last day")
         << QDate(2008, 9, 6) << QStringList {u"Button7"_s, u"RadioButton2"_s} << false << look << u"Субботу"_s
-        << u"числитель"_s << 2 << 2 << test::numberedSubject(2, 6, 1);
+        << u"знаменатель"_s << 2 << 2 << test::numberedSubject(2, 6, 1) << 2;
     QTest::newRow("reload during Tomorrow's day off reshows the last day")
         << QDate(2008, 9, 6) << QStringList {u"Button7"_s, u"fsBitBtn1"_s} << false << look << u"Субботу"_s
-        << u"числитель"_s << 1 << 2 << test::numberedSubject(1, 6, 1);
+        << u"числитель"_s << 1 << 2 << test::numberedSubject(1, 6, 1) << 1;
     QTest::newRow("start in a denominator week")
         << QDate(2008, 9, 10) << QStringList() << false << look << u"Среду"_s << u"знаменатель"_s << 2 << 4
-        << test::numberedSubject(2, 3, 1);
-    QTest::newRow("denominator week, then a day button follows the radio")
+        << test::numberedSubject(2, 3, 1) << 2;
+    QTest::newRow("denominator week, then a day button shows that week")
         << QDate(2008, 9, 10) << QStringList {u"Button5"_s} << false << look << u"Четверг"_s
-        << u"знаменатель"_s << 1 << 5 << test::numberedSubject(1, 4, 1);
+        << u"знаменатель"_s << 2 << 5 << test::numberedSubject(2, 4, 1) << 2;
+    QTest::newRow("denominator week, numerator chosen, then a day button")
+        << QDate(2008, 9, 10) << QStringList {u"RadioButton1"_s, u"Button5"_s} << false << look
+        << u"Четверг"_s << u"числитель"_s << 1 << 5 << test::numberedSubject(1, 4, 1) << 1;
+    QTest::newRow("numerator chosen, then Today takes the denominator week again")
+        << QDate(2008, 9, 10) << QStringList {u"RadioButton1"_s, u"Button8"_s, u"Button6"_s} << false << look
+        << u"Пятницу"_s << u"знаменатель"_s << 2 << 6 << test::numberedSubject(2, 5, 1) << 2;
     QTest::newRow("Tomorrow on Friday 31 October 2008")
         << QDate(2008, 10, 31) << QStringList {u"Button7"_s} << false << look << u"Субботу"_s
-        << u"числитель"_s << 1 << 2 << test::numberedSubject(1, 6, 1);
-    QTest::newRow("Tomorrow on a weekday keeps Today's word for the next day button")
+        << u"числитель"_s << 1 << 2 << test::numberedSubject(1, 6, 1) << 1;
+    QTest::newRow("Tomorrow on a weekday, then a day button stays in that week")
         << QDate(2008, 9, 10) << QStringList {u"Button7"_s, u"Button6"_s} << false << look << u"Пятницу"_s
-        << u"знаменатель"_s << 1 << 6 << test::numberedSubject(1, 5, 1);
+        << u"знаменатель"_s << 2 << 6 << test::numberedSubject(2, 5, 1) << 2;
 }
 
 void MainWindowTest::scenarios()
@@ -245,6 +255,7 @@ void MainWindowTest::scenarios()
     QFETCH(int, parity);
     QFETCH(int, viewCode);
     QFETCH(QString, subject);
+    QFETCH(int, radio);
 
     Fixture f(date);
     f.start();
@@ -259,6 +270,8 @@ void MainWindowTest::scenarios()
     QCOMPARE(f.window->state().ViewCode, viewCode);
     if (!subject.isEmpty())
         QCOMPARE(f.text(u"Label9"_s), subject);
+    QVERIFY(f.child<QRadioButton>(u"RadioButton"_s + QString::number(radio))->isChecked());
+    QVERIFY(!f.child<QRadioButton>(u"RadioButton"_s + QString::number(3 - radio))->isChecked());
     QVERIFY(f.box.dialogs.errors.isEmpty());
 }
 

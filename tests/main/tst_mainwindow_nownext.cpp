@@ -1,7 +1,7 @@
 // The lesson in progress, the tray icon's hint and the reminders, through the
 // main window with a clock the test sets.
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/controls.h"
@@ -10,12 +10,14 @@
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -155,6 +157,7 @@ private slots:
     void remind_followsTheRealDate_whileMinimised();
     void remindMenu_storesTheChoice_andAnnouncesWhatIsDue();
     void remind_withoutService_isQuiet();
+    void remind_withoutService_balloonShowsPlainText();
     void lessonLength_isAskedAndStored();
 
 private:
@@ -358,6 +361,41 @@ void MainWindowNowNextTest::remind_withoutService_isQuiet()
     QCOMPARE(f.box.dialogs.errors, QStringList {});
     f.tick(at(kWednesday, 10, 6));
     QCOMPARE(f.box.notifier.sent.size(), 1); // not asked again
+}
+
+void MainWindowNowNextTest::remind_withoutService_balloonShowsPlainText()
+{
+    Fixture f;
+    ScheduleValues values = timetable();
+    values[lessonValueIndex(kParity, 3, 1, Field::Subject)] = u"<b>Химия</b> & физика"_s;
+    schedulefile::write(f.box.path(u"zlv.zlv"_s), values);
+    f.box.notifier.serviceAnswers = false;
+    f.settings().setReminderMinutes(10);
+    f.start(at(kWednesday, 8, 0)).show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.click(u"Button11"_s);
+    QTRY_VERIFY(f.child<QSystemTrayIcon>(u"TrayIcon1"_s)->isVisible());
+
+    f.tick(at(kWednesday, 8, 22));
+    QWidget *balloon = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QBalloonTip") && w->isVisible())
+                    balloon = w;
+            return balloon != nullptr;
+        }(),
+        5000);
+    // What the balloon's labels put on the screen, as the student reads it.
+    QStringList shown;
+    for (const QLabel *label : balloon->findChildren<QLabel *>()) {
+        const bool rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (!label->text().isEmpty())
+            shown << (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
+    }
+    QCOMPARE(shown,
+        (QStringList {u"Через 8 минут: <b>Химия</b> & физика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
 }
 
 void MainWindowNowNextTest::lessonLength_isAskedAndStored()

@@ -2,7 +2,7 @@
 // Today, Tomorrow, the lesson mark and the reminders through the main window
 // in a term with holidays and moved days.
 
-#include "platform/rotatedlabel.h"
+#include "ui/widgets/rotatedlabel.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/controls.h"
@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -85,10 +86,10 @@ void MainWindowTermTest::todayTomorrow_data()
         << u"ВЫХОДНОЙ"_s << dayOffLine << QString();
     QTest::newRow("Today on the moved Saturday")
         << QDate(2027, 11, 6) << u"Button8"_s << true
-        << QStringList {shown, u"Понедельник"_s, u"числитель"_s} << QString() << moved << u"v109"_s;
+        << QStringList {shown, u"Понедельник"_s, u"знаменатель"_s} << QString() << moved << u"v109"_s;
     QTest::newRow("Tomorrow on Friday: the moved Saturday")
         << QDate(2027, 11, 5) << u"Button7"_s << true
-        << QStringList {shown, u"Понедельник"_s, u"числитель"_s} << QString() << moved << u"v109"_s;
+        << QStringList {shown, u"Понедельник"_s, u"знаменатель"_s} << QString() << moved << u"v109"_s;
     QTest::newRow("Tomorrow on Wednesday: the holiday")
         << QDate(2027, 11, 3) << u"Button7"_s << true
         << QStringList {restTomorrow, u"Выходной!!!"_s, u"числитель"_s} << u"ВЫХОДНОЙ"_s << dayOffLine
@@ -132,6 +133,10 @@ void MainWindowTermTest::todayTomorrow()
     test::click(f.window.get(), button);
 
     QCOMPARE((QStringList {f.text(u"Label35"_s), f.text(u"Label36"_s), f.text(u"Label46"_s)}), header);
+    // The radio buttons follow the week named, that of the lessons shown.
+    if (!header[2].isEmpty())
+        QVERIFY(test::child<QRadioButton>(f.window.get(), header[2] == u"числитель" ? u"RadioButton1"_s : u"RadioButton2"_s)
+                    ->isChecked());
     QCOMPARE(f.visible(u"Panel32"_s), !banner.isEmpty());
     if (!banner.isEmpty())
         QCOMPARE(test::child<RotatedLabel>(f.window.get(), u"DayOffLabel"_s)->text(), banner);

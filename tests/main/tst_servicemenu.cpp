@@ -1,11 +1,12 @@
 // The "Сервис" menu's commands, answered through the dialog seam.
 
-#include "components/dayplan.h"
+#include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 #include "support/sampletimetable.h"
+#include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
 #include <QDir>
@@ -42,6 +43,7 @@ struct Fixture
     QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
     void trigger(const QString &item) const { test::trigger(window.get(), item); }
     void click(const QString &button) const { test::click(window.get(), button); }
+    QString status() const { return test::statusText(window.get(), u"StBar1"_s, ScheduleFilePanel); }
 };
 
 struct ParsedEvent
@@ -212,6 +214,8 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
     const int expected = lessonsBetween(from, to, schedule, {from, 2});
     QVERIFY(expected != lessonsBetween(from, to, schedule, {})); // the stored week tells
     QCOMPARE(events.size(), expected);
+    QCOMPARE(
+        f.status(), u"Календарь сохранён (занятий: %1): %2"_s.arg(expected).arg(f.box.path(u"term.ics"_s)));
     for (const ParsedEvent &event : events) {
         QVERIFY(event.start.date() >= from && event.start.date() <= to);
         QCOMPARE(event.start.secsTo(event.end), 60 * 60);
@@ -273,6 +277,7 @@ void ServiceMenuTest::printAndPdf_paintTheSheet()
     QCOMPARE(f.box.dialogs.saveRequests.at(0).filter, u"PDF|*.pdf"_s);
     QCOMPARE(f.box.dialogs.saveRequests.at(0).initialPath, u"zlv.pdf"_s);
     QVERIFY(isPdf(f.box.read(u"both weeks.pdf"_s)));
+    QCOMPARE(f.status(), u"PDF сохранён: "_s + f.box.path(u"both weeks.pdf"_s));
     QVERIFY(f.box.dialogs.errors.isEmpty());
     QCOMPARE(f.box.dialogs.unexpected, 0);
 }
@@ -304,6 +309,7 @@ void ServiceMenuTest::commands_failure_showsTheStandardErrorBox()
     f.trigger(command);
 
     QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(f.status(), u"текущий файл: zlv.zlv"_s); // nothing was saved
     QCOMPARE(f.box.dialogs.printPreviews, 0);
     QVERIFY(!QFileInfo::exists(f.box.path(u"out.file"_s)));
     // The window goes on: Today still answers.

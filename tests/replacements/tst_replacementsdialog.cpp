@@ -1,3 +1,4 @@
+#include "storage/programsettings.h"
 #include "storage/settingslocation.h"
 #include "support/controls.h"
 #include "support/fakes.h"
@@ -321,9 +322,9 @@ void ReplacementsDialogTest::refusedWrite_keepsDialogOpenAndShowsError()
 void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
 {
     m_sandbox->write(u"plain"_s, "not a folder");
-    // The read of the stored entries and the first four writes succeed; the
-    // fifth, day-2, is refused.
-    FailingLocation location(m_sandbox->settingsPath(), m_sandbox->path(u"plain/zlv1.ini"_s), 5);
+    // The reads of the stored entries (at creation and when shown) and the
+    // first four writes succeed; the fifth, day-2, is refused.
+    FailingLocation location(m_sandbox->settingsPath(), m_sandbox->path(u"plain/zlv1.ini"_s), 6);
     Services services = m_sandbox->services();
     services.settings = &location;
     TForm4 form(services);
@@ -333,7 +334,7 @@ void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
     test::click(&form, u"Button2"_s);
 
     QVERIFY(form.isVisible());
-    QCOMPARE(location.calls, 6);
+    QCOMPARE(location.calls, 7);
     QCOMPARE(m_sandbox->dialogs.errors.size(), 1);
     QCOMPARE(m_sandbox->read(u"zlv1.ini"_s),
         "[zam]\r\ndata-1=30.12.1899\r\nday-1=0\r\ncz-1=0\r\ndata-2=30.12.1899\r\n");
@@ -365,6 +366,14 @@ void ReplacementsDialogTest::laterRun_startsWithStoredEntries_firstOkKeepsThem()
         zamSection({{u"04.11.2027"_s, 7, 1}, {u"06.11.2027"_s, 1, 2}, {u"08.11.2027"_s, 7, 2},
             {u"31.02.2027"_s, 1, 1}, {u"05.11.2027"_s, 9, 1}, {u"30.12.1899"_s, 0, 0}, {u"13.11.2027"_s, 3, 1},
             {u"13.11.2027"_s, 2, 2}, {u"20.11.2027"_s, 1, 1}}));
+
+    // Changed meanwhile by the dialog of the term: shown again, it holds what is stored now.
+    StoredReplacement holiday;
+    holiday.readable = true;
+    holiday.replacement = {QDate(2027, 11, 4), 7, 1};
+    ProgramSettings(m_sandbox->settings).writeReplacements({holiday});
+    form.show();
+    QCOMPARE(test::listTexts(&form, u"ListBox1"_s), QStringList {u"04.11.2027->Выходной Числитель"_s});
 }
 
 QTEST_MAIN(ReplacementsDialogTest)

@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "platform/panelstatusbar.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/timesource.h"
+#include "domain/timesource.h"
 #include "platform/notifier.h"
 #include "storage/settingslocation.h"
 #include "ui/common/dialogs.h"

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 #include <functional>
 #include <optional>
 
@@ -97,25 +95,5 @@ public:
     // A failure of the painter closes the preview and is thrown from here.
     virtual void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) = 0;
 };
-
-class WidgetDialogs final : public Dialogs
-{
-public:
-    QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
-    QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
-    void showError(QWidget *parent, const QString &caption, const QString &text) override;
-    std::optional<int> lessonLength(QWidget *parent, int minutes) override;
-    void showWarning(QWidget *parent, const QString &caption, const QString &text) override;
-    std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) override;
-    std::optional<WeekAnchor> askWeekAnchor(
-        QWidget *parent, const WeekAnchor &current, const QDate &today) override;
-    std::optional<QList<StoredReplacement>> editReplacements(
-        QWidget *parent, const ReplacementsQuestion &question) override;
-    std::optional<TermDates> askTermDates(QWidget *parent, const TermDates &current, const QDate &today) override;
-    void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
-};
-
-// "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".
-QString qtNameFilter(const QString &filter);
 
 } // namespace zlv

@@ -41,28 +41,32 @@ void runHandler(const Services &services, QWidget *parent, Handler &&handler) no
     }
 }
 
+// Calls a window's handler with the signal's arguments when it takes them:
+// a member function of the window or any callable.
+template<typename Window, typename Handler, typename... Args>
+void invokeHandler(Window *window, const Handler &handler, const Args &...args)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        if constexpr (std::is_invocable_v<Handler, Window *, const Args &...>)
+            std::invoke(handler, window, args...);
+        else
+            std::invoke(handler, window);
+    } else if constexpr (std::is_invocable_v<const Handler &, const Args &...>) {
+        std::invoke(handler, args...);
+    } else {
+        std::invoke(handler);
+    }
+}
+
 // Connects a signal to a window's handler, run inside runHandler: the one way
-// the windows' handlers are reached from the event loop. The handler is a
-// member function of the window or any callable; it gets the signal's
-// arguments when it takes them. Handler bodies only throw, so a handler that
-// calls another stops where the inner one failed.
+// the windows' handlers are reached from the event loop. Handler bodies only
+// throw, so a handler that calls another stops where the inner one failed.
 template<typename Window, typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection connectHandler(
     const Services &services, Window *window, const Sender *sender, Signal signal, Handler handler)
 {
     return QObject::connect(sender, signal, window, [services, window, handler](const auto &...args) -> void {
-        runHandler(services, window, [&] {
-            if constexpr (std::is_member_function_pointer_v<Handler>) {
-                if constexpr (std::is_invocable_v<Handler, Window *, decltype(args)...>)
-                    std::invoke(handler, window, args...);
-                else
-                    std::invoke(handler, window);
-            } else if constexpr (std::is_invocable_v<Handler, decltype(args)...>) {
-                std::invoke(handler, args...);
-            } else {
-                std::invoke(handler);
-            }
-        });
+        runHandler(services, window, [&] { invokeHandler(window, handler, args...); });
     });
 }
 

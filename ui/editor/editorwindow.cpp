@@ -1,12 +1,14 @@
 #include "ui/editor/editorwindow.h"
 
-#include "platform/wholebuttons.h"
+#include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/editor/editornames.h"
+#include "ui/widgets/wholebuttons.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -116,9 +119,10 @@ QLabel *makeLabel(QWidget *parent, int number, QStringView text, const QFont &fo
 
 } // namespace
 
-TForm2::TForm2(const Services &services, QWidget *parent)
+TForm2::TForm2(const Services &services, ShownScheduleFile shownScheduleFile, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_services(services)
+    , m_shownScheduleFile(std::move(shownScheduleFile))
 {
     setObjectName(u"Form2"_s);
     setUpSecondaryWindow(this, u"Редактор"_s, kWindowPosition, kWindowOuterSize);
@@ -302,6 +306,32 @@ QString TForm2::chooseFile(
     if (!path.isEmpty())
         lastChosen = QFileInfo(path).absoluteFilePath();
     return path;
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!std::exchange(m_shownBefore, true))
+        startFromShownFile();
+}
+
+// The editor opens on the timetable the student has, and saving offers that
+// very file, so that an edit reaches the main window at its next reload. A
+// file that cannot be read leaves the placeholders and the usual proposal,
+// so that saving cannot put them over the student's file unasked.
+void TForm2::startFromShownFile()
+{
+    const QString name = m_shownScheduleFile ? m_shownScheduleFile() : QString();
+    if (name.isEmpty())
+        return;
+    ScheduleValues values;
+    try {
+        values = schedulefile::read(name);
+    } catch (const UserError &) {
+        return;
+    }
+    setFieldTexts(values);
+    m_savePath = QFileInfo(name).absoluteFilePath();
 }
 
 void TForm2::Button1Click()

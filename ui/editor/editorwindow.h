@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,12 @@ class TForm2 final : public QWidget
     Q_OBJECT
 
 public:
-    explicit TForm2(const Services &services, QWidget *parent = nullptr);
+    // The schedule file that the main window shows, asked for when the editor
+    // is first shown; empty or not given, the editor starts with placeholders.
+    using ShownScheduleFile = std::function<QString()>;
+
+    explicit TForm2(
+        const Services &services, ShownScheduleFile shownScheduleFile = {}, QWidget *parent = nullptr);
 
     // Event handlers. They throw on failure; their connections run them
     // through connectHandler, which shows the standard error box.
@@ -43,6 +49,9 @@ public:
     // The user ticked or cleared every-week box number 1..36: the numerator
     // row is copied into the denominator row, or that row is reset.
     void CheckBoxClick(int number);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct LessonRow
@@ -70,7 +79,11 @@ private:
     ScheduleValues fieldTexts() const;
     void setFieldTexts(const ScheduleValues &values);
 
+    void startFromShownFile();
+
     Services m_services;
+    ShownScheduleFile m_shownScheduleFile;
+    bool m_shownBefore = false;
     QString m_openPath = QStringLiteral("zlv.zlv");
     QString m_savePath = QStringLiteral("Zlv.zlv");
 

@@ -3,10 +3,7 @@
 #include "components/clock.h"
 #include "components/mousecontrol.h"
 #include "components/sysinfo.h"
-#include "components/timesource.h"
-#include "platform/analogclock.h"
-#include "platform/flatbutton.h"
-#include "platform/panelstatusbar.h"
+#include "domain/timesource.h"
 #include "storage/fileerror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
@@ -15,6 +12,9 @@
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/titleletters.h"
+#include "ui/widgets/analogclock.h"
+#include "ui/widgets/flatbutton.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/reminders.h"
+#include "domain/reminders.h"
 #include "storage/lesson.h"
 #include "ui/common/services.h"
 #include "ui/main/secondarywindows.h"
@@ -126,6 +126,7 @@ private:
     // replacement's line under the day shown; false when neither applies.
     bool showTermDay(const DayPlan &plan, const QString &header);
     DayPlan plannedDay(const QDate &date, bool tomorrow) const;
+    void selectParityButton(int parity);
     void buildNowNext();
     struct NowNextInputs;
     NowNextInputs nowNextInputs() const;

@@ -3,9 +3,9 @@
 #include "ui/main/mainwindow.h"
 
 #include "components/clock.h"
-#include "components/dayplan.h"
-#include "components/weekparity.h"
-#include "platform/rotatedlabel.h"
+#include "domain/dayplan.h"
+#include "domain/weekparity.h"
+#include "ui/widgets/rotatedlabel.h"
 #include "storage/programsettings.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,7 +35,6 @@ void TForm1::DayButtonClick(int buttonNumber)
     Panel32->hide();
     ReplacementLine->hide();
     Label36->setText(QString::fromUtf16(row.dayName));
-    Label46->setText(m_state.ParityWord);
     for (int i = 0; i < DayCount; ++i)
         m_dayButtons[i]->setGeometry(
             i == shown ? kDayButtons[i].enlargedPlace() : kDayButtons[i].normalPlace());
@@ -45,6 +45,8 @@ void TForm1::DayButtonClick(int buttonNumber)
         if (RadioButton2->isChecked())
             m_state.Parity = 2;
     }
+    // The header names the week of the lessons below it, whichever set it.
+    Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
     // Rows hidden by the lessons-per-day choice are filled too.
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
         m_grid->setLesson(lesson, m_state.Timetable.at(m_state.Parity, row.day, lesson));
@@ -59,6 +61,14 @@ void TForm1::RadioButtonClick(int parity)
         DayButtonClick(m_state.ViewCode);
     else if (m_state.ViewCode == DayOffViewCode)
         Button8Click();
+}
+
+void TForm1::selectParityButton(int parity)
+{
+    // Only the selection follows: the radio handler would show the day again.
+    const QSignalBlocker blockFirst(RadioButton1);
+    const QSignalBlocker blockSecond(RadioButton2);
+    (parity == 1 ? RadioButton1 : RadioButton2)->setChecked(true);
 }
 
 void TForm1::showDayOff(const QString &header, bool holidays)
@@ -97,6 +107,7 @@ bool TForm1::showTermDay(const DayPlan &plan, const QString &dayOffHeader)
     if (plan.isMoved()) {
         // The day whose plan it follows, in that plan's week.
         m_state.Parity = plan.parity;
+        selectParityButton(plan.parity);
         m_dayButtons[dayButtonIndexOfDay(plan.planDay)]->click();
     } else {
         showDayOff(dayOffHeader);
@@ -118,6 +129,7 @@ void TForm1::Button8Click()
     m_state.Parity
         = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
+    selectParityButton(m_state.Parity);
     const DayPlan plan = plannedDay(QDate(year, month, day), false);
     if (showTermDay(plan, u"Вы можете отдыхать - сегодня"_s)) {
         if (plan.isDayOff())
@@ -142,8 +154,7 @@ void TForm1::Button7Click()
     // Sunday: tomorrow begins a week of the other parity.
     if (dayOfWeek > DayCount)
         m_state.Parity = 3 - m_state.Parity;
-    const int weekParity = m_state.Parity;
-    // A moved day keeps the word of its own week, as Today shows it; its line names the plan.
+    selectParityButton(m_state.Parity);
     if (!showTermDay(plannedDay(QDate(year, month, day), true), u"Вы можете отдыхать - завтра"_s)) {
         if (dayOfWeek < DayCount)
             m_dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]->click();
@@ -152,7 +163,7 @@ void TForm1::Button7Click()
         else
             m_dayButtons[dayButtonIndexOfDay(1)]->click();
     }
-    Label46->setText(QString::fromUtf16(parityWord(weekParity)));
+    Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
 }
 
 } // namespace zlv

@@ -2,15 +2,15 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "platform/analogclock.h"
-#include "platform/flatbutton.h"
-#include "platform/panelstatusbar.h"
-#include "platform/rotatedlabel.h"
-#include "platform/wholebuttons.h"
 #include "ui/common/controlkit.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/titleletters.h"
+#include "ui/widgets/analogclock.h"
+#include "ui/widgets/flatbutton.h"
+#include "ui/widgets/panelstatusbar.h"
+#include "ui/widgets/rotatedlabel.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QAction>
 #include <QFrame>

@@ -3,8 +3,8 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "components/nownext.h"
-#include "components/timesource.h"
+#include "domain/nownext.h"
+#include "domain/timesource.h"
 #include "platform/notifier.h"
 #include "storage/programsettings.h"
 #include "ui/common/dialogs.h"
@@ -38,13 +38,6 @@ constexpr RemindItem kRemindItems[] = {
     {10, u"Remind10", u"За 10 минут"},
     {15, u"Remind15", u"За 15 минут"},
 };
-
-// The balloon's labels take a text that looks like markup for markup; such
-// a text goes as rich text that spells it out.
-QString balloonText(const QString &text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
-}
 
 } // namespace
 
@@ -159,8 +152,9 @@ void TForm1::remindDueLessons(const NowNextInputs &in)
         const auto balloon = [window = QPointer<TForm1>(this), notification](bool shown) {
             if (shown || !window || !window->TrayIcon1 || !window->TrayIcon1->isVisible())
                 return;
+            // The balloon's labels show plain text, so the texts go as they are.
             window->TrayIcon1->showMessage(
-                balloonText(notification.summary), balloonText(notification.body), window->TrayIcon1->icon());
+                notification.summary, notification.body, window->TrayIcon1->icon());
         };
         if (m_services.notifier)
             m_services.notifier->notify(notification, balloon);

@@ -2,20 +2,21 @@
 
 #include "ui/main/mainwindow.h"
 
-#include "components/dayplan.h"
-#include "components/timesource.h"
-#include "components/weekparity.h"
+#include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
-#include "exporters/timetableprint.h"
+#include "print/timetableprint.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
-#include "ui/main/secondarywindows.h"
-#include "ui/replacements/replacementsdialog.h"
+#include "ui/main/mainlayout.h"
+#include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
@@ -53,6 +54,14 @@ QString offeredName(const QString &scheduleFile, const QString &extension)
 QString withExtension(const QString &path, const QString &extension)
 {
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + extension : path;
+}
+
+// How long the status bar says where an export went.
+constexpr int SavedMessageMs = 15000;
+
+QString savedPlace(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 // Two anchors that are not set are both the built-in rule.
@@ -130,6 +139,9 @@ void TForm1::ExportCalendarClick()
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
     const ics::Result result = ics::write(target, request);
+    StBar1->showMessage(ScheduleFilePanel,
+        u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
+        SavedMessageMs);
     if (const QString notice = result.notice(); !notice.isEmpty())
         m_services.dialogs->showWarning(this, applicationTitle(), notice);
 }
@@ -151,6 +163,7 @@ void TForm1::SavePdfClick()
     const QString target = withExtension(path, u"pdf"_s);
     refuseOwnFile(target, m_state.ScheduleFileName, *m_services.settings);
     print::writePdf(target, page);
+    StBar1->showMessage(ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(target), SavedMessageMs);
 }
 
 void TForm1::WeekTypeClick()
@@ -180,10 +193,6 @@ void TForm1::TermReplacementsClick()
     if (!kept)
         return;
     settings.writeReplacements(*kept);
-    // The specified dialog, when it exists, holds the table as now stored.
-    if (auto *replacements
-        = qobject_cast<TForm4 *>(m_secondary ? m_secondary->existing(SecondaryWindow::Replacements) : nullptr))
-        replacements->readStored();
     showTermChange();
 }
 

@@ -1,8 +1,8 @@
 #include "ui/main/titleletters.h"
 
-#include "platform/stretchedlabel.h"
 #include "ui/common/controlkit.h"
 #include "ui/main/mainlayout.h"
+#include "ui/widgets/stretchedlabel.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

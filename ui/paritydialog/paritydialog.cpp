@@ -1,6 +1,6 @@
 #include "ui/paritydialog/paritydialog.h"
 
-#include "components/weekparity.h"
+#include "domain/weekparity.h"
 #include "ui/common/datefield.h"
 
 #include <QComboBox>

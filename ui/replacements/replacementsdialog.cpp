@@ -1,10 +1,10 @@
 #include "ui/replacements/replacementsdialog.h"
 
-#include "platform/wholebuttons.h"
 #include "storage/programsettings.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
+#include "ui/widgets/wholebuttons.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -113,9 +113,19 @@ TForm4::TForm4(const Services &services, QWidget *parent)
     readStored();
 }
 
+void TForm4::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    runHandler(m_services, this, [this] {
+        if (ProgramSettings(*m_services.settings).storedReplacements() != m_known)
+            readStored();
+    });
+}
+
 void TForm4::readStored()
 {
     const QList<StoredReplacement> stored = ProgramSettings(*m_services.settings).storedReplacements();
+    m_known = stored;
     ListBox1->clear();
     NextReplacement = 1;
     for (int i = 0; i < Capacity; ++i) {
@@ -211,7 +221,9 @@ void TForm4::Button2Click()
         entry.replacement = Replacements[i];
         entries.append(entry);
     }
-    ProgramSettings(*m_services.settings).writeReplacements(entries);
+    const ProgramSettings settings(*m_services.settings);
+    settings.writeReplacements(entries);
+    m_known = settings.storedReplacements();
     hide();
 }
 

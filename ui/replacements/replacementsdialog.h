@@ -37,9 +37,15 @@ public:
     // cannot be read keeps its place and is written back as it was.
     void readStored();
 
+
     // The date text of the list and of the settings file: the Russian short
     // form, whatever the system's locale, so that the entries read back.
     static QString dateText(const QDate &date);
+
+protected:
+    // Entries changed in the file since this dialog last read or wrote them
+    // (by "Переносы и праздники…") are taken over when it is shown again.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Button1Click();
@@ -55,6 +61,7 @@ private:
     Services m_services;
     std::array<Replacement, Capacity> Replacements {};
     std::array<std::optional<StoredReplacement>, Capacity> m_unreadable {};
+    QList<StoredReplacement> m_known; // "zam" as last read or written here
     quint16 NextReplacement = 1;
 
     QListWidget *ListBox1 = nullptr;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/replacements/replacementseditor.h"
 
-#include "components/studycalendar.h"
-#include "components/weekparity.h"
+#include "domain/studycalendar.h"
+#include "domain/weekparity.h"
 #include "storage/lesson.h"
 #include "ui/common/datefield.h"
 

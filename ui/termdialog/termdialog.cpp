@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/termdialog/termdialog.h"
 
-#include "components/studycalendar.h"
+#include "domain/studycalendar.h"
 #include "ui/common/datefield.h"
 
 #include <QCheckBox>

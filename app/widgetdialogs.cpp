@@ -1,0 +1,136 @@
+#include "app/widgetdialogs.h"
+
+#include "ui/exportdialog/exportdialog.h"
+#include "ui/lessonlength/lessonlengthdialog.h"
+#include "ui/paritydialog/paritydialog.h"
+#include "ui/replacements/replacementseditor.h"
+#include "ui/termdialog/termdialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+QString runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(qtNameFilter(request.filter));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // A bare name is offered in the current folder, not in the last folder
+    // some other dialog of the process visited.
+    if (!request.initialPath.isEmpty())
+        dialog.selectFile(QDir::current().absoluteFilePath(request.initialPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString qtNameFilter(const QString &filter)
+{
+    const qsizetype bar = filter.indexOf(u'|');
+    if (bar < 0)
+        return filter;
+    QString patterns = filter.mid(bar + 1);
+    patterns.replace(u';', u' ');
+    return filter.left(bar) + u" ("_s + patterns + u')';
+}
+
+QString WidgetDialogs::openFileName(QWidget *parent, const FileDialogRequest &request)
+{
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+QString WidgetDialogs::saveFileName(QWidget *parent, const FileDialogRequest &request)
+{
+    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+void WidgetDialogs::showError(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<int> WidgetDialogs::lessonLength(QWidget *parent, int minutes)
+{
+    return LessonLengthDialog::ask(parent, minutes);
+}
+
+void WidgetDialogs::showWarning(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const ExportQuestion &question)
+{
+    ExportDialog dialog(question, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.request();
+}
+
+std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(
+    QWidget *parent, const WeekAnchor &current, const QDate &today)
+{
+    ParityDialog dialog(current, today, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+std::optional<QList<StoredReplacement>> WidgetDialogs::editReplacements(
+    QWidget *parent, const ReplacementsQuestion &question)
+{
+    ReplacementsEditor dialog(question.stored, question.today, question.term, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.entries();
+}
+
+std::optional<TermDates> WidgetDialogs::askTermDates(QWidget *parent, const TermDates &current, const QDate &today)
+{
+    TermDialog dialog(current, today, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+void WidgetDialogs::showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(page);
+    QPrintPreviewDialog dialog(&printer, parent);
+    // The preview paints from inside its own event loop, which a failure must
+    // not cross: it closes the preview and is thrown once the loop is left.
+    std::exception_ptr failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        if (failure)
+            return;
+        try {
+            paint(target);
+        } catch (...) {
+            failure = std::current_exception();
+            // The first paint comes while the preview is being shown, before
+            // its loop runs: the loop is left once it has started.
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    dialog.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace zlv

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "domain/studycalendar.h"
+#include "storage/lesson.h"
+#include "storage/programsettings.h"
+
+#include <QDate>
+#include <QList>
+#include <QTime>
+
+#include <array>
+#include <optional>
+
+namespace zlv {
+
+// A timetable with its six start times, as a schedule file holds them.
+struct Schedule
+{
+    zlv::Timetable Timetable;
+    std::array<QString, LessonCount> StartTimes {};
+
+    static Schedule fromValues(const ScheduleValues &values);
+};
+
+// A lesson's time as typed in the start-time field: a start, "8:30",
+// "08:30", "8.30", "8-30" or "8 30", or a start and an end, "11:50–13:20" or
+// "11.50-13.20" (en dash, em dash or hyphen between them), blanks around
+// allowed; nothing when the text is neither, or the end is not after the start.
+struct LessonTimes
+{
+    QTime start;
+    std::optional<QTime> end;
+};
+std::optional<LessonTimes> parseLessonTimes(const QString &text);
+
+// The start of parseLessonTimes.
+std::optional<QTime> parseStartTime(const QString &text);
+
+// Rows shown for a stored lessons-per-day value: 1 to 6 as stored, any other
+// value leaves all six rows as laid out.
+int rowsShown(int lessonsPerDay);
+
+// An empty subject, blanks or "-" is no lesson; "-" also stands for a kind
+// or room left out.
+bool isPlaceholder(const QString &text);
+
+// One lesson row of a date.
+struct PlannedRow
+{
+    int number = 0; // 1 .. 6
+    QString startText; // as typed
+    std::optional<QTime> start;
+    TPara lesson;
+    std::optional<QTime> end; // typed with the start as a range
+
+    bool isLesson() const { return !isPlaceholder(lesson.Subject); }
+    // How long the lesson lasts: its typed range, else the lesson length.
+    int minutesLong(int lessonMinutes) const;
+};
+
+// What falls on one date: its week's type under the stored choice and the
+// rows shown, lessons or not, of the plan it follows. That is its own
+// weekday's in its week's type unless a replacement moves it; a Sunday, a
+// day off by replacement and a date outside the term have no rows.
+struct DayPlan
+{
+    QDate date;
+    int parity = 0; // the type of the plan that the rows follow
+    int weekParity = 0; // the type of the date's week
+    int planDay = 0; // the weekday whose plan the rows follow, 1 .. 7
+    std::optional<Replacement> replacement; // the entry that applied
+    bool holidays = false; // outside the term
+    QList<PlannedRow> rows;
+
+    bool isDayOff() const { return holidays || planDay == Qt::Sunday || (replacement && replacement->isDayOff()); }
+    bool isMoved() const { return replacement && !replacement->isDayOff(); }
+};
+
+// The one answer to "what falls on date D", the calendar's term and
+// replacements taken into account when they count.
+DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
+
+// The weekday's name as a list heads it, "Понедельник" .. "Воскресенье"
+// (1 Monday .. 7 Sunday, as QDate counts).
+QString weekdayName(int dayOfWeek);
+
+// What "Завтра" shows on today's date: the next weekday with today's parity,
+// flipped only from Sunday to Monday; on a Saturday the day off (the Sunday,
+// no rows), still with today's parity. The term and the replacements apply
+// to tomorrow's date as planFor applies them.
+DayPlan tomorrowPlanFor(
+    const QDate &today, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
+
+} // namespace zlv

@@ -1,0 +1,71 @@
+#include "domain/nownext.h"
+
+#include "domain/weekparity.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+constexpr qsizetype ShortSubjectLength = 30;
+
+QString roomPart(const TPara &lesson)
+{
+    return isPlaceholder(lesson.Room) ? QString() : u", ауд. "_s + lesson.Room.trimmed();
+}
+
+} // namespace
+
+NowAndNext nowAndNext(const DayPlan &plan, int lessonMinutes, const QDateTime &now)
+{
+    NowAndNext found;
+    for (const PlannedRow &row : plan.rows) {
+        if (!row.isLesson() || !row.start)
+            continue;
+        const QDateTime start(plan.date, *row.start);
+        const LessonSpan span {row, start, start.addSecs(qint64(row.minutesLong(lessonMinutes)) * 60)};
+        if (start <= now && now < span.end) {
+            if (!found.current || found.current->start <= start)
+                found.current = span;
+        } else if (now < start && (!found.next || start < found.next->start)) {
+            found.next = span;
+        }
+    }
+    return found;
+}
+
+QString clockText(const QTime &time)
+{
+    return time.toString(u"H:mm"_s);
+}
+
+QString shortSubject(const QString &subject)
+{
+    const QString trimmed = subject.trimmed();
+    if (trimmed.size() <= ShortSubjectLength)
+        return trimmed;
+    return trimmed.left(ShortSubjectLength - 1) + u'…';
+}
+
+QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTime &now)
+{
+    if (today.holidays)
+        return {u"Расписание"_s, u"Каникулы"_s};
+    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.weekParity))};
+    if (today.replacement)
+        lines << replacementLine(*today.replacement);
+    const NowAndNext where = nowAndNext(today, lessonMinutes, now);
+    if (const auto &on = where.current)
+        lines << u"Сейчас: "_s + QString::number(on->row.number) + u". "_s
+                + shortSubject(on->row.lesson.Subject) + roomPart(on->row.lesson) + u", до "_s
+                + clockText(on->end.time());
+    if (const auto &next = where.next)
+        lines << u"Далее: "_s + QString::number(next->row.number) + u". "_s
+                + shortSubject(next->row.lesson.Subject) + u" в "_s + clockText(next->start.time())
+                + roomPart(next->row.lesson);
+    else
+        lines << u"Сегодня занятий больше нет"_s;
+    return lines;
+}
+
+} // namespace zlv

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "domain/studycalendar.h"
+
+#include "domain/weekparity.h"
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+constexpr std::array<QStringView, 6> kDayNames {
+    u"понедельник", u"вторник", u"среда", u"четверг", u"пятница", u"суббота"};
+// After "по расписанию": whose plan.
+constexpr std::array<QStringView, 6> kDayNamesGenitive {
+    u"понедельника", u"вторника", u"среды", u"четверга", u"пятницы", u"субботы"};
+
+bool isWeekday(int dayCode)
+{
+    return dayCode >= 1 && dayCode <= 6;
+}
+
+struct MonthDay
+{
+    int month;
+    int day;
+};
+constexpr MonthDay kFixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 23},
+    {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
+
+} // namespace
+
+TermDates halfYearOf(const QDate &date)
+{
+    return date.month() >= 7 ? TermDates {QDate(date.year(), 7, 1), QDate(date.year(), 12, 31)}
+                             : TermDates {QDate(date.year(), 1, 1), QDate(date.year(), 6, 30)};
+}
+
+QList<QDate> fixedHolidays(const TermDates &term)
+{
+    QList<QDate> dates;
+    if (!term.isSet())
+        return dates;
+    for (int year = term.first.year(); year <= term.last.year(); ++year)
+        for (const MonthDay &holiday : kFixedHolidays) {
+            const QDate date(year, holiday.month, holiday.day);
+            if (term.contains(date) && date.dayOfWeek() != Qt::Sunday)
+                dates.append(date);
+        }
+    return dates;
+}
+
+void StudyCalendar::addEntries(const QList<StoredReplacement> &entries)
+{
+    for (const StoredReplacement &stored : entries)
+        if (stored.readable && !stored.replacement.isEmpty())
+            replacements[stored.replacement.Date] = stored.replacement;
+}
+
+const Replacement *StudyCalendar::replacementOn(const QDate &date) const
+{
+    if (!followsTerm)
+        return nullptr;
+    const auto found = replacements.find(date);
+    return found == replacements.end() ? nullptr : &found->second;
+}
+
+QList<std::pair<QDate, Replacement>> StudyCalendar::replacementsBetween(const QDate &from, const QDate &to) const
+{
+    QList<std::pair<QDate, Replacement>> found;
+    if (!followsTerm)
+        return found;
+    for (auto it = replacements.lower_bound(from); it != replacements.end() && it->first <= to; ++it)
+        found.append(*it);
+    return found;
+}
+
+bool StudyCalendar::isHolidays(const QDate &date) const
+{
+    return followsTerm && term.isSet() && !term.contains(date);
+}
+
+TermDates StudyCalendar::exportTerm() const
+{
+    return followsTerm && term.isSet() ? term : TermDates {};
+}
+
+StudyCalendar readStudyCalendar(const ProgramSettings &settings)
+{
+    StudyCalendar calendar;
+    calendar.anchor = settings.weekAnchor();
+    calendar.followsTerm = settings.followsTerm();
+    if (!calendar.followsTerm)
+        return calendar;
+    calendar.term = settings.termDates();
+    calendar.addEntries(settings.storedReplacements());
+    return calendar;
+}
+
+QString replacementDayName(int dayCode)
+{
+    return isWeekday(dayCode) ? kDayNames[std::size_t(dayCode - 1)].toString() : QString();
+}
+
+QString replacementText(const Replacement &replacement)
+{
+    if (replacement.isDayOff())
+        return u"выходной"_s;
+    return replacementDayName(replacement.DayCode) + u", "_s
+        + QString::fromUtf16(parityWord(replacement.ParityCode));
+}
+
+QString replacementLine(const Replacement &replacement)
+{
+    if (!isWeekday(replacement.DayCode))
+        return u"Выходной по календарю переносов и праздников"_s;
+    return u"Перенос: по расписанию "_s + kDayNamesGenitive[std::size_t(replacement.DayCode - 1)] + u", "_s
+        + QString::fromUtf16(parityWord(replacement.ParityCode));
+}
+
+} // namespace zlv

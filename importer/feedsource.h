@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+namespace zlv::import {
+
+// What a calendar may take to arrive.
+struct FetchLimits
+{
+    int redirects = 5;
+    int timeoutMs = 30000; // with no byte arriving
+    qint64 bytes = 10 * 1024 * 1024;
+};
+
+// The address a source names: "webcal://" read as "https://"; nothing for
+// a source that is a file's path. Only https, http and webcal are addresses.
+std::optional<QUrl> feedAddress(const QString &source);
+
+// Fetches one calendar over the network. A certificate the system does not
+// trust, more redirects than allowed, a reply too large or too slow all end
+// it with an error.
+class FeedFetch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FeedFetch(QObject *parent = nullptr);
+    ~FeedFetch() override;
+
+    void start(const QUrl &url, const FetchLimits &limits = {});
+    void abort();
+
+signals:
+    // error is empty on success; the message names the address and why.
+    void finished(const QByteArray &body, const QString &error);
+
+private:
+    void fail(const QString &why);
+    void done();
+
+    QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
+    QTimer *m_timer;
+    QUrl m_url;
+    FetchLimits m_limits;
+    QByteArray m_body;
+    QString m_failure;
+    QStringList m_certificateErrors;
+};
+
+// The calendar a source names: a file read whole, or an address fetched
+// while this waits. Throws UserError with the reason.
+QByteArray readSource(const QString &source, const FetchLimits &limits = {});
+
+} // namespace zlv::import

@@ -1,0 +1,493 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exporters/calendarexport.h"
+#include "importer/calendarimport.h"
+#include "storage/fileerror.h"
+#include "storage/schedulefile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+struct Cell
+{
+    int parity;
+    int day;
+    int lesson;
+    TPara para;
+};
+
+using Cells = QList<Cell>;
+using Times = std::array<QString, LessonCount>;
+
+const Times kUsualTimes {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
+
+ScheduleValues scheduleOf(const Cells &cells, const Times &times = kUsualTimes)
+{
+    ScheduleValues values;
+    values.fill(u"-"_s);
+    for (const Cell &cell : cells) {
+        values[lessonValueIndex(cell.parity, cell.day, cell.lesson, Field::Subject)] = cell.para.Subject;
+        values[lessonValueIndex(cell.parity, cell.day, cell.lesson, Field::Kind)] = cell.para.Kind;
+        values[lessonValueIndex(cell.parity, cell.day, cell.lesson, Field::Room)] = cell.para.Room;
+    }
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        values[startTimeValueIndex(lesson)] = times[lesson - 1];
+    return values;
+}
+
+// The bytes of the schedule file the values make, as the program writes it.
+QByteArray fileBytes(const ScheduleValues &values)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"x.zlv"_s);
+    schedulefile::write(path, values);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// A calendar as a university's system publishes it, CR LF lines.
+QByteArray feed(const QStringList &components)
+{
+    QStringList lines {u"BEGIN:VCALENDAR"_s, u"VERSION:2.0"_s, u"PRODID:-//University//Timetable//RU"_s};
+    for (const QString &component : components)
+        lines << component.split(u'\n');
+    lines << u"END:VCALENDAR"_s;
+    return lines.join(u"\r\n"_s).toUtf8() + "\r\n";
+}
+
+QString vevent(const QString &uid, const QString &body)
+{
+    return u"BEGIN:VEVENT\nUID:"_s + uid + u"\nDTSTAMP:20260801T000000Z\n"_s + body + u"\nEND:VEVENT"_s;
+}
+
+// Week of 31 August 2026 is a numerator week, then every second one.
+const WeekAnchor kAutumn {QDate(2026, 8, 31), 1};
+
+// The summary's counts by name; a count not named is zero.
+using Counts = QMap<QString, int>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cells)
+Q_DECLARE_METATYPE(Times)
+Q_DECLARE_METATYPE(zlv::WeekAnchor)
+Q_DECLARE_METATYPE(zlv::StudyCalendar)
+
+class CalendarImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void universityFeeds_data();
+    void universityFeeds();
+    void conflictKeepsTheMostFrequentAndListsDates();
+    void summaryNamesEverySkipAndChange();
+    void badCalendar_data();
+    void badCalendar();
+    void kindInSummary_data();
+    void kindInSummary();
+};
+
+void CalendarImportTest::roundTrip_data()
+{
+    QTest::addColumn<Cells>("cells");
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<StudyCalendar>("calendar");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+
+    const TPara math {u"Математика"_s, u"лекция"_s, u"101"_s};
+    const TPara physics {u"Физика"_s, u"упр"_s, u"418"_s};
+    Cells everyWeek;
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        for (int parity = 1; parity <= 2; ++parity)
+            everyWeek << Cell {parity, lesson, lesson, lesson % 2 ? math : physics};
+    QTest::newRow("every-week lessons, across the clock change")
+        << everyWeek << kUsualTimes << StudyCalendar() << QDate(2026, 10, 5) << QDate(2026, 11, 8);
+
+    const Cells oneWeekOnly {{1, 1, 1, math}, {2, 1, 2, physics}, {1, 2, 3, {u"Химия"_s, u"лаба"_s, u"-"_s}},
+        {2, 3, 4, {u"История"_s, u"-"_s, u"-"_s}}, {1, 4, 5, {u"Экономика"_s, u"лекция"_s, u"214"_s}},
+        {2, 5, 6, {u"Английский язык"_s, u"упр"_s, u"305"_s}}, {2, 5, 1, math}};
+    QTest::newRow("one-week-only lessons, a named week")
+        << oneWeekOnly << Times {u"7:45"_s, u"9:05"_s, u"12:00"_s, u"13:40"_s, u"17:20"_s, u"19:00"_s}
+        << StudyCalendar(kAutumn) << QDate(2026, 9, 1) << QDate(2026, 9, 30);
+
+    const Cells saturday {{1, 6, 1, math}, {2, 6, 2, physics}, {1, 6, 3, math}, {2, 6, 4, physics},
+        {1, 6, 5, math}, {1, 6, 6, {u"Физкультура"_s, u"-"_s, u"Стадион"_s}},
+        {2, 6, 6, {u"Физкультура"_s, u"-"_s, u"Бассейн"_s}}};
+    QTest::newRow("Saturday and row 6")
+        << saturday << kUsualTimes << StudyCalendar(kAutumn) << QDate(2026, 11, 2) << QDate(2026, 12, 6);
+
+    const QString longSubject
+        = QString(u"Линейная алгебра и аналитическая геометрия "_s).repeated(7).trimmed();
+    const Cells awkward {{1, 1, 1, {longSubject, u"лекция"_s, u"101"_s}},
+        {1, 1, 2, {u"История; право, «всё»"_s, u"лекция-поток"_s, u"ауд. 5\"А\""_s}},
+        {2, 2, 3, {u"C:\\путь\\к файлу"_s, u"семинар;1"_s, u"Ёлка — №1"_s}},
+        {2, 3, 4, {u"-x-"_s, u"пр.: 2 ч."_s, u"корпус 2, ауд. 14"_s}},
+        {1, 4, 5, {u"Ввод\\nне перевод строки"_s, u"лаба"_s, u"€ 100 ‰"_s}},
+        {2, 5, 6, {u"Физика (лекция)"_s, u"упр"_s, u"418"_s}}};
+    QTest::newRow("long and awkward texts")
+        << awkward << kUsualTimes << StudyCalendar() << QDate(2026, 9, 7) << QDate(2026, 10, 4);
+
+    // The built-in rule changes the week type on 1 February, inside a week.
+    Cells february;
+    for (int day = 1; day <= DayCount; ++day)
+        february << Cell {1, day, day, math} << Cell {2, day, 7 - day, physics};
+    QTest::newRow("built-in rule across 1 February")
+        << february << kUsualTimes << StudyCalendar() << QDate(2027, 1, 18) << QDate(2027, 2, 21);
+
+    // A Saturday that follows Monday's denominator plan, a holiday, and the
+    // term ending inside the range.
+    StudyCalendar term(kAutumn);
+    term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
+    term.replacements[QDate(2026, 9, 12)] = Replacement {QDate(2026, 9, 12), 1, 2};
+    term.replacements[QDate(2026, 9, 22)] = Replacement {QDate(2026, 9, 22), Replacement::DayOff, 0};
+    QTest::newRow("replacements, holidays and the term") << february << kUsualTimes << term
+                                                         << QDate(2026, 9, 1) << QDate(2026, 10, 31);
+}
+
+void CalendarImportTest::roundTrip()
+{
+    QFETCH(Cells, cells);
+    QFETCH(Times, times);
+    QFETCH(StudyCalendar, calendar);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    const ScheduleValues original = scheduleOf(cells, times);
+
+    ics::Request exported;
+    exported.schedule = Schedule::fromValues(original);
+    exported.calendar = calendar;
+    exported.range = {from, to};
+    exported.stamp = QDateTime(QDate(2026, 8, 1), QTime(12, 0), Qt::UTC);
+    const ics::Result exported_ = ics::build(exported);
+    QVERIFY(exported_.unreadStartTimes.isEmpty());
+
+    import::Request request;
+    request.source = exported_.ics;
+    request.calendar = calendar;
+    request.currentStartTimes.fill(u"---"_s);
+    const import::Result imported = import::importCalendar(request);
+
+    for (int i = 0; i < ScheduleValueCount; ++i)
+        QVERIFY2(imported.values[i] == original[i],
+            qPrintable(u"line %1: «%2», expected «%3»"_s.arg(i + 1).arg(imported.values[i], original[i])));
+    QCOMPARE(fileBytes(imported.values), fileBytes(original));
+    QCOMPARE(imported.summary.placed, exported_.eventCount);
+    QCOMPARE(imported.summary.conflicts.size(), 0);
+    QCOMPARE(imported.summary.moved, 0);
+    QCOMPARE(imported.summary.unencodable + imported.summary.lineBreaks + imported.summary.shortened
+            + imported.summary.kindFromSummary,
+        0);
+}
+
+void CalendarImportTest::universityFeeds_data()
+{
+    QTest::addColumn<QByteArray>("calendar");
+    QTest::addColumn<StudyCalendar>("studyCalendar");
+    QTest::addColumn<Times>("current");
+    QTest::addColumn<Cells>("cells");
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<Counts>("counts");
+
+    // The test runs in UTC: Moscow's 8:30 is 5:30 here.
+    const Times moscowRows {u"5:30"_s, u"7:10"_s, u"8:50"_s, u"10:30"_s, u"12:10"_s, u"13:50"_s};
+    const TPara physics {u"Физика"_s, u"лекция"_s, u"418"_s};
+    const TPara chemistry {u"Химия"_s, u"лаба"_s, u"101"_s};
+
+    QTest::newRow("every other week as INTERVAL=2, a holiday as EXDATE")
+        << feed({vevent(u"phys@uni"_s,
+                     u"DTSTART;TZID=Europe/Moscow:20260901T083000\nDTEND;TZID=Europe/Moscow:20260901T100000\n"
+                     u"RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=8\nEXDATE;TZID=Europe/Moscow:20260929T083000\n"
+                     u"SUMMARY:Физика\nCATEGORIES:лекция\nLOCATION:418"_s),
+               vevent(u"chem@uni"_s,
+                   u"DTSTART;TZID=Europe/Moscow:20260908T083000\nDTEND;TZID=Europe/Moscow:20260908T100000\n"
+                   u"RRULE:FREQ=WEEKLY;INTERVAL=2;UNTIL=20261215T000000Z\n"
+                   u"SUMMARY:Химия\nCATEGORIES:лаба,практикум\nLOCATION:101"_s)})
+        << StudyCalendar(kAutumn) << kUsualTimes << Cells {{1, 2, 1, physics}, {2, 2, 1, chemistry}}
+        << Times {u"5:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s}
+        << Counts {{u"placed"_s, 7 + 7}, {u"cells"_s, 2}};
+
+    QTest::newRow("a moved lesson as a RECURRENCE-ID override")
+        << feed({vevent(u"calc@uni"_s,
+                     u"DTSTART;TZID=Europe/Moscow:20260907T101000\nDURATION:PT1H30M\n"
+                     u"RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=4\nSUMMARY:Матанализ\nLOCATION:200"_s),
+               vevent(u"calc@uni"_s,
+                   u"RECURRENCE-ID;TZID=Europe/Moscow:20260914T101000\n"
+                   u"DTSTART;TZID=Europe/Moscow:20260916T115000\nDURATION:PT1H30M\n"
+                   u"SUMMARY:Матанализ\nLOCATION:201"_s)})
+        << StudyCalendar(kAutumn) << moscowRows
+        << Cells {{2, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}},
+               {1, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}}, {1, 3, 3, {u"Матанализ"_s, u"-"_s, u"201"_s}}}
+        << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 3}};
+
+    QTest::newRow("the file's own VTIMEZONE under a name of its own")
+        << feed({u"BEGIN:VTIMEZONE\nTZID:(UTC+03:00) Москва\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                 u"TZOFFSETFROM:+0300\nTZOFFSETTO:+0300\nTZNAME:MSK\nEND:STANDARD\nEND:VTIMEZONE"_s,
+               vevent(u"x@uni"_s,
+                   u"DTSTART;TZID=\"(UTC+03:00) Москва\":20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
+                   u"SUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
+        << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}} << moscowRows
+        << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
+
+    QTest::newRow("the kind in the summary, UTC times, RDATE")
+        << feed({vevent(u"a@uni"_s,
+                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика (лекция)\n"
+                     u"LOCATION:418"_s),
+               vevent(u"b@uni"_s,
+                   u"DTSTART:20260908T071000Z\nRDATE:20260915T071000Z,20260922T071000Z\n"
+                   u"SUMMARY:Химия (лаб.)\nLOCATION:101"_s),
+               vevent(u"c@uni"_s, u"DTSTART:20260909T085000Z\nSUMMARY:Английский (практика)"_s),
+               vevent(u"d@uni"_s, u"DTSTART:20260910T103000Z\nSUMMARY:Физика (англ.)"_s)})
+        << StudyCalendar(kAutumn) << moscowRows
+        << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}, {2, 2, 2, chemistry}, {1, 2, 2, chemistry},
+               {2, 3, 3, {u"Английский"_s, u"упр"_s, u"-"_s}},
+               {2, 4, 4, {u"Физика (англ.)"_s, u"-"_s, u"-"_s}}}
+        << moscowRows << Counts {{u"placed"_s, 7}, {u"cells"_s, 6}, {u"kindFromSummary"_s, 6}};
+
+    QTest::newRow("all-day, cancelled, Sunday and an unknown zone skipped") << feed(
+        {vevent(u"good@uni"_s,
+             u"DTSTART;TZID=Europe/Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика\n"
+             u"CATEGORIES:лекция\nLOCATION:418"_s),
+            vevent(u"day@uni"_s,
+                u"DTSTART;VALUE=DATE:20260908\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:День науки"_s),
+            vevent(u"off@uni"_s,
+                u"DTSTART;TZID=Europe/Moscow:20260909T083000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
+                u"STATUS:CANCELLED\nSUMMARY:Химия"_s),
+            vevent(u"sun@uni"_s,
+                u"DTSTART;TZID=Europe/Moscow:20260913T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Олимпиада"_s),
+            vevent(u"mars@uni"_s, u"DTSTART;TZID=Mars/Olympus:20260910T083000\nSUMMARY:Астрономия"_s)})
+                                                                            << StudyCalendar(kAutumn) << moscowRows
+                                                                            << Cells {{2, 1, 1, physics},
+                                                                                   {1, 1, 1, physics}}
+                                                                            << moscowRows
+                                                                            << Counts {{u"placed"_s, 2},
+                                                                                   {u"cells"_s, 2},
+                                                                                   {u"allDay"_s, 3},
+                                                                                   {u"cancelled"_s, 2},
+                                                                                   {u"sunday"_s, 2},
+                                                                                   {u"bad"_s, 1}};
+
+    // Six times of two lessons each, and one lesson a little late.
+    QStringList sixRows;
+    for (int row = 0; row < LessonCount; ++row)
+        sixRows << vevent(u"r%1@uni"_s.arg(row),
+            u"DTSTART:202609%1T%2Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Пара %3"_s.arg(
+                QString::number(7 + row),
+                QStringList {
+                    u"053000"_s, u"071000"_s, u"085000"_s, u"103000"_s, u"121000"_s, u"135000"_s}[row],
+                QString::number(row + 1)));
+    sixRows << vevent(u"late@uni"_s, u"DTSTART:20260907T055000Z\nSUMMARY:Опоздание"_s);
+    Cells sixCells;
+    for (int row = 0; row < LessonCount; ++row)
+        for (int parity = 1; parity <= 2; ++parity)
+            sixCells << Cell {parity, row + 1, row + 1, {u"Пара %1"_s.arg(row + 1), u"-"_s, u"-"_s}};
+    sixCells.first().para.Subject = u"Пара 1"_s; // 7 September, denominator: the late one conflicts
+    QTest::newRow("a lesson at another time goes to the nearest row")
+        << feed(sixRows) << StudyCalendar(kAutumn) << kUsualTimes << sixCells << moscowRows
+        << Counts {{u"placed"_s, 13}, {u"cells"_s, 12}, {u"moved"_s, 1}, {u"conflicts"_s, 1}};
+
+    StudyCalendar term(kAutumn);
+    term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
+    term.replacements[QDate(2026, 9, 14)] = Replacement {QDate(2026, 9, 14), Replacement::DayOff, 0};
+    term.replacements[QDate(2026, 9, 27)] = Replacement {QDate(2026, 9, 27), 1, 1};
+    QTest::newRow("a holiday, a working Sunday and the end of the term")
+        << feed({vevent(u"m@uni"_s,
+                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Физика\nCATEGORIES:лекция\n"
+                     u"LOCATION:418"_s),
+               vevent(u"s@uni"_s,
+                   u"DTSTART:20260927T053000Z\nSUMMARY:Физика\nCATEGORIES:лекция\nLOCATION:418"_s)})
+        << term << moscowRows << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}} << moscowRows
+        << Counts {{u"placed"_s, 5}, {u"cells"_s, 2}, {u"daysOff"_s, 1}, {u"outsideTerm"_s, 1}};
+
+    const QString longName = QString(40000, u'ж');
+    QTest::newRow("line breaks, characters outside the code page, a text too long")
+        << feed({vevent(u"t@uni"_s,
+               u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика\\nи астрономия 😀\n"
+               u"CATEGORIES:лекция\nLOCATION:"_s
+                   + longName)})
+        << StudyCalendar(kAutumn) << moscowRows
+        << Cells {{2, 1, 1, {u"Физика и астрономия ?"_s, u"лекция"_s, longName.left(32766) + u'…'}},
+               {1, 1, 1, {u"Физика и астрономия ?"_s, u"лекция"_s, longName.left(32766) + u'…'}}}
+        << moscowRows
+        << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}, {u"lineBreaks"_s, 2}, {u"unencodable"_s, 2},
+               {u"shortened"_s, 2}};
+}
+
+void CalendarImportTest::universityFeeds()
+{
+    QFETCH(QByteArray, calendar);
+    QFETCH(StudyCalendar, studyCalendar);
+    QFETCH(Times, current);
+    QFETCH(Cells, cells);
+    QFETCH(Times, times);
+    QFETCH(Counts, counts);
+
+    import::Request request;
+    request.source = calendar;
+    request.calendar = studyCalendar;
+    request.currentStartTimes = current;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    const import::Result result = import::importCalendar(request);
+    const import::Summary &s = result.summary;
+
+    ScheduleValues expected = scheduleOf(cells, times);
+    for (int i = 0; i < ScheduleValueCount; ++i)
+        QVERIFY2(result.values[i] == expected[i],
+            qPrintable(u"line %1: «%2», expected «%3»"_s.arg(i + 1).arg(
+                result.values[i].left(80), expected[i].left(80))));
+    const Counts got {{u"placed"_s, s.placed}, {u"cells"_s, s.cells}, {u"moved"_s, s.moved},
+        {u"allDay"_s, s.allDay}, {u"cancelled"_s, s.cancelled}, {u"sunday"_s, s.sunday},
+        {u"daysOff"_s, s.daysOff}, {u"outsideTerm"_s, s.outsideTerm},
+        {u"bad"_s, int(s.badEvents.size())}, {u"kindFromSummary"_s, s.kindFromSummary},
+        {u"lineBreaks"_s, s.lineBreaks}, {u"unencodable"_s, s.unencodable}, {u"shortened"_s, s.shortened},
+        {u"conflicts"_s, int(s.conflicts.size())}};
+    for (auto count = got.begin(); count != got.end(); ++count)
+        QVERIFY2(count.value() == counts.value(count.key()),
+            qPrintable(
+                u"%1: %2, expected %3"_s.arg(count.key()).arg(count.value()).arg(counts.value(count.key()))));
+}
+
+void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
+{
+    // Two groups in one feed: Monday 8:30 has physics three times, chemistry
+    // once; Tuesday 8:30 one each, so the earlier one stays.
+    const QByteArray calendar = feed({
+        vevent(
+            u"p@uni"_s, u"DTSTART:20260907T083000\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=3\nSUMMARY:Физика"_s),
+        vevent(u"c@uni"_s, u"DTSTART:20260921T083000\nSUMMARY:Химия"_s),
+        vevent(u"e@uni"_s, u"DTSTART:20260922T083000\nSUMMARY:Экономика"_s),
+        vevent(u"h@uni"_s, u"DTSTART:20260908T083000\nSUMMARY:История"_s),
+    });
+    import::Request request;
+    request.source = calendar;
+    request.calendar = StudyCalendar(kAutumn);
+    request.currentStartTimes = kUsualTimes;
+    const import::Result result = import::importCalendar(request);
+
+    QCOMPARE(result.values[lessonValueIndex(2, 1, 1, Field::Subject)], u"Физика"_s);
+    QCOMPARE(result.values[lessonValueIndex(2, 2, 1, Field::Subject)], u"История"_s);
+    const QList<import::Conflict> &conflicts = result.summary.conflicts;
+    QCOMPARE(conflicts.size(), 2);
+    QCOMPARE(conflicts[0].parity, 2);
+    QCOMPARE(conflicts[0].day, 1);
+    QCOMPARE(conflicts[0].variants[0].dates,
+        (QList<QDate> {QDate(2026, 9, 7), QDate(2026, 9, 21), QDate(2026, 10, 5)}));
+    QCOMPARE(conflicts[0].variants[1].lesson.Subject, u"Химия"_s);
+    QCOMPARE(conflicts[0].variants[1].dates, QList<QDate> {QDate(2026, 9, 21)});
+    QVERIFY2(result.summary.text().contains(
+                 u"знаменатель, понедельник, пара 1: оставлено «Физика» — 07.09.2026, 21.09.2026, "
+                 u"05.10.2026; также «Химия» — 21.09.2026."_s),
+        qPrintable(result.summary.text()));
+    // No range asked: from the first lesson for one year.
+    QCOMPARE(result.summary.from, QDate(2026, 9, 7));
+    QCOMPARE(result.summary.to, QDate(2027, 9, 6));
+}
+
+void CalendarImportTest::summaryNamesEverySkipAndChange()
+{
+    import::Summary summary;
+    summary.from = QDate(2026, 9, 1);
+    summary.to = QDate(2026, 12, 31);
+    summary.placed = 120;
+    summary.cells = 30;
+    summary.moved = 2;
+    summary.allDay = 3;
+    summary.cancelled = 4;
+    summary.sunday = 5;
+    summary.daysOff = 1;
+    summary.outsideTerm = 2;
+    summary.badEvents << import::BadEvent {u"Астрономия"_s, u"неизвестный часовой пояс «Mars/Olympus»"_s};
+    summary.kindFromSummary = 6;
+    summary.lineBreaks = 7;
+    summary.unencodable = 8;
+    summary.shortened = 9;
+    summary.startTimes = kUsualTimes;
+    QCOMPARE(summary.lines(),
+        (QStringList {u"Промежуток: 01.09.2026–31.12.2026."_s,
+            u"Занятий перенесено в расписание: 120, в клеток: 30."_s,
+            u"Время начала пар: 8:30, 10:10, 11:50, 13:30, 15:10, 16:50."_s,
+            u"Начинались в другое время и поставлены в ближайшую пару: 2."_s,
+            u"Пропущено событий на весь день: 3."_s, u"Пропущено отменённых занятий: 4."_s,
+            u"Пропущено занятий в воскресенье: 5."_s,
+            u"Пропущено занятий в выходные по календарю переносов и праздников: 1."_s,
+            u"Пропущено занятий вне семестра: 2."_s, u"Пропущено нечитаемых событий: 1."_s,
+            u"  «Астрономия»: неизвестный часовой пояс «Mars/Olympus»."_s,
+            u"Вид занятия взят из названия: 6."_s,
+            u"Переводы строк и управляющие символы заменены пробелом: 7."_s,
+            u"Символы вне кодовой страницы 1251 заменены на «?»: 8."_s,
+            u"Слишком длинный текст сокращён с «…»: 9."_s}));
+}
+
+void CalendarImportTest::badCalendar_data()
+{
+    QTest::addColumn<QByteArray>("calendar");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a web page") << QByteArray("<!DOCTYPE html><html><body>Вход</body></html>")
+                                << u"Это не календарь iCalendar"_s;
+    QTest::newRow("empty") << QByteArray() << u"Это не календарь iCalendar"_s;
+    QTest::newRow("no event") << feed({u"BEGIN:VTODO\nUID:t\nSUMMARY:Сдать\nEND:VTODO"_s})
+                              << u"В календаре нет ни одного события (VEVENT)."_s;
+    QTest::newRow("an unreadable date") << feed({vevent(u"a"_s, u"DTSTART:2026-13-45\nSUMMARY:Физика"_s)})
+                                        << u"«Физика» — не читается дата"_s;
+    QTest::newRow("an unknown time zone")
+        << feed({vevent(u"a"_s, u"DTSTART;TZID=Mars/Olympus:20260907T083000\nSUMMARY:Физика"_s)})
+        << u"«Физика» — неизвестный часовой пояс «Mars/Olympus»."_s;
+    QTest::newRow("nothing in the range")
+        << feed({vevent(u"a"_s, u"DTSTART:20250907T083000\nSUMMARY:Физика"_s),
+               vevent(u"b"_s, u"DTSTART;VALUE=DATE:20260907\nSUMMARY:Праздник"_s)})
+        << u"В календаре нет занятий с 01.09.2026 по 31.12.2026, которые можно перенести в расписание. "
+           u"Пропущено событий на весь день: 1."_s;
+}
+
+void CalendarImportTest::badCalendar()
+{
+    QFETCH(QByteArray, calendar);
+    QFETCH(QString, message);
+    import::Request request;
+    request.source = calendar;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    try {
+        import::importCalendar(request);
+        QFAIL("no error");
+    } catch (const UserError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+void CalendarImportTest::kindInSummary_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("лекция") << u"Физика (лекция)"_s << u"лекция"_s << u"Физика"_s;
+    QTest::newRow("лаб.") << u"Химия (Лаб.)"_s << u"лаба"_s << u"Химия"_s;
+    QTest::newRow("практика") << u"Английский язык ( практика ) "_s << u"упр"_s << u"Английский язык"_s;
+    QTest::newRow("семинар") << u"Философия(семинар)"_s << u"упр"_s << u"Философия"_s;
+    QTest::newRow("not a kind") << u"Физика (англ.)"_s << QString() << QString();
+    QTest::newRow("not at the end") << u"(лекция) Физика"_s << QString() << QString();
+    QTest::newRow("nothing before it") << u"(лекция)"_s << QString() << QString();
+}
+
+void CalendarImportTest::kindInSummary()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, kind);
+    QFETCH(QString, subject);
+    QString rest;
+    QCOMPARE(import::kindInSummary(summary, &rest), kind);
+    QCOMPARE(rest, subject);
+}
+
+QTEST_GUILESS_MAIN(CalendarImportTest)
+#include "tst_calendarimport.moc"

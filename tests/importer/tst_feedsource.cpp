@@ -1,0 +1,245 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importer/feedsource.h"
+#include "storage/fileerror.h"
+
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+const QByteArray kCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
+
+QByteArray response(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
+{
+    return "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+// Answers each request by its path on 127.0.0.1, plain or over TLS; an empty
+// answer keeps the connection open and says nothing.
+class FeedServer
+{
+public:
+    using Answer = std::function<QByteArray(const QByteArray &path)>;
+
+    explicit FeedServer(Answer answer, const QSslConfiguration *tls = nullptr)
+        : m_answer(std::move(answer))
+    {
+        if (tls) {
+            auto *server = new QSslServer;
+            server->setSslConfiguration(*tls);
+            m_server.reset(server);
+        } else {
+            m_server.reset(new QTcpServer);
+        }
+        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(), [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
+                serve(socket);
+        });
+        m_server->listen(QHostAddress::LocalHost);
+    }
+
+    QString address(const QString &scheme, const QString &path) const
+    {
+        return u"%1://127.0.0.1:%2%3"_s.arg(scheme).arg(m_server->serverPort()).arg(path);
+    }
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            QByteArray &request = m_requests[socket];
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n"))
+                return;
+            const QByteArray answer = m_answer(request.split(' ').value(1));
+            m_requests.remove(socket);
+            if (answer.isEmpty())
+                return;
+            socket->write(answer);
+            socket->disconnectFromHost();
+        });
+    }
+
+    Answer m_answer;
+    std::unique_ptr<QTcpServer> m_server;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+};
+
+// /r5 redirects to /r4 and so on down to /r0, which is the calendar.
+QByteArray redirectsThenCalendar(const QByteArray &path)
+{
+    const int left = path.mid(2).toInt();
+    if (left == 0)
+        return response("200 OK", "Content-Type: text/calendar\r\n", kCalendar);
+    return response("302 Found", "Location: /r" + QByteArray::number(left - 1) + "\r\n", {});
+}
+
+QString fetchError(const QString &source, const import::FetchLimits &limits = {})
+{
+    try {
+        import::readSource(source, limits);
+    } catch (const UserError &error) {
+        return error.message();
+    }
+    return u"(no error)"_s;
+}
+
+} // namespace
+
+class FeedSourceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void addresses_data();
+    void addresses();
+    void fetchesAfterUpToFiveRedirects();
+    void refusedFeeds_data();
+    void refusedFeeds();
+    void webcalIsReadOverTls();
+    void untrustedCertificateIsAnError();
+    void files();
+
+private:
+    QTemporaryDir m_dir;
+    QSslConfiguration m_tls;
+    QSslCertificate m_certificate;
+};
+
+void FeedSourceTest::initTestCase()
+{
+    // A certificate of our own for 127.0.0.1, trusted by nobody yet.
+    QProcess openssl;
+    openssl.setWorkingDirectory(m_dir.path());
+    openssl.start(u"openssl"_s,
+        {u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s,
+            u"-nodes"_s, u"-keyout"_s, u"key.pem"_s, u"-out"_s, u"cert.pem"_s, u"-days"_s, u"2"_s, u"-subj"_s,
+            u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s});
+    QVERIFY(openssl.waitForFinished(30000));
+    QCOMPARE(openssl.exitCode(), 0);
+    QFile cert(m_dir.filePath(u"cert.pem"_s));
+    QFile key(m_dir.filePath(u"key.pem"_s));
+    QVERIFY(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    m_certificate = QSslCertificate(&cert, QSsl::Pem);
+    m_tls = QSslConfiguration::defaultConfiguration();
+    m_tls.setLocalCertificate(m_certificate);
+    m_tls.setPrivateKey(QSslKey(&key, QSsl::Ec));
+    m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+}
+
+void FeedSourceTest::addresses_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("url"); // empty: a file
+    QTest::newRow("webcal") << u"webcal://uni.example/group/ИВТ-21.ics"_s
+                            << u"https://uni.example/group/%D0%98%D0%92%D0%A2-21.ics"_s;
+    QTest::newRow("WEBCAL, blanks around")
+        << u"  WEBCAL://uni.example/a.ics "_s << u"https://uni.example/a.ics"_s;
+    QTest::newRow("http") << u"http://uni.example/a.ics"_s << u"http://uni.example/a.ics"_s;
+    QTest::newRow("https") << u"https://uni.example/a?group=1"_s << u"https://uni.example/a?group=1"_s;
+    QTest::newRow("a path") << u"/home/student/a.ics"_s << QString();
+    QTest::newRow("a bare name") << u"a.ics"_s << QString();
+    QTest::newRow("another scheme") << u"ftp://uni.example/a.ics"_s << QString();
+}
+
+void FeedSourceTest::addresses()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, url);
+    const std::optional<QUrl> address = import::feedAddress(source);
+    QCOMPARE(address.has_value(), !url.isEmpty());
+    if (address)
+        QCOMPARE(QString::fromLatin1(address->toEncoded()), url);
+}
+
+void FeedSourceTest::fetchesAfterUpToFiveRedirects()
+{
+    FeedServer server(redirectsThenCalendar);
+    QCOMPARE(import::readSource(server.address(u"http"_s, u"/r5"_s)), kCalendar);
+}
+
+void FeedSourceTest::refusedFeeds_data()
+{
+    QTest::addColumn<FeedServer::Answer>("answer");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("message");
+
+    const int usual = import::FetchLimits().timeoutMs;
+    QTest::newRow("six redirects") << FeedServer::Answer(redirectsThenCalendar) << usual
+                                   << u"больше 5 перенаправлений"_s;
+    QTest::newRow("not found") << FeedServer::Answer([](const QByteArray &) {
+        return response("404 Not Found", "Content-Length: 0\r\n", {});
+    }) << usual << u"сервер ответил 404 Not Found"_s;
+    QTest::newRow("announced as over 10 MB") << FeedServer::Answer([](const QByteArray &) {
+        return response("200 OK", "Content-Length: 10485761\r\n", kCalendar);
+    }) << usual << u"календарь больше 10 МБ"_s;
+    QTest::newRow("over 10 MB without a length") << FeedServer::Answer([](const QByteArray &) {
+        return response("200 OK", {}, kCalendar + QByteArray(10 * 1024 * 1024, 'x'));
+    }) << usual << u"календарь больше 10 МБ"_s;
+    QTest::newRow("silent") << FeedServer::Answer([](const QByteArray &) { return QByteArray(); }) << 300
+                            << u"сервер не ответил за 0.3 с"_s;
+}
+
+void FeedSourceTest::refusedFeeds()
+{
+    QFETCH(FeedServer::Answer, answer);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, message);
+    FeedServer server(answer);
+    import::FetchLimits limits;
+    limits.timeoutMs = timeoutMs;
+    const QString address = server.address(u"http"_s, u"/r6"_s);
+    const QString error = fetchError(address, limits);
+    QVERIFY2(error.startsWith(u"Не удалось загрузить календарь «%1»: "_s.arg(address)), qPrintable(error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+void FeedSourceTest::webcalIsReadOverTls()
+{
+    FeedServer server([](const QByteArray &) { return response("200 OK", {}, kCalendar); }, &m_tls);
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    const QSslConfiguration before = trusting;
+    trusting.addCaCertificate(m_certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+    QCOMPARE(import::readSource(server.address(u"webcal"_s, u"/feed.ics"_s)), kCalendar);
+}
+
+void FeedSourceTest::untrustedCertificateIsAnError()
+{
+    FeedServer server([](const QByteArray &) { return response("200 OK", {}, kCalendar); }, &m_tls);
+    const QString error = fetchError(server.address(u"https"_s, u"/feed.ics"_s));
+    QVERIFY2(error.contains(u"сертификат сервера не заслуживает доверия"_s), qPrintable(error));
+}
+
+void FeedSourceTest::files()
+{
+    QTemporaryDir dir;
+    const QString ics = dir.filePath(u"group.ics"_s);
+    QFile file(ics);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kCalendar);
+    file.close();
+    QCOMPARE(import::readSource(ics), kCalendar);
+
+    QVERIFY(fetchError(dir.filePath(u"none.ics"_s)).startsWith(u"Не удалось прочитать календарь «"_s));
+    QVERIFY(fetchError(dir.path()).startsWith(u"Не удалось прочитать календарь «"_s));
+    QVERIFY(file.resize(10 * 1024 * 1024 + 1));
+    QVERIFY2(fetchError(ics).endsWith(u"файл больше 10 МБ"_s), qPrintable(fetchError(ics)));
+}
+
+QTEST_GUILESS_MAIN(FeedSourceTest)
+#include "tst_feedsource.moc"

@@ -1,0 +1,68 @@
+#include "ui/widgets/analogclock.h"
+
+#include <QPainter>
+
+namespace zlv {
+namespace {
+
+// Everything is drawn on a face of radius 100, scaled to the widget.
+constexpr qreal kRadius = 100.0;
+constexpr qreal kMinuteHand = 0.9 * kRadius;
+constexpr qreal kHourHand = 0.65 * kRadius;
+const QColor kHandColor {0, 0, 128}; // navy
+
+} // namespace
+
+AnalogClock::AnalogClock(QWidget *parent)
+    : QWidget(parent)
+{ }
+
+void AnalogClock::setTime(const QTime &time)
+{
+    // Only hours and minutes are drawn, so only they make a new picture.
+    if (m_time.isValid() && time.isValid() && m_time.hour() == time.hour()
+        && m_time.minute() == time.minute())
+        return;
+    m_time = time;
+    update();
+}
+
+void AnalogClock::setFaceColor(const QColor &color)
+{
+    m_faceColor = color;
+    update();
+}
+
+void AnalogClock::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = qMin(width(), height());
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.scale(side / (2 * kRadius + 2), side / (2 * kRadius + 2));
+
+    painter.setPen(QPen(palette().windowText().color(), 1));
+    painter.setBrush(m_faceColor);
+    painter.drawEllipse(QPointF(0, 0), kRadius, kRadius);
+
+    painter.setPen(QPen(palette().windowText().color(), 4, Qt::SolidLine, Qt::RoundCap));
+    for (int mark = 0; mark < 12; ++mark) {
+        painter.drawLine(QPointF(0, -0.88 * kRadius), QPointF(0, -0.96 * kRadius));
+        painter.rotate(30.0);
+    }
+
+    if (!m_time.isValid())
+        return;
+    const auto drawHand = [&painter](qreal degrees, qreal length) {
+        painter.save();
+        painter.rotate(degrees);
+        painter.drawLine(QPointF(0, 0), QPointF(0, -length));
+        painter.restore();
+    };
+    // Pen width 3 at the widget's own scale.
+    painter.setPen(QPen(kHandColor, 3 * (2 * kRadius + 2) / side, Qt::SolidLine, Qt::RoundCap));
+    drawHand(30.0 * ((m_time.hour() % 12) + m_time.minute() / 60.0), kHourHand);
+    drawHand(6.0 * m_time.minute(), kMinuteHand);
+}
+
+} // namespace zlv

@@ -1,0 +1,15 @@
+#include "ui/widgets/wholebuttons.h"
+
+namespace zlv {
+
+bool WholeCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+bool WholeRadioButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+} // namespace zlv
