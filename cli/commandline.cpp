@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,18 +49,50 @@ const Command *commandNamed(QStringView name)
     return found == kCommands.end() ? nullptr : &*found;
 }
 
-// QCommandLineParser knows no optional values, so "--day=2026-09-01" is
-// split in two and the value is read as the one positional argument.
-QStringList splitOptionalValues(const QStringList &arguments)
+// The names the parser knows besides the table's: help and version.
+constexpr QStringView kBuiltInOptions[] = {u"h", u"help", u"?", u"help-all", u"v", u"version"};
+
+bool isOptionName(QStringView name)
 {
-    QStringList split;
+    return commandNamed(name)
+        || std::any_of(kModifiers.begin(), kModifiers.end(),
+            [&](const Modifier &m) { return QStringView(m.name) == name; })
+        || std::find(std::begin(kBuiltInOptions), std::end(kBuiltInOptions), name)
+        != std::end(kBuiltInOptions);
+}
+
+// What the parser is given, and the value of a command that takes one when
+// the parser could not be given it.
+struct SplitArguments
+{
+    QStringList forParser;
+    std::optional<QString> value;
+};
+
+// QCommandLineParser knows no optional values, so "--day=2026-09-01" is
+// split in two and the value is read as the one positional argument. A value
+// that starts with "-" ("--day -2026-09-01", "--parity-weeks -1") and names
+// no option is the command's value too, kept from the parser, which would
+// take it for options of one letter each.
+SplitArguments splitOptionalValues(const QStringList &arguments)
+{
+    SplitArguments split;
+    const Command *takesValue = nullptr; // the command just before, if it takes a value
     for (const QString &argument : arguments) {
         const Command *command = argument.startsWith(u"--") ? commandNamed(optionName(argument)) : nullptr;
         const qsizetype equals = argument.indexOf(u'=');
-        if (command && command->argument != Argument::File && equals > 0)
-            split << argument.left(equals) << argument.mid(equals + 1);
-        else
-            split << argument;
+        if (takesValue && argument.startsWith(u'-') && !isOptionName(optionName(argument)) && !split.value) {
+            split.value = argument;
+        } else if (command && command->argument != Argument::File && equals > 0) {
+            split.forParser << argument.left(equals);
+            split.value = argument.mid(equals + 1);
+        } else {
+            split.forParser << argument;
+        }
+        takesValue = command && equals < 0
+                && (command->argument == Argument::Date || command->argument == Argument::Count)
+            ? command
+            : nullptr;
     }
     return split;
 }
@@ -141,9 +174,11 @@ int run(const QStringList &arguments, const Environment &environment)
     parser.addPositionalArgument(
         u"ДАТА|N"_s, u"Дата после --day или --week, число недель после --parity-weeks."_s, u"[ДАТА|N]"_s);
 
-    if (!parser.parse(splitOptionalValues(arguments)))
+    const SplitArguments split = splitOptionalValues(arguments);
+    if (!parser.parse(split.forParser))
         return output.fail(parser.errorText() + u" Справка: zelovarika --help"_s, ExitUsage);
-    if (parser.isSet(help)) {
+    // The parser lists "--help-all" with "--help"; there are no other options to add.
+    if (parser.isSet(help) || parser.isSet(u"help-all"_s)) {
         output.bytes(parser.helpText().toUtf8());
         return ExitOk;
     }
@@ -173,13 +208,16 @@ int run(const QStringList &arguments, const Environment &environment)
         if (parser.isSet(name) && !QString::fromUtf16(modifier.commands).split(u' ').contains(chosenName))
             return output.fail(u"--%1 не применяется к --%2."_s.arg(name, chosenName), ExitUsage);
     }
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    if (split.value)
+        positional.prepend(*split.value);
     const bool takesArgument = chosen->argument == Argument::Date || chosen->argument == Argument::Count;
     if (positional.size() > (takesArgument ? 1 : 0))
         return output.fail(u"лишний аргумент «%1»."_s.arg(positional.last()), ExitUsage);
 
     try {
-        return chosen->run(Context(parser, positional.value(0), environment));
+        return chosen->run(Context(parser,
+            positional.isEmpty() ? std::nullopt : std::optional<QString>(positional.first()), environment));
     } catch (const UsageError &error) {
         return output.fail(error.message(), ExitUsage);
     } catch (const UserError &error) {

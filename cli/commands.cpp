@@ -75,7 +75,7 @@ int runWeek(const Context &context)
 
 int runParityWeeks(const Context &context)
 {
-    const int count = context.argument().isEmpty()
+    const int count = !context.hasArgument()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
     const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
@@ -213,7 +213,7 @@ QDate Context::today() const
 
 QDate Context::dateArgumentOrToday() const
 {
-    return m_argument.isEmpty() ? today() : date(m_argument);
+    return m_hasArgument ? date(m_argument) : today();
 }
 
 QDate Context::date(const QString &text)

@@ -25,9 +25,10 @@ public:
 class Context final
 {
 public:
-    Context(const QCommandLineParser &parser, QString argument, const Environment &environment)
+    Context(const QCommandLineParser &parser, std::optional<QString> argument, const Environment &environment)
         : m_parser(parser)
-        , m_argument(std::move(argument))
+        , m_argument(argument.value_or(QString()))
+        , m_hasArgument(argument.has_value())
         , m_environment(environment)
     { }
 
@@ -39,11 +40,14 @@ public:
     QString value(const QString &option) const { return m_parser.value(option); }
     // The value after a command that takes one ("--day 2026-09-01"); empty when none.
     const QString &argument() const { return m_argument; }
+    // Whether a value was written, even an empty one ("--day=").
+    bool hasArgument() const { return m_hasArgument; }
 
     // A date written ДД.ММ.ГГГГ or ГГГГ-ММ-ДД; throws UsageError on a text that
     // is no date, telling a date that does not exist (31.02.2027) apart.
     static QDate date(const QString &text);
-    // The date written after the command, or today when none is.
+    // The date written after the command, or today when none is; an empty
+    // one ("--day=") is no date.
     QDate dateArgumentOrToday() const;
     static int number(const QString &text, int min, int max, const QString &what);
 
@@ -55,6 +59,7 @@ public:
 private:
     const QCommandLineParser &m_parser;
     QString m_argument;
+    bool m_hasArgument = false;
     const Environment &m_environment;
 };
 

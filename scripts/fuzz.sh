@@ -23,9 +23,16 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/tmp"
 export TMPDIR="$scratch/tmp"
 
-for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings; do
+# Memory: a target's own use stays near 50 MB (one input run 80,000 times
+# does not grow), but the sanitizer's quarantine of freed blocks takes 256 MB
+# by default and a long run grew past 800 MB with it. A smaller quarantine
+# still catches use after free, and a target over the limit stops with the
+# input that took it there.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings fuzz_commandline; do
   echo "== $target: ${seconds}s"
   mkdir "$scratch/$target"
-  build-fuzz/tests/fuzz/$target -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/findings/$target- "$scratch/$target" tests/fuzz/corpus/$target
+  build-fuzz/tests/fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
+    -print_final_stats=1 -artifact_prefix=build-fuzz/findings/$target- "$scratch/$target" \
+    tests/fuzz/corpus/$target
 done

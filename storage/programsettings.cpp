@@ -34,6 +34,13 @@ constexpr const char16_t *kReplacementKeys[] = {u"data-", u"day-", u"cz-"};
 constexpr const char16_t *kDefaultScheduleFile = u"zlv.zlv";
 constexpr int kDefaultLessonsPerDay = 6;
 
+// A date as the settings file is written with it, ГГГГ-ММ-ДД; any other
+// form, a time after it included, is no date.
+QDate storedDate(const QString &text)
+{
+    return QDate::fromString(text, u"yyyy-MM-dd"_s);
+}
+
 QString str(const char16_t *text)
 {
     return QString::fromUtf16(text);
@@ -127,7 +134,7 @@ QString ProgramSettings::replacementDateText(const QDate &date)
 QDate ProgramSettings::readReplacementDate(const QString &text)
 {
     const QDate russian = QDate::fromString(text, u"d.M.yyyy"_s);
-    return russian.isValid() ? russian : QDate::fromString(text, u"yyyy-MM-dd"_s);
+    return russian.isValid() ? russian : storedDate(text);
 }
 
 namespace {
@@ -217,7 +224,7 @@ WeekAnchor ProgramSettings::weekAnchor() const
 {
     const QString at = path();
     WeekAnchor anchor;
-    const QDate date = QDate::fromString(read(at, kAnchor, QString()), Qt::ISODate);
+    const QDate date = storedDate(read(at, kAnchor, QString()));
     // A stored day that is not a Monday still names its week.
     if (date.isValid())
         anchor.monday = date.addDays(1 - date.dayOfWeek());
@@ -240,8 +247,7 @@ TermDates ProgramSettings::termDates() const
 {
     const QStringList values = SettingsFile(path()).ReadStrings(
         str(kTermStart.section), {str(kTermStart.readName), str(kTermEnd.readName)}, QString());
-    const TermDates term {
-        QDate::fromString(values[0], Qt::ISODate), QDate::fromString(values[1], Qt::ISODate)};
+    const TermDates term {storedDate(values[0]), storedDate(values[1])};
     return term.isSet() ? term : TermDates {};
 }
 

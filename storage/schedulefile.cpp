@@ -22,6 +22,20 @@ UserError openError(const QString &path, const QString &reason)
     return UserError(u"Не удалось открыть файл «"_s + path + u"»: "_s + reason);
 }
 
+UserError tooLarge(const QString &path, qint64 size)
+{
+    return UserError(
+        u"Файл «%1» занимает %2 байт, а файл расписания не бывает больше %3 МБ: это не файл расписания, он не прочитан."_s
+            .arg(path, QString::number(size), QString::number(MaxFileSize / (1024 * 1024))));
+}
+
+UserError valueTooLong(const QString &path, int line)
+{
+    return UserError(
+        u"В файле «%1» строка %2 длиннее %3 знаков — столько не помещается в поле редактора; файл не прочитан."_s
+            .arg(path, QString::number(line), QString::number(MaxValueLength)));
+}
+
 } // namespace
 
 ScheduleValues read(const QString &path)
@@ -32,6 +46,8 @@ ScheduleValues read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw openError(path, fileErrorReason(path, errno, file.errorString()));
+    if (file.size() > MaxFileSize)
+        throw tooLarge(path, file.size());
 
     ScheduleValues values;
     int count = 0;
@@ -55,6 +71,9 @@ ScheduleValues read(const QString &path)
             const auto *newline = static_cast<const char *>(std::memchr(data + start, '\n', limit - start));
             if (!newline) {
                 line.append(data + start, limit - start);
+                // One more byte may yet be the CR of CR LF.
+                if (line.size() > MaxValueLength + 1)
+                    throw valueTooLong(path, count + 1);
                 ended = endOfFile >= 0;
                 break;
             }
@@ -66,14 +85,19 @@ ScheduleValues read(const QString &path)
             }
             if (text.endsWith('\r'))
                 text.chop(1);
+            if (text.size() > MaxValueLength)
+                throw valueTooLong(path, count + 1);
             values[count++] = cp1251::decode(text);
             line.clear();
             start = stop + 1;
         }
     }
     // The last line may end with the file rather than with a line end.
-    if (count < ScheduleValueCount && !line.isEmpty())
+    if (count < ScheduleValueCount && !line.isEmpty()) {
+        if (line.size() > MaxValueLength)
+            throw valueTooLong(path, count + 1);
         values[count] = cp1251::decode(line);
+    }
     return values;
 }
 
@@ -90,10 +114,19 @@ void write(const QString &path, const ScheduleValues &values)
 {
     QByteArray bytes;
     bytes.reserve(ScheduleValueCount * 16);
+    int line = 0;
     for (const QString &value : values) {
-        bytes += encodeValue(value);
+        ++line;
+        const QByteArray encoded = encodeValue(value);
+        if (encoded.size() > MaxValueLength)
+            throw UserError(u"Не удалось записать файл «%1»: строка %2 длиннее %3 знаков."_s.arg(
+                path, QString::number(line), QString::number(MaxValueLength)));
+        bytes += encoded;
         bytes += "\r\n";
     }
+    if (bytes.size() > MaxFileSize)
+        throw UserError(u"Не удалось записать файл «%1»: расписание заняло бы больше %2 МБ."_s.arg(
+            path, QString::number(MaxFileSize / (1024 * 1024))));
     saveUserFile(path, bytes);
 }
 

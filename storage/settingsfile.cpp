@@ -5,6 +5,7 @@
 #include "storage/safewrite.h"
 
 #include <QFile>
+#include <QLockFile>
 
 #include <algorithm>
 #include <limits>
@@ -204,6 +205,17 @@ int SettingsFile::ReadInteger(const QString &section, const QString &key, int de
 void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value) const
 {
     const auto fail = [this] { return UserError(u"Unable to write to "_s + m_path); };
+
+    // Another copy of the program may be writing a key of its own: the file
+    // is read, edited and replaced under a lock beside it, so neither write
+    // is lost. A lock left by a process that has gone is taken over. Where
+    // the folder refuses the lock file, as it refuses every new file, the
+    // file itself is rewritten in place without one.
+    if (isSpecialFile(m_path))
+        throw fail();
+    QLockFile lock(m_path + u".lock"_s);
+    if (!lock.tryLock(LockTimeoutMs) && lock.error() != QLockFile::PermissionError)
+        throw fail();
 
     QByteArray bytes;
     if (QFile::exists(m_path)) {

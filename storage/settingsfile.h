@@ -32,12 +32,15 @@ public:
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
 
     // An existing key keeps its stored spelling and everything up to its value;
-    // a new key is written as given. Throw UserError("Unable to write to
-    // <path>") when the file cannot be written.
+    // a new key is written as given. Each write holds the lock file
+    // "<path>.lock" from reading to replacing, so that writes from several
+    // processes all land. Throw UserError("Unable to write to <path>") when
+    // the file cannot be written or the lock is not had within LockTimeoutMs.
     void WriteString(const QString &section, const QString &key, const QString &value) const;
     void WriteInteger(const QString &section, const QString &key, int value) const;
 
     static constexpr int MaxValueLength = 2047;
+    static constexpr int LockTimeoutMs = 5000;
 
 private:
     QString m_path;

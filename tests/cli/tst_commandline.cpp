@@ -88,6 +88,7 @@ private slots:
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
+    void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
     void wanted_data();
     void wanted();
@@ -285,6 +286,16 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("option of another command")
         << QStringList {u"--day"_s, u"--from"_s, u"2025-09-01"_s} << 2 << u"--from не применяется к --day"_s;
     QTest::newRow("no weeks") << QStringList {u"--parity-weeks"_s, u"0"_s} << 2 << u"от 1 до 520"_s;
+    QTest::newRow("a date that starts with a dash")
+        << QStringList {u"--day"_s, u"-2026-09-01"_s} << 2 << u"«-2026-09-01» — не дата"_s;
+    QTest::newRow("a dash alone for a date") << QStringList {u"--week"_s, u"-"_s} << 2 << u"«-» — не дата"_s;
+    QTest::newRow("a negative count")
+        << QStringList {u"--parity-weeks"_s, u"-1"_s} << 2 << u"«-1» не годится как число недель"_s;
+    QTest::newRow("an empty --day=") << QStringList {u"--day="_s} << 2 << u"«» — не дата"_s;
+    QTest::newRow("an empty --parity-weeks=")
+        << QStringList {u"--parity-weeks="_s, u"--json"_s} << 2 << u"«» не годится"_s;
+    QTest::newRow("a dash value and a date")
+        << QStringList {u"--day"_s, u"-1"_s, u"2026-09-01"_s} << 2 << u"лишний аргумент"_s;
     QTest::newRow("--ics without a file") << QStringList {u"--ics"_s} << 2 << u"ics"_s;
     QTest::newRow("--to before --from")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
@@ -402,6 +413,19 @@ void CommandLineTest::exports_writeOnlyTheFileAskedFor()
     QCOMPARE(unread.code, 0);
     QVERIFY2(unread.err.contains(u"пара 1 «утро»"_s), qPrintable(unread.err));
     QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
+}
+
+void CommandLineTest::helpAll_isTheHelp()
+{
+    // Every option the help lists is taken: "--help-all" among them.
+    test::Sandbox sandbox;
+    const Run help = run(sandbox, {u"--help"_s});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.out.contains(u"--help-all"_s));
+    const Run all = run(sandbox, {u"--help-all"_s});
+    QCOMPARE(all.code, 0);
+    QCOMPARE(all.err, QString());
+    QCOMPARE(all.out, help.out);
 }
 
 void CommandLineTest::import_readsBackWhatTheExportWrote()

@@ -24,6 +24,12 @@ public:
         auto *outer = new QPushButton(this);
         outer->setObjectName(u"Outer"_s);
         connectHandler(services, this, outer, &QPushButton::clicked, &Window::OuterClick);
+        // Clicker reaches Inner through its button, as Today reaches a day.
+        m_inner = new QPushButton(this);
+        connectHandler(services, this, m_inner, &QPushButton::clicked, &Window::InnerClick);
+        auto *clicker = new QPushButton(this);
+        clicker->setObjectName(u"Clicker"_s);
+        connectHandler(services, this, clicker, &QPushButton::clicked, &Window::ClickerClick);
         auto *checked = new QPushButton(this);
         checked->setObjectName(u"Checked"_s);
         checked->setCheckable(true);
@@ -35,6 +41,12 @@ public:
     {
         step(u"outer"_s);
         InnerClick();
+        step(u"after inner"_s);
+    }
+    void ClickerClick()
+    {
+        step(u"outer"_s);
+        clickFromHandler(m_inner);
         step(u"after inner"_s);
     }
     void InnerClick() { step(u"inner"_s); }
@@ -50,6 +62,7 @@ private:
     }
 
     QStringList m_failing;
+    QPushButton *m_inner = nullptr;
 };
 
 } // namespace
@@ -78,6 +91,12 @@ void ErrorBoxTest::failure_endsTheHandlerInTheErrorBox_data()
     QTest::newRow("a failure before the inner handler")
         << u"Outer"_s << QStringList {u"outer"_s} << QStringList {u"outer"_s}
         << QStringList {u"Сбой: outer."_s};
+    QTest::newRow("a button clicked from code stops the handler that clicked it")
+        << u"Clicker"_s << QStringList {u"inner"_s} << QStringList {u"outer"_s, u"inner"_s}
+        << QStringList {u"Сбой: inner."_s};
+    QTest::newRow("a button clicked from code, no failure")
+        << u"Clicker"_s << QStringList() << QStringList {u"outer"_s, u"inner"_s, u"after inner"_s}
+        << QStringList();
     QTest::newRow("the signal's argument reaches the handler")
         << u"Checked"_s << QStringList {u"on"_s} << QStringList {u"on"_s} << QStringList {u"Сбой: on."_s};
 }

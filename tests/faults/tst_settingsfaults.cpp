@@ -1,8 +1,16 @@
 #include "storage/settingsfile.h"
 #include "support/fakes.h"
 
+#include "storage/fileerror.h"
+
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -32,7 +40,104 @@ private slots:
     void badNumber_givesDefault();
     void writeBack_keepsEveryOtherByte_data();
     void writeBack_keepsEveryOtherByte();
+    void twoProgramsWriting_loseNoWrite();
+    void lock_staleIsTakenOver_heldIsTheWriteError();
 };
+
+void SettingsFaultsTest::twoProgramsWriting_loseNoWrite()
+{
+    // Two processes, each adding keys of its own and counting in one key of
+    // its own: at the end every key is there and each count is the last.
+    constexpr int kWrites = 200;
+    test::Sandbox box;
+    const QString path = box.settingsPath();
+    SettingsFile(path).WriteString(u"options"_s, u"par"_s, u"6"_s);
+    QList<pid_t> children;
+    for (const char16_t *name : {u"a", u"b"}) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const QString prefix = QString::fromUtf16(name);
+            try {
+                for (int i = 0; i < kWrites; ++i) {
+                    SettingsFile(path).WriteString(
+                        u"keys"_s, prefix + QString::number(i), QString::number(i));
+                    SettingsFile(path).WriteInteger(u"counts"_s, prefix, i);
+                }
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        children.append(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "a write failed");
+    }
+
+    const SettingsFile settings(path);
+    int lost = 0;
+    for (const QString &prefix : {u"a"_s, u"b"_s}) {
+        for (int i = 0; i < kWrites; ++i)
+            lost += settings.ReadInteger(u"keys"_s, prefix + QString::number(i), -1) == i ? 0 : 1;
+        QCOMPARE(settings.ReadInteger(u"counts"_s, prefix, -1), kWrites - 1);
+    }
+    QCOMPARE(lost, 0);
+    QCOMPARE(settings.ReadInteger(u"options"_s, u"par"_s, 0), 6);
+    QVERIFY(!QFile::exists(path + u".lock"_s));
+}
+
+void SettingsFaultsTest::lock_staleIsTakenOver_heldIsTheWriteError()
+{
+    test::Sandbox box;
+    const QString path = box.settingsPath();
+    const QString lockPath = path + u".lock"_s;
+
+    // A program that died holding the lock leaves its file behind.
+    const pid_t dead = fork();
+    QVERIFY(dead >= 0);
+    if (dead == 0) {
+        QLockFile lock(lockPath);
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(dead, &status, 0), dead);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFile::exists(lockPath));
+    SettingsFile(path).WriteString(u"options"_s, u"par"_s, u"3"_s);
+    QCOMPARE(box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=3\r\n"));
+
+    // A program that holds it and never lets go: the write gives up in a few seconds.
+    int ready[2];
+    QCOMPARE(pipe(ready), 0);
+    const pid_t holder = fork();
+    QVERIFY(holder >= 0);
+    if (holder == 0) {
+        QLockFile lock(lockPath);
+        const char mark = lock.tryLock(0) ? 'y' : 'n';
+        if (::write(ready[1], &mark, 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    char mark = 0;
+    QCOMPARE(::read(ready[0], &mark, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    QString error;
+    try {
+        SettingsFile(path).WriteString(u"options"_s, u"par"_s, u"4"_s);
+    } catch (const UserError &e) {
+        error = e.message();
+    }
+    ::kill(holder, SIGKILL);
+    QCOMPARE(waitpid(holder, &status, 0), holder);
+    QCOMPARE(mark, 'y');
+    QCOMPARE(error, u"Unable to write to "_s + path);
+    QCOMPARE(box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=3\r\n"));
+}
 
 void SettingsFaultsTest::damagedFile_readsByTheRules_data()
 {

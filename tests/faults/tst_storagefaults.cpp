@@ -108,7 +108,8 @@ private slots:
     void saveThatRunsOutOfSpace_keepsPreviousFile();
     void killedSave_leavesOldOrNewFile_data();
     void killedSave_leavesOldOrNewFile();
-    void hugeFile_readsOnlyTheFirstLines();
+    void bigFile_readsOnlyTheFirstLines_orIsRefusedUnread_data();
+    void bigFile_readsOnlyTheFirstLines_orIsRefusedUnread();
     void garbage_readsWhatTheLinesHold_data();
     void garbage_readsWhatTheLinesHold();
 };
@@ -602,31 +603,54 @@ void StorageFaultsTest::killedSave_leavesOldOrNewFile()
     QVERIFY2(killedMidSave > 0, qPrintable(u"no kill landed inside a save in %1 runs"_s.arg(run)));
 }
 
-void StorageFaultsTest::hugeFile_readsOnlyTheFirstLines()
+void StorageFaultsTest::bigFile_readsOnlyTheFirstLines_orIsRefusedUnread_data()
 {
-    // 100 MB of short lines: the reader stops after line 222 and never reads on.
-    constexpr qint64 kFileSize = 100 * 1024 * 1024;
-    constexpr qint64 kMostReadBytes = 1024 * 1024;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // a part of the refusal; empty when the file is read
+
+    using schedulefile::MaxFileSize;
+    using schedulefile::MaxValueLength;
+    const QByteArray shortLines = QByteArray("ab\r\n").repeated(MaxFileSize / 4);
+    QTest::newRow("the largest file, of short lines") << shortLines << QString();
+    QTest::newRow("a byte larger") << shortLines + 'a' << u"не бывает больше 8 МБ"_s;
+    const QByteArray longest(MaxValueLength, 'x');
+    QTest::newRow("the longest line") << longest + "\r\n" << QString();
+    QTest::newRow("the longest line, ending the file") << longest << QString();
+    QTest::newRow("a character longer") << longest + "x\r\n" << u"строка 1 длиннее 1048576 знаков"_s;
+    QTest::newRow("a character longer, ending the file") << longest + 'x' << u"строка 1 длиннее"_s;
+    QTest::newRow("a long line after five short ones")
+        << QByteArray("a\n").repeated(5) + longest + longest << u"строка 6 длиннее"_s;
+}
+
+void StorageFaultsTest::bigFile_readsOnlyTheFirstLines_orIsRefusedUnread()
+{
+    // The reader stops after line 222 and never reads on; a file no timetable
+    // can be is refused before it is read.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    constexpr qint64 kMostReadBytes = 3 * 1024 * 1024;
     test::Sandbox box;
-    const QString path = box.path(u"huge.zlv"_s);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray block;
-        for (int i = 0; i < 1024 * 1024 / 4; ++i)
-            block += "ab\r\n";
-        for (qint64 written = 0; written < kFileSize; written += block.size())
-            QCOMPARE(file.write(block), block.size());
-    }
+    box.write(u"big.zlv"_s, bytes);
+    const QString path = box.path(u"big.zlv"_s);
     const qint64 before = bytesReadSoFar();
     if (before < 0)
         QSKIP("the system does not count the bytes a process reads (/proc/self/io)");
 
-    const ScheduleValues values = schedulefile::read(path);
+    QString refusal;
+    ScheduleValues values;
+    try {
+        values = schedulefile::read(path);
+    } catch (const UserError &e) {
+        refusal = e.message();
+    }
     const qint64 read = bytesReadSoFar() - before;
     QVERIFY2(read < kMostReadBytes, qPrintable(u"%1 bytes read"_s.arg(read)));
-    for (const QString &value : values)
-        QCOMPARE(value, u"ab"_s);
+    if (!error.isEmpty()) {
+        QVERIFY2(refusal.contains(error) && refusal.contains(u"«"_s + path + u"»"_s), qPrintable(refusal));
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    QCOMPARE(values, test::referenceScheduleRead(bytes));
 }
 
 void StorageFaultsTest::garbage_readsWhatTheLinesHold_data()

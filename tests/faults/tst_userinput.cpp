@@ -57,8 +57,8 @@ void UserInputTest::typedText_staysOneLine_data()
     QTest::newRow("blanks kept") << u"  ауд. 5  "_s << u"  ауд. 5  "_s;
     const QString longText = QString(u"Физика, лекция. "_s).repeated(64 * 1024); // 1 Mi characters
     QTest::newRow("1 Mi characters") << longText << longText;
-    QTest::newRow("8 MB of pasted lines")
-        << QString(u"строка\r\n"_s).repeated(1024 * 1024) << QString(u"строка "_s).repeated(1024 * 1024);
+    QTest::newRow("nearly 1 Mi characters of pasted lines")
+        << QString(u"строка\r\n"_s).repeated(128 * 1024) << QString(u"строка "_s).repeated(128 * 1024);
 }
 
 void UserInputTest::typedText_staysOneLine()
@@ -82,9 +82,11 @@ void UserInputTest::typedText_staysOneLine()
 
 void UserInputTest::longTextInEveryField_keeps222Lines()
 {
+    // As long as every field may be in the largest schedule file there is.
+    const int length = int(schedulefile::MaxFileSize / ScheduleValueCount) - 3;
     ScheduleValues values;
     for (int i = 0; i < ScheduleValueCount; ++i)
-        values[i] = QString(100'000, QChar(u'а' + i % 32)) + u"\r\n"_s;
+        values[i] = QString(length, QChar(u'а' + i % 32)) + u"\r\n"_s;
     test::Sandbox box;
     schedulefile::write(box.path(u"long.zlv"_s), values);
     checkLineStructure(box.read(u"long.zlv"_s));

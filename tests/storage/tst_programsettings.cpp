@@ -38,6 +38,10 @@ void ProgramSettingsTest::extrasRead_data()
     QTest::newRow("out of range") << QByteArray(
         "length=5\r\nremind=7\r\nanchor=2025-09-01\r\nanchorparity=3\r\n")
                                   << 90 << 0 << false;
+    QTest::newRow("anchor with a time: not a form the file is written with")
+        << QByteArray("anchor=2025-09-01T10:00\r\nanchorparity=1\r\n") << 90 << 0 << false;
+    QTest::newRow("anchor without leading zeros")
+        << QByteArray("anchor=2025-9-1\r\nanchorparity=1\r\n") << 90 << 0 << false;
     QTest::newRow("no such day") << QByteArray(
         "length=241\r\nremind=-5\r\nanchor=2025-02-30\r\nanchorparity=1\r\n")
                                  << 90 << 0 << false;

@@ -29,6 +29,7 @@ private slots:
     void write_replacesAtomically_keepsLinkAndPermissions();
     void write_belowARegularFile_failsAndWritesNothing();
     void createEmpty_givesZeroBytes();
+    void write_refusesWhatReadingWouldRefuse();
 };
 
 void ScheduleFileTest::read_data()
@@ -204,6 +205,26 @@ void ScheduleFileTest::createEmpty_givesZeroBytes()
     schedulefile::createEmpty(box.path(u"e.zlv"_s));
     QVERIFY(QFile::exists(box.path(u"e.zlv"_s)));
     QCOMPARE(QFileInfo(box.path(u"e.zlv"_s)).size(), 0);
+}
+
+void ScheduleFileTest::write_refusesWhatReadingWouldRefuse()
+{
+    // Whatever is saved can be opened again: a field longer than the reader
+    // takes, or a timetable larger than a schedule file may be, is not written.
+    test::Sandbox box;
+    box.write(u"s.zlv"_s, "kept");
+    ScheduleValues longest;
+    longest[3] = QString(schedulefile::MaxValueLength, u'x');
+    schedulefile::write(box.path(u"longest.zlv"_s), longest);
+    QCOMPARE(schedulefile::read(box.path(u"longest.zlv"_s)), longest);
+
+    ScheduleValues tooLong = longest;
+    tooLong[3] += u'x';
+    QVERIFY_THROWS_EXCEPTION(UserError, schedulefile::write(box.path(u"s.zlv"_s), tooLong));
+    ScheduleValues tooLarge;
+    tooLarge.fill(QString(schedulefile::MaxFileSize / ScheduleValueCount, u'x'));
+    QVERIFY_THROWS_EXCEPTION(UserError, schedulefile::write(box.path(u"s.zlv"_s), tooLarge));
+    QCOMPARE(box.read(u"s.zlv"_s), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(ScheduleFileTest)

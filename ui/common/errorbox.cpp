@@ -2,9 +2,27 @@
 
 #include "storage/fileerror.h"
 
+#include <QAbstractButton>
+#include <QThread>
+
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
+namespace {
+
+// The handler clicking a button from code, and the event loop it runs in: a
+// handler reached from a deeper loop (a dialog the click opened) reports on
+// its own.
+struct ClickingHandler
+{
+    int loopLevel;
+    std::exception_ptr failure;
+};
+thread_local ClickingHandler *clicking = nullptr;
+
+} // namespace
 
 QString applicationTitle()
 {
@@ -17,6 +35,29 @@ void showStandardError(const Services &services, QWidget *parent, const QString 
     if (!shown.endsWith(u'.'))
         shown += u'.';
     services.dialogs->showError(parent, applicationTitle(), shown);
+}
+
+void reportFailure(const Services &services, QWidget *parent, std::exception_ptr failure) noexcept
+{
+    if (clicking && clicking->loopLevel == QThread::currentThread()->loopLevel() && !clicking->failure) {
+        clicking->failure = failure;
+        return;
+    }
+    try {
+        showStandardError(services, parent, describeFailure(failure));
+    } catch (...) {
+        // Nothing is left to report with; the program goes on.
+    }
+}
+
+void clickFromHandler(QAbstractButton *button)
+{
+    ClickingHandler frame {QThread::currentThread()->loopLevel(), nullptr};
+    ClickingHandler *const outer = std::exchange(clicking, &frame);
+    button->click();
+    clicking = outer;
+    if (frame.failure)
+        std::rethrow_exception(frame.failure);
 }
 
 QString describeFailure(std::exception_ptr failure)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <type_traits>
 
+class QAbstractButton;
 class QWidget;
 
 namespace zlv {
@@ -24,6 +25,10 @@ void showStandardError(const Services &services, QWidget *parent, const QString 
 // The text of a failure as the error box shows it.
 QString describeFailure(std::exception_ptr failure);
 
+// Where a handler's failure goes: to the handler that clicked its button from
+// code (clickFromHandler), else into the standard error box.
+void reportFailure(const Services &services, QWidget *parent, std::exception_ptr failure) noexcept;
+
 // Runs one event handler. A failure ends the handler at the failing step and
 // is shown in the standard error box; it never reaches Qt's event loop, and
 // nothing done before it is undone.
@@ -33,13 +38,13 @@ void runHandler(const Services &services, QWidget *parent, Handler &&handler) no
     try {
         handler();
     } catch (...) {
-        try {
-            showStandardError(services, parent, describeFailure(std::current_exception()));
-        } catch (...) {
-            // Nothing is left to report with; the program goes on.
-        }
+        reportFailure(services, parent, std::current_exception());
     }
 }
+
+// Clicks a button from inside a handler, as the user would; the calling
+// handler stops where the button's own handler failed.
+void clickFromHandler(QAbstractButton *button);
 
 // Calls a window's handler with the signal's arguments when it takes them:
 // a member function of the window or any callable.

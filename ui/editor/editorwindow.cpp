@@ -70,11 +70,11 @@ QRect inRow(const QRect &column, int lesson)
     return column.translated(0, kFirstRowTop + kRowStep * (lesson - 1));
 }
 
-// Texts have no length limit of their own; the line edit's default of 32767
-// characters would cut long lines of a loaded file.
+// A field takes as long a text as a schedule file may hold in one line; the
+// line edit's default of 32767 characters would cut long lines of a loaded file.
 void liftLengthLimit(QLineEdit *edit)
 {
-    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setMaxLength(zlv::schedulefile::MaxValueLength);
 }
 
 QLineEdit *makeEdit(QWidget *parent, int number, const QRect &where, QStringView text)

@@ -1,11 +1,23 @@
 #pragma once
 
-// Tables of the main window shared by its layout and its handlers.
+// The main window's layout: its tables, and the controls built from them
+// without any handler, for the window and for the start-up benchmark's twin.
 
+#include "storage/lesson.h"
 #include "ui/common/controlkit.h"
 
 #include <QColor>
 #include <QRect>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QRadioButton;
 
 namespace zlv {
 
@@ -135,5 +147,65 @@ constexpr StatusPanelLook kStatusPanels[] = {
 
 // The menu bar's menus, left to right; additions go into "Сервис".
 constexpr const char16_t *kMenuTitles[] = {u"&Файл", u"&Сервис", u"&Помощь"};
+
+class AnalogClock;
+class FlatButton;
+class LessonGrid;
+class PanelStatusBar;
+class RotatedLabel;
+class TitleLetters;
+
+// The controls of the client area, as buildMainLayout leaves them.
+struct MainControls
+{
+    MainControls();
+    MainControls(MainControls &&) noexcept;
+    MainControls &operator=(MainControls &&) noexcept;
+    ~MainControls();
+
+    QLabel *Label21 = nullptr;
+    QLabel *Label24 = nullptr;
+    QLabel *Label35 = nullptr;
+    QLabel *Label36 = nullptr;
+    QLabel *Label46 = nullptr;
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QPushButton *Button7 = nullptr;
+    QPushButton *Button8 = nullptr;
+    QPushButton *Button9 = nullptr;
+    QPushButton *Button10 = nullptr;
+    QPushButton *Button11 = nullptr;
+    std::array<QPushButton *, DayCount> dayButtons {}; // in panel order ПН .. СБ
+    FlatButton *fsBitBtn1 = nullptr;
+    QFrame *Panel32 = nullptr;
+    RotatedLabel *DayOffLabel = nullptr;
+    QLabel *ReplacementLine = nullptr;
+    AnalogClock *cl1 = nullptr;
+    PanelStatusBar *StBar1 = nullptr;
+    std::unique_ptr<LessonGrid> grid;
+    std::unique_ptr<TitleLetters> title;
+};
+
+// The window's frame: caption, a client area of the fixed size and font, a
+// single border without a maximise box. Returns the client area.
+QWidget *setUpMainWindow(QMainWindow *window);
+// Every control of the client area from the tables, none connected yet.
+MainControls buildMainLayout(QWidget *client);
+// The first frame's place: the middle of the desktop.
+void centreOnScreen(QMainWindow *window);
+
+// The menus of the menu bar; "Сервис" is filled by the commands added to
+// the program.
+struct MainMenu
+{
+    QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Exit1 = nullptr;
+    std::array<QAction *, LessonCount> lessonsPerDay {}; // N11 .. N61
+    QMenu *service = nullptr;
+};
+MainMenu buildMainMenu(QMenuBar *bar);
 
 } // namespace zlv

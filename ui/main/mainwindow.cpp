@@ -3,7 +3,9 @@
 #include "components/clock.h"
 #include "components/mousecontrol.h"
 #include "components/sysinfo.h"
+#include "domain/dayplan.h"
 #include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "storage/fileerror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
@@ -11,10 +13,13 @@
 #include "ui/common/errorbox.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
+#include "ui/main/servicecommands.h"
 #include "ui/main/titleletters.h"
+#include "ui/main/traypresence.h"
 #include "ui/widgets/analogclock.h"
 #include "ui/widgets/flatbutton.h"
 #include "ui/widgets/panelstatusbar.h"
+#include "ui/widgets/rotatedlabel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,11 +28,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QSystemTrayIcon>
+#include <QSignalBlocker>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +41,8 @@ namespace zlv {
 namespace {
 
 const QString kScheduleFilter = u"Расписание|*.zlv"_s;
+constexpr int DayOffViewCode = 8;
+constexpr int DayOffPanelHeight = 281;
 
 // The locale's long time format without the time zone, which Qt adds to it.
 QString longTimeFormat()
@@ -62,10 +69,14 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     SYSInfo1 = new SYSInfo(this);
     SYSInfo1->setObjectName(u"SYSInfo1"_s);
 
-    buildLayout();
-    // First shown in the middle of the desktop.
-    adjustSize();
-    move(screen()->availableGeometry().center() - rect().center());
+    m_controls = buildMainLayout(setUpMainWindow(this));
+    m_menu = buildMainMenu(menuBar());
+    m_today = new TodayTracker(
+        m_services, [this] { return scheduleShown(); }, this);
+    m_tray = new TrayPresence(m_services, this, [this] { return m_today->hint(); });
+    m_service = new ServiceCommands(
+        m_services, this, m_menu.service, {[this] { return m_state.ScheduleFileName; }, m_controls.StBar1});
+    centreOnScreen(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -74,72 +85,81 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     setWindowIcon(titleBarProgramIcon());
 
     connectHandlers();
-    buildNowNext();
     watchPointerMoves();
     Timer1->start();
-    run([this] { FormCreate(); });
+    runHandler(m_services, this, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1() = default;
 
-template<typename Handler> void TForm1::run(Handler &&handler)
+void TForm1::setSecondaryWindows(SecondaryWindows *windows)
 {
-    runHandler(m_services, this, std::forward<Handler>(handler));
+    m_secondary = windows;
+    m_tray->setSecondaryWindows(windows);
+}
+
+ScheduleShown TForm1::scheduleShown() const
+{
+    return {
+        {m_state.Timetable, m_state.StartTimes}, m_markedLessonsPerDay, m_state.ShownWeekday, m_state.Parity};
 }
 
 template<typename Sender, typename Signal, typename Handler>
-void TForm1::onSignal(const Sender *sender, Signal signal, Handler handler)
+void TForm1::wire(const Sender *sender, Signal signal, Handler handler)
 {
     connectHandler(m_services, this, sender, signal, handler);
 }
 
 void TForm1::connectHandlers()
 {
+    const MainControls &c = m_controls;
     for (int i = 0; i < DayCount; ++i)
-        onSignal(m_dayButtons[i], &QPushButton::clicked,
+        wire(c.dayButtons[i], &QPushButton::clicked,
             [this, number = kDayButtons[i].number] { DayButtonClick(number); });
-    const QRadioButton *radios[] = {RadioButton1, RadioButton2};
+    const QRadioButton *radios[] = {c.RadioButton1, c.RadioButton2};
     for (int parity = 1; parity <= 2; ++parity)
-        onSignal(radios[parity - 1], &QRadioButton::toggled, [this, parity](bool selected) {
+        wire(radios[parity - 1], &QRadioButton::toggled, [this, parity](bool selected) {
             if (selected)
                 RadioButtonClick(parity);
         });
+    wire(c.Button8, &QPushButton::clicked, &TForm1::Button8Click);
+    wire(c.Button7, &QPushButton::clicked, &TForm1::Button7Click);
+    wire(c.Button10, &QPushButton::clicked, &TForm1::Button10Click);
+    wire(c.Button11, &QPushButton::clicked, &TForm1::Button11Click);
+    wire(c.Button9, &QPushButton::clicked, &TForm1::Button9Click);
+    wire(c.fsBitBtn1, &QAbstractButton::clicked, &TForm1::fsBitBtn1Click);
 
-    onSignal(fsBitBtn1, &QAbstractButton::clicked, &TForm1::fsBitBtn1Click);
-
-    onSignal(N3, &QAction::triggered, &TForm1::N3Click);
-    onSignal(N4, &QAction::triggered, &TForm1::N4Click);
-    onSignal(N7, &QAction::triggered, &TForm1::N7Click);
-    onSignal(N2, &QAction::triggered, &TForm1::N2Click);
-    onSignal(Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    wire(m_menu.N3, &QAction::triggered, &TForm1::N3Click);
+    wire(m_menu.N4, &QAction::triggered, &TForm1::N4Click);
+    wire(m_menu.N7, &QAction::triggered, &TForm1::N7Click);
+    wire(m_menu.N2, &QAction::triggered, &TForm1::N2Click);
+    wire(m_menu.Exit1, &QAction::triggered, &TForm1::Exit1Click);
     for (int count = 1; count <= LessonCount; ++count)
-        onSignal(m_lessonsPerDayItems[count - 1], &QAction::triggered, [this, count] {
+        wire(m_menu.lessonsPerDay[count - 1], &QAction::triggered, [this, count] {
             // The menu ticks a checkable item by itself; the handler alone decides the marks.
             for (int i = 0; i < LessonCount; ++i)
-                m_lessonsPerDayItems[i]->setChecked(i + 1 == m_markedLessonsPerDay);
+                m_menu.lessonsPerDay[i]->setChecked(i + 1 == m_markedLessonsPerDay);
             LessonsPerDayClick(count);
         });
 
-    onSignal(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-}
+    wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
-QSystemTrayIcon *TForm1::trayIcon()
-{
-    // Made at the first minimise, so that start-up asks nothing of the
-    // notification area.
-    if (!TrayIcon1) {
-        TrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
-        TrayIcon1->setObjectName(u"TrayIcon1"_s);
-        TrayIcon1->setToolTip(u"Расписание"_s);
-        onSignal(TrayIcon1, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
-            // A press soon after the one before, even on an icon shown since,
-            // comes as a double click; it is a left press all the same.
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-                restoreFromTray();
-        });
-        refreshTrayHint();
-    }
-    return TrayIcon1;
+    // The parts beside the window.
+    wire(Timer1, &QTimer::timeout, [this] { m_today->tick(); });
+    wire(m_today, &TodayTracker::lessonMarked,
+        [this](int lesson) { m_controls.grid->markInProgress(lesson); });
+    wire(m_today, &TodayTracker::hintChanged, [this](const QString &hint) { m_tray->setHint(hint); });
+    wire(m_today, &TodayTracker::reminderMinutesRead,
+        [this](int minutes) { m_service->setReminderMarks(minutes); });
+    wire(m_today, &TodayTracker::reminderNotShown,
+        [this](const QString &summary, const QString &body) { m_tray->showBalloon(summary, body); });
+    wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
+    wire(m_service, &ServiceCommands::termChanged, [this] {
+        Button8Click();
+        m_today->refresh();
+    });
+    wire(m_service, &ServiceCommands::lessonLengthChanged, [this] { m_today->refresh(); });
+    wire(m_service, &ServiceCommands::reminderChanged, [this] { m_today->remindNow(); });
 }
 
 void TForm1::watchPointerMoves()
@@ -160,18 +180,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseMove)
         return QMainWindow::eventFilter(watched, event);
 
-    const int letter = m_title->indexOf(watched);
+    const int letter = m_controls.title->indexOf(watched);
     if (letter >= 0) {
-        run([&] { LetterMouseMove(letter); });
+        runHandler(m_services, this, [&] { LetterMouseMove(letter); });
         return true;
     }
     // The clock and the frames of the last three subject fields have no
     // pointer handler; the move stops there instead of reaching the window.
-    const QObject *silent[] = {cl1, m_grid->panel(4, GridColumn::Subject),
-        m_grid->panel(5, GridColumn::Subject), m_grid->panel(6, GridColumn::Subject)};
+    const QObject *silent[] = {m_controls.cl1, m_controls.grid->panel(4, GridColumn::Subject),
+        m_controls.grid->panel(5, GridColumn::Subject), m_controls.grid->panel(6, GridColumn::Subject)};
     if (std::find(std::begin(silent), std::end(silent), watched) != std::end(silent))
         return true;
-    run([this] { FormMouseMove(); });
+    runHandler(m_services, this, [this] { FormMouseMove(); });
     // A button still needs the move to track a press dragged off it; it does
     // not pass the move on to its parent, so the read-out runs once.
     return !qobject_cast<QAbstractButton *>(watched);
@@ -181,14 +201,15 @@ void TForm1::readScheduleFile()
 {
     const ScheduleValues values = schedulefile::read(m_state.ScheduleFileName);
     m_state.Timetable.assign(values);
-    m_grid->setStartTimes(values);
+    m_state.StartTimes = Schedule::fromValues(values).StartTimes;
+    m_controls.grid->setStartTimes(values);
 }
 
 void TForm1::FormCreate()
 {
-    Label46->clear();
-    fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
-    cl1->setTime(m_services.time->now().time());
+    m_controls.Label46->clear();
+    m_controls.fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
+    m_controls.cl1->setTime(m_services.time->now().time());
 
     {
         const ProgramSettings settings(*m_services.settings);
@@ -198,8 +219,8 @@ void TForm1::FormCreate()
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
 
-    StBar1->setPanelText(ScheduleFilePanel, u"текущий файл: "_s + m_state.ScheduleFileName);
-    StBar1->setPanelText(ComputerPanel, SYSInfo1->ComputerName());
+    m_controls.StBar1->setPanelText(ScheduleFilePanel, u"текущий файл: "_s + m_state.ScheduleFileName);
+    m_controls.StBar1->setPanelText(ComputerPanel, SYSInfo1->ComputerName());
 
     // A file that exists but cannot be read is reported by the read below
     // and left as it is; only a missing file is replaced by an empty one.
@@ -219,16 +240,157 @@ void TForm1::fsBitBtn1Click()
     readScheduleFile();
     if (dayButtonIndex(m_state.ViewCode) >= 0)
         DayButtonClick(m_state.ViewCode);
-    StBar1->setPanelText(ScheduleFilePanel, m_state.ScheduleFileName);
+    m_controls.StBar1->setPanelText(ScheduleFilePanel, m_state.ScheduleFileName);
+}
+
+void TForm1::DayButtonClick(int buttonNumber)
+{
+    const int shown = dayButtonIndex(buttonNumber);
+    const DayButtonRow &row = kDayButtons[shown];
+
+    m_controls.Label35->setText(u"Вы лицезреете расписание на"_s);
+    m_controls.Panel32->hide();
+    m_controls.ReplacementLine->hide();
+    m_state.ShownWeekday = row.day;
+    m_controls.Label36->setText(QString::fromUtf16(row.dayName));
+    for (int i = 0; i < DayCount; ++i)
+        m_controls.dayButtons[i]->setGeometry(
+            i == shown ? kDayButtons[i].enlargedPlace() : kDayButtons[i].normalPlace());
+    m_state.ViewCode = buttonNumber;
+    if (!m_state.TodayMode) {
+        if (m_controls.RadioButton1->isChecked())
+            m_state.Parity = 1;
+        if (m_controls.RadioButton2->isChecked())
+            m_state.Parity = 2;
+    }
+    // The header names the week of the lessons below it, whichever set it.
+    m_controls.Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
+    // Rows hidden by the lessons-per-day choice are filled too.
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        m_controls.grid->setLesson(lesson, m_state.Timetable.at(m_state.Parity, row.day, lesson));
+    m_state.TodayMode = false;
+    m_today->markLesson();
+}
+
+void TForm1::RadioButtonClick(int parity)
+{
+    m_state.Parity = parity;
+    if (dayButtonIndex(m_state.ViewCode) >= 0)
+        DayButtonClick(m_state.ViewCode);
+    else if (m_state.ViewCode == DayOffViewCode)
+        Button8Click();
+}
+
+void TForm1::selectParityButton(int parity)
+{
+    // Only the selection follows: the radio handler would show the day again.
+    const QSignalBlocker blockFirst(m_controls.RadioButton1);
+    const QSignalBlocker blockSecond(m_controls.RadioButton2);
+    (parity == 1 ? m_controls.RadioButton1 : m_controls.RadioButton2)->setChecked(true);
+}
+
+void TForm1::showDayOff(const QString &header, bool holidays)
+{
+    m_controls.Panel32->resize(m_controls.Panel32->width(), DayOffPanelHeight);
+    m_controls.DayOffLabel->setText(holidays ? u"Каникулы"_s : u"ВЫХОДНОЙ"_s);
+    m_controls.DayOffLabel->setAccessibleName(m_controls.DayOffLabel->text());
+    m_controls.Panel32->show();
+    m_controls.Panel32->raise();
+    m_controls.ReplacementLine->hide();
+    m_state.ShownWeekday = 0;
+    m_controls.Label35->setText(header);
+    m_controls.Label36->setText(holidays ? u"Каникулы"_s : u"Выходной!!!"_s);
+    m_today->markLesson();
+}
+
+DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow) const
+{
+    // Parts read at a turn of midnight may name no date: the term has no say then.
+    if (!today.isValid())
+        return DayPlan {};
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    const Schedule schedule {m_state.Timetable, m_state.StartTimes};
+    return tomorrow ? tomorrowPlanFor(today, schedule, m_markedLessonsPerDay, calendar)
+                    : planFor(today, schedule, m_markedLessonsPerDay, calendar);
+}
+
+bool TForm1::showTermDay(const DayPlan &plan, const QString &dayOffHeader)
+{
+    if (plan.holidays) {
+        showDayOff(dayOffHeader, true);
+        return true;
+    }
+    if (!plan.replacement)
+        return false;
+    if (plan.isMoved()) {
+        // The day whose plan it follows, in that plan's week.
+        m_state.Parity = plan.parity;
+        selectParityButton(plan.parity);
+        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(plan.planDay)]);
+    } else {
+        showDayOff(dayOffHeader);
+    }
+    m_controls.ReplacementLine->setText(replacementLine(*plan.replacement));
+    m_controls.ReplacementLine->show();
+    return true;
+}
+
+void TForm1::Button8Click()
+{
+    m_state.ViewCode = DayOffViewCode;
+    m_state.TodayMode = true;
+    const quint16 day = Clock1->Day();
+    const quint16 month = Clock1->Month();
+    const quint16 year = Clock1->Year();
+    m_controls.Label21->setText(Clock1->GetDTFormat(2));
+    const quint16 dayOfWeek = Clock1->Day_Week();
+    m_state.Parity
+        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
+    m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
+    selectParityButton(m_state.Parity);
+    const DayPlan plan = plannedDay(QDate(year, month, day), false);
+    if (showTermDay(plan, u"Вы можете отдыхать - сегодня"_s)) {
+        if (plan.isDayOff())
+            m_controls.Label46->clear();
+    } else if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
+        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek)]);
+    } else {
+        showDayOff(u"Вы можете отдыхать - сегодня"_s);
+        m_controls.Label46->clear();
+    }
+}
+
+void TForm1::Button7Click()
+{
+    m_state.TodayMode = true;
+    const quint16 day = Clock1->Day();
+    const quint16 month = Clock1->Month();
+    const quint16 year = Clock1->Year();
+    const quint16 dayOfWeek = Clock1->Day_Week();
+    m_state.Parity
+        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
+    // Sunday: tomorrow begins a week of the other parity.
+    if (dayOfWeek > DayCount)
+        m_state.Parity = 3 - m_state.Parity;
+    selectParityButton(m_state.Parity);
+    if (!showTermDay(plannedDay(QDate(year, month, day), true), u"Вы можете отдыхать - завтра"_s)) {
+        if (dayOfWeek < DayCount)
+            clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]);
+        else if (dayOfWeek == DayCount)
+            showDayOff(u"Вы можете отдыхать - завтра"_s);
+        else
+            clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(1)]);
+    }
+    m_controls.Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
 }
 
 void TForm1::LessonsPerDayClick(int count)
 {
     ProgramSettings(*m_services.settings).setLessonsPerDay(count);
     for (int i = 0; i < LessonCount; ++i)
-        m_lessonsPerDayItems[i]->setChecked(i + 1 == count);
+        m_menu.lessonsPerDay[i]->setChecked(i + 1 == count);
     m_markedLessonsPerDay = count;
-    m_grid->showRows(count);
+    m_controls.grid->showRows(count);
 }
 
 void TForm1::N4Click()
@@ -258,7 +420,7 @@ void TForm1::Button10Click()
 
 void TForm1::N3Click()
 {
-    Button10->click();
+    clickFromHandler(m_controls.Button10);
 }
 
 void TForm1::N2Click()
@@ -273,14 +435,7 @@ void TForm1::N7Click()
 
 void TForm1::Button11Click()
 {
-    // With a notification area the program goes straight there. A minimise
-    // request to the window manager, withdrawn a moment later, would leave the
-    // window marked to start iconic, and the first restore would only put it
-    // back into the tray.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        minimizeToTray();
-    else
-        showMinimized();
+    m_tray->minimize();
 }
 
 void TForm1::Button9Click()
@@ -295,72 +450,34 @@ void TForm1::Exit1Click()
 
 void TForm1::Timer1Timer()
 {
-    Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
+    m_controls.Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
     if (Clock1->Sec() == 0)
-        cl1->setTime(m_services.time->now().time());
+        m_controls.cl1->setTime(m_services.time->now().time());
 }
 
 void TForm1::FormMouseMove()
 {
-    StBar1->setPanelText(PointerPanel, QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
-    m_title->rest();
+    m_controls.StBar1->setPanelText(
+        PointerPanel, QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
+    m_controls.title->rest();
 }
 
 void TForm1::LetterMouseMove(int index)
 {
-    m_title->pointerOver(index);
+    m_controls.title->pointerOver(index);
 }
 
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
-        run([this] { minimizeToTray(); });
-}
-
-void TForm1::minimizeToTray()
-{
-    // The whole program goes: the editor, About or replacements window that
-    // is open goes with the main window and comes back with it.
-    m_putAwayWithMain.clear();
-    for (int i = 0; m_secondary && i < SecondaryWindowCount; ++i)
-        if (QWidget *window = m_secondary->existing(SecondaryWindow(i)); window && window->isVisible())
-            m_putAwayWithMain.append(window);
-
-    // Without a notification area the windows are ordinary minimised
-    // windows, so that they can always be brought back.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        for (QWidget *window : std::as_const(m_putAwayWithMain))
-            window->showMinimized();
-        m_putAwayWithMain.clear();
-        return;
-    }
-    for (QWidget *window : std::as_const(m_putAwayWithMain))
-        window->hide();
-    trayIcon()->show();
-    // Hiding drops the taskbar entry; done once the minimise has settled.
-    QTimer::singleShot(0, this, [this] {
-        if (TrayIcon1->isVisible())
-            hide();
-    });
-}
-
-void TForm1::restoreFromTray()
-{
-    trayIcon()->hide();
-    for (QWidget *window : std::as_const(m_putAwayWithMain))
-        window->show();
-    m_putAwayWithMain.clear();
-    showNormal();
-    raise();
-    activateWindow();
+        runHandler(m_services, this, [this] { m_tray->minimizeToTray(); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program at once, hidden windows and all.
-    if (TrayIcon1)
-        TrayIcon1->hide();
+    m_tray->leave();
     event->accept();
     QCoreApplication::quit();
 }

@@ -1,0 +1,202 @@
+// The parts beside the main window, each on its own with the sandbox: now and
+// next on today, the "Сервис" commands, the tray presence.
+
+#include "domain/weekparity.h"
+#include "storage/programsettings.h"
+#include "support/controls.h"
+#include "support/fakes.h"
+#include "ui/main/servicecommands.h"
+#include "ui/main/todaytracker.h"
+#include "ui/main/traypresence.h"
+#include "ui/widgets/panelstatusbar.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+const QDate kWednesday(2024, 1, 10);
+const int kParity = parityOn(kWednesday, {});
+
+// Wednesday's lesson 2, "Физика" at 10:10, in this week's parity.
+Schedule wednesdayPhysics()
+{
+    Schedule schedule;
+    schedule.StartTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
+    schedule.Timetable.at(kParity, 3, 2) = TPara {u"Физика"_s, u"лекция"_s, u"418"_s};
+    return schedule;
+}
+
+struct TrackerFixture
+{
+    test::Sandbox box;
+    ScheduleShown shown {wednesdayPhysics(), LessonCount, 3, kParity};
+    TodayTracker tracker {box.services(), [this] { return shown; }, nullptr};
+
+    explicit TrackerFixture(const QTime &at = QTime(10, 30)) { box.time.set(QDateTime(kWednesday, at)); }
+};
+
+} // namespace
+
+class MainPartsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tracker_marksTodaysLessonOnly_data();
+    void tracker_marksTodaysLessonOnly();
+    void tracker_actsOnceAMinute();
+    void tracker_reminderNoServiceTookGoesBack();
+
+    void service_buildsItsCommandsIntoTheMenu();
+    void service_tellsWhatChanged();
+
+    void tray_withoutNotificationArea_minimisesTheWindows();
+};
+
+void MainPartsTest::tracker_marksTodaysLessonOnly_data()
+{
+    QTest::addColumn<int>("weekday");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("marked");
+    QTest::newRow("today in its week's parity") << 3 << kParity << 2;
+    QTest::newRow("another day") << 4 << kParity << 0;
+    QTest::newRow("the other parity") << 3 << 3 - kParity << 0;
+    QTest::newRow("the day off shown") << 0 << kParity << 0;
+}
+
+void MainPartsTest::tracker_marksTodaysLessonOnly()
+{
+    QFETCH(int, weekday);
+    QFETCH(int, parity);
+    QFETCH(int, marked);
+    TrackerFixture f;
+    f.shown.weekday = weekday;
+    f.shown.parity = parity;
+    QSignalSpy spy(&f.tracker, &TodayTracker::lessonMarked);
+    f.tracker.markLesson();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), marked);
+}
+
+void MainPartsTest::tracker_actsOnceAMinute()
+{
+    TrackerFixture f;
+    QSignalSpy hints(&f.tracker, &TodayTracker::hintChanged);
+    f.tracker.tick();
+    f.box.time.set(QDateTime(kWednesday, QTime(10, 30, 59)));
+    f.tracker.tick();
+    QCOMPARE(hints.count(), 1);
+    QVERIFY(hints.at(0).at(0).toString().contains(u"Сейчас: 2. Физика, ауд. 418"_s));
+    QCOMPARE(f.tracker.hint(), hints.at(0).at(0).toString());
+
+    f.box.time.set(QDateTime(kWednesday, QTime(11, 40)));
+    f.tracker.tick();
+    QCOMPARE(hints.count(), 2);
+    QVERIFY(!hints.at(1).at(0).toString().contains(u"Физика"_s));
+}
+
+void MainPartsTest::tracker_reminderNoServiceTookGoesBack()
+{
+    TrackerFixture f(QTime(10, 3));
+    ProgramSettings(f.box.settings).setReminderMinutes(10);
+    f.box.notifier.serviceAnswers = false;
+    QSignalSpy read(&f.tracker, &TodayTracker::reminderMinutesRead);
+    QSignalSpy notShown(&f.tracker, &TodayTracker::reminderNotShown);
+    f.tracker.tick();
+    QCOMPARE(read.count(), 1);
+    QCOMPARE(read.at(0).at(0).toInt(), 10);
+    QCOMPARE(f.box.notifier.sent.size(), 1);
+    QTRY_COMPARE(notShown.count(), 1);
+    QCOMPARE(notShown.at(0).at(0).toString(), f.box.notifier.sent.at(0).summary);
+    // Announced once: the next minute brings no second one.
+    f.box.time.set(QDateTime(kWednesday, QTime(10, 4)));
+    f.tracker.tick();
+    QCOMPARE(f.box.notifier.sent.size(), 1);
+}
+
+void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
+{
+    test::Sandbox box;
+    QWidget window;
+    QMenu service(&window);
+    service.addAction(u"до"_s)->setObjectName(u"Before"_s);
+    PanelStatusBar status({{100, Qt::AlignLeft}, {100, Qt::AlignLeft}}, &window);
+    const ServiceCommands commands(box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, &status});
+
+    QStringList names;
+    for (const QAction *action : service.actions())
+        names << (action->isSeparator() ? u"-"_s : action->objectName());
+    QCOMPARE(names,
+        QStringList({u"Before"_s, u"ExportCalendar"_s, u"PrintTimetable"_s, u"SavePdf"_s, u"WeekType"_s,
+            u"TermReplacements"_s, u"TermDates"_s, u"FollowTerm"_s, u"-"_s, u"RemindMenu"_s,
+            u"LessonLengthItem"_s}));
+}
+
+void MainPartsTest::service_tellsWhatChanged()
+{
+    test::Sandbox box;
+    QWidget window;
+    QMenu service(&window);
+    ServiceCommands commands(box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, nullptr});
+    QSignalSpy rule(&commands, &ServiceCommands::weekRuleChanged);
+    QSignalSpy length(&commands, &ServiceCommands::lessonLengthChanged);
+    QSignalSpy remind(&commands, &ServiceCommands::reminderChanged);
+    QSignalSpy term(&commands, &ServiceCommands::termChanged);
+
+    box.dialogs.anchorAnswers.enqueue(std::nullopt);
+    box.dialogs.anchorAnswers.enqueue(WeekAnchor {kWednesday, 2});
+    test::trigger(&window, u"WeekType"_s); // cancelled
+    test::trigger(&window, u"WeekType"_s);
+    QCOMPARE(rule.count(), 1);
+    QCOMPARE(ProgramSettings(box.settings).weekAnchor().monday, kWednesday.addDays(-2));
+
+    box.dialogs.lessonLengthAnswers.enqueue(50);
+    test::trigger(&window, u"LessonLengthItem"_s);
+    QCOMPARE(length.count(), 1);
+    QCOMPARE(ProgramSettings(box.settings).lessonLength(), 50);
+
+    test::trigger(&window, u"Remind15"_s);
+    QCOMPARE(remind.count(), 1);
+    QCOMPARE(ProgramSettings(box.settings).reminderMinutes(), 15);
+    QVERIFY(test::child<QAction>(&window, u"Remind15"_s)->isChecked());
+
+    test::trigger(&window, u"FollowTerm"_s);
+    box.dialogs.termAnswers.enqueue(std::nullopt);
+    test::trigger(&window, u"TermDates"_s); // cancelled
+    QCOMPARE(term.count(), 1);
+    QVERIFY(!ProgramSettings(box.settings).followsTerm());
+    QVERIFY(box.dialogs.errors.isEmpty());
+}
+
+void MainPartsTest::tray_withoutNotificationArea_minimisesTheWindows()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("a notification area answers here");
+    test::Sandbox box;
+    QMainWindow window;
+    QWidget editor;
+    TrayPresence tray(box.services(), &window, [] { return u"Расписание"_s; });
+    ExistingWindows windows(&editor, nullptr, nullptr);
+    tray.setSecondaryWindows(&windows);
+    window.show();
+    editor.show();
+
+    tray.minimize();
+    QVERIFY(window.isMinimized());
+    tray.minimizeToTray();
+    QVERIFY(editor.isMinimized());
+    tray.setHint(u"Сейчас: 1. Физика"_s);
+    tray.showBalloon(u"Через 5 минут: Физика"_s, QString());
+    QVERIFY(!window.findChild<QSystemTrayIcon *>());
+}
+
+QTEST_MAIN(MainPartsTest)
+#include "tst_mainparts.moc"

@@ -1,0 +1,175 @@
+// The main window's controls, built from the tables of its layout.
+
+#include "ui/main/mainlayout.h"
+
+#include "ui/common/controlkit.h"
+#include "ui/main/lessongrid.h"
+#include "ui/main/titleletters.h"
+#include "ui/widgets/analogclock.h"
+#include "ui/widgets/flatbutton.h"
+#include "ui/widgets/panelstatusbar.h"
+#include "ui/widgets/rotatedlabel.h"
+#include "ui/widgets/wholebuttons.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <iterator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+QString text(const char16_t *table)
+{
+    return table ? QString::fromUtf16(table) : QString();
+}
+
+template<typename Control> ControlRow<Control> row(const LaidOutControl &control, Control **member = nullptr)
+{
+    return {text(control.name), control.place, text(control.caption), member};
+}
+
+} // namespace
+
+MainControls::MainControls() = default;
+MainControls::MainControls(MainControls &&) noexcept = default;
+MainControls &MainControls::operator=(MainControls &&) noexcept = default;
+MainControls::~MainControls() = default;
+
+QWidget *setUpMainWindow(QMainWindow *window)
+{
+    window->setWindowTitle(text(kWindowCaption));
+    auto *client = new QWidget(window);
+    client->setObjectName(u"Form1"_s);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFont(mainWindowFont(kWindowFont));
+    window->setCentralWidget(client);
+    // Single border, no maximise box, not resizable.
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return client;
+}
+
+void centreOnScreen(QMainWindow *window)
+{
+    window->adjustSize();
+    window->move(window->screen()->availableGeometry().center() - window->rect().center());
+}
+
+MainControls buildMainLayout(QWidget *client)
+{
+    MainControls c;
+    QLabel **const greenMembers[] = {nullptr, &c.Label21, &c.Label35, &c.Label36, &c.Label46, &c.Label24};
+    static_assert(std::size(greenMembers) == std::size(kGreenLabels));
+    for (std::size_t i = 0; i < std::size(kGreenLabels); ++i) {
+        QLabel *label = build(client, row(kGreenLabels[i], greenMembers[i]));
+        label->setFont(mainWindowFont(kGreenLabelFont));
+        setTextColor(label, kGreen);
+    }
+
+    auto *group = build(client, row<QGroupBox>(kParityGroup));
+    build<QRadioButton, WholeRadioButton>(group, row(kParityRadios[0], &c.RadioButton1));
+    build<QRadioButton, WholeRadioButton>(group, row(kParityRadios[1], &c.RadioButton2));
+    c.RadioButton1->setChecked(true);
+
+    QPushButton **const commands[] = {&c.Button8, &c.Button7, &c.Button10, &c.Button11, &c.Button9};
+    static_assert(std::size(commands) == std::size(kCommandButtons));
+    for (std::size_t i = 0; i < std::size(kCommandButtons); ++i)
+        build(client, row(kCommandButtons[i], commands[i]));
+
+    // The day buttons, in the panel's order from top to bottom.
+    auto *dayPanel = makePanel(client, text(kDayPanel.name), kDayPanel.place, QFrame::Sunken);
+    for (int i = 0; i < DayCount; ++i) {
+        const DayButtonRow &day = kDayButtons[i];
+        QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
+        place(button, numberedName(u"Button", day.number), day.normalPlace());
+        button->setText(QString::fromUtf16(day.caption));
+        button->setFont(mainWindowFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
+        button->setAccessibleName(QString::fromUtf16(day.fullName));
+        c.dayButtons[i] = button;
+    }
+
+    c.grid = std::make_unique<LessonGrid>(client);
+
+    c.Panel32 = makePanel(client, text(kDayOffPanel.name), kDayOffPanel.place, QFrame::Sunken);
+    c.Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
+    c.Panel32->hide();
+    c.DayOffLabel = place(new RotatedLabel(c.Panel32), text(kDayOffBanner.name), kDayOffBanner.place);
+    c.DayOffLabel->setText(text(kDayOffBanner.caption));
+    c.DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
+    c.DayOffLabel->setFont(mainWindowFont(kDayOffFont));
+    setTextColor(c.DayOffLabel, Qt::red);
+
+    c.ReplacementLine = build(client, row<QLabel>(kReplacementLine));
+    c.ReplacementLine->setWordWrap(true);
+    c.ReplacementLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColor(c.ReplacementLine, kGreen);
+    c.ReplacementLine->hide();
+
+    c.fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
+    c.fsBitBtn1->setText(text(kReloadButton.caption));
+    c.fsBitBtn1->setAccessibleName(text(kReloadButton.caption));
+
+    c.cl1 = place(new AnalogClock(client), text(kClockFace.name), kClockFace.place);
+    c.cl1->setAccessibleName(text(kClockFace.caption));
+
+    c.title = std::make_unique<TitleLetters>(client);
+
+    QList<PanelStatusBar::Panel> panels;
+    for (const StatusPanelLook &look : kStatusPanels)
+        panels.append({look.width, look.alignment});
+    c.StBar1 = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place);
+    for (int i = 0; i < int(std::size(kStatusPanels)); ++i)
+        c.StBar1->panel(i)->setAccessibleDescription(text(kStatusPanels[i].role));
+
+    // Lessons, start times and file names are shown as they are, never read as markup.
+    for (QLabel *label : client->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    return c;
+}
+
+MainMenu buildMainMenu(QMenuBar *bar)
+{
+    const auto item = [](QMenu *menu, const QString &name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    MainMenu m;
+    bar->setObjectName(u"MainMenu1"_s);
+    // Alt+Ф and Alt+П open the menus from the keyboard.
+    QMenu *file = bar->addMenu(text(kMenuTitles[0]));
+    m.N3 = item(file, u"N3"_s, u"Редактор"_s);
+    QMenu *perDay = file->addMenu(u"Занятий в день"_s);
+    perDay->menuAction()->setObjectName(u"N6"_s);
+    for (int count = 1; count <= LessonCount; ++count) {
+        QAction *action = item(perDay, numberedName(u"N", count * 10 + 1), QString::number(count));
+        action->setCheckable(true);
+        m.lessonsPerDay[count - 1] = action;
+    }
+    m.N4 = item(file, u"N4"_s, u"Файл по умолчанию"_s);
+    m.Exit1 = item(file, u"Exit1"_s, u"Выход"_s);
+    m.N7 = item(file, u"N7"_s, u"Переносы"_s);
+    m.N7->setVisible(false);
+    // Additions to the original program have a menu of their own, so the
+    // original menus stay as they are.
+    m.service = bar->addMenu(text(kMenuTitles[1]));
+    m.service->menuAction()->setObjectName(u"ServiceMenu"_s);
+    QMenu *help = bar->addMenu(text(kMenuTitles[2]));
+    m.N2 = item(help, u"N2"_s, u"О Программе"_s);
+    return m;
+}
+
+} // namespace zlv

@@ -1,0 +1,293 @@
+#include "ui/main/servicecommands.h"
+
+#include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
+#include "exporters/calendarexport.h"
+#include "print/timetableprint.h"
+#include "storage/ownfiles.h"
+#include "storage/programsettings.h"
+#include "storage/schedulefile.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/errorbox.h"
+#include "ui/main/mainlayout.h"
+#include "ui/widgets/panelstatusbar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv {
+namespace {
+
+struct ServiceCommand
+{
+    const char16_t *name;
+    const char16_t *text;
+    void (ServiceCommands::*handler)();
+};
+
+constexpr ServiceCommand kServiceCommands[] = {
+    {u"ExportCalendar", u"&Экспорт в календарь…", &ServiceCommands::ExportCalendarClick},
+    {u"PrintTimetable", u"&Печать…", &ServiceCommands::PrintClick},
+    {u"SavePdf", u"&Сохранить в PDF…", &ServiceCommands::SavePdfClick},
+    {u"WeekType", u"&Чётность недель…", &ServiceCommands::WeekTypeClick},
+    {u"TermReplacements", u"Переносы и пра&здники…", &ServiceCommands::TermReplacementsClick},
+    {u"TermDates", u"Се&местр…", &ServiceCommands::TermDatesClick},
+};
+
+struct RemindItem
+{
+    int minutes;
+    const char16_t *name;
+    const char16_t *caption;
+};
+constexpr RemindItem kRemindItems[] = {
+    {0, u"Remind0", u"Не напоминать"},
+    {5, u"Remind5", u"За 5 минут"},
+    {10, u"Remind10", u"За 10 минут"},
+    {15, u"Remind15", u"За 15 минут"},
+};
+
+// The name offered for an export: the schedule file's, with the export's
+// extension, in the current folder.
+QString offeredName(const QString &scheduleFile, const QString &extension)
+{
+    return QFileInfo(scheduleFile).completeBaseName() + u'.' + extension;
+}
+
+// A name typed without any extension gets the export's, so that calendar
+// programs and viewers recognise the file.
+QString withExtension(const QString &path, const QString &extension)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + extension : path;
+}
+
+// How long the status bar says where an export went.
+constexpr int SavedMessageMs = 15000;
+
+QString savedPlace(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Two anchors that are not set are both the built-in rule.
+bool sameRule(const WeekAnchor &a, const WeekAnchor &b)
+{
+    if (!a.isSet() || !b.isSet())
+        return a.isSet() == b.isSet();
+    return a.monday == b.monday && a.parity == b.parity;
+}
+
+} // namespace
+
+ServiceCommands::ServiceCommands(
+    const Services &services, QWidget *window, QMenu *service, const ServiceContext &context)
+    : QObject(window)
+    , m_services(services)
+    , m_window(window)
+    , m_context(context)
+{
+    for (const ServiceCommand &command : kServiceCommands)
+        addCommand(service, command.name, command.text, command.handler);
+    m_followTerm = service->addAction(u"&Учитывать переносы и праздники"_s);
+    m_followTerm->setObjectName(u"FollowTerm"_s);
+    m_followTerm->setCheckable(true);
+    m_followTerm->setChecked(true);
+    connectHandler(m_services, m_window, m_followTerm, &QAction::triggered, [this] {
+        // The menu ticks the item by itself; the stored choice alone decides the mark.
+        m_followTerm->setChecked(!m_followTerm->isChecked());
+        FollowTermClick();
+    });
+    connectHandler(m_services, m_window, service, &QMenu::aboutToShow,
+        [this] { m_followTerm->setChecked(ProgramSettings(*m_services.settings).followsTerm()); });
+
+    service->addSeparator();
+    QMenu *remind = service->addMenu(u"&Напоминать о занятиях"_s);
+    remind->menuAction()->setObjectName(u"RemindMenu"_s);
+    auto *group = new QActionGroup(remind);
+    for (int i = 0; i < int(std::size(kRemindItems)); ++i) {
+        QAction *item = remind->addAction(QString::fromUtf16(kRemindItems[i].caption));
+        item->setObjectName(QString::fromUtf16(kRemindItems[i].name));
+        item->setCheckable(true);
+        group->addAction(item);
+        m_remindItems[i] = item;
+        connectHandler(
+            m_services, m_window, item, &QAction::triggered, [this, minutes = kRemindItems[i].minutes] {
+                // The group ticks the item by itself; the handler alone decides the marks.
+                setReminderMarks(m_markedRemind);
+                RemindClick(minutes);
+            });
+    }
+    setReminderMarks(0);
+    connectHandler(m_services, m_window, remind, &QMenu::aboutToShow,
+        [this] { setReminderMarks(ProgramSettings(*m_services.settings).reminderMinutes()); });
+
+    addCommand(service, u"LessonLengthItem", u"&Длительность занятия…", &ServiceCommands::LessonLengthClick);
+}
+
+QAction *ServiceCommands::addCommand(
+    QMenu *menu, const char16_t *name, const char16_t *text, void (ServiceCommands::*handler)())
+{
+    QAction *action = menu->addAction(QString::fromUtf16(text));
+    action->setObjectName(QString::fromUtf16(name));
+    connectHandler(
+        m_services, m_window, action, &QAction::triggered, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+void ServiceCommands::setReminderMarks(int minutes)
+{
+    for (int i = 0; i < int(std::size(kRemindItems)); ++i)
+        m_remindItems[i]->setChecked(kRemindItems[i].minutes == minutes);
+    m_markedRemind = minutes;
+}
+
+Schedule ServiceCommands::currentSchedule() const
+{
+    // Read afresh, so that what the editor saved is exported without a reload.
+    return Schedule::fromValues(schedulefile::read(m_context.scheduleFile()));
+}
+
+print::Page ServiceCommands::printedPage() const
+{
+    return {currentSchedule(), ProgramSettings(*m_services.settings).lessonsPerDay(),
+        m_context.scheduleFile(), m_services.time->now().date()};
+}
+
+void ServiceCommands::ExportCalendarClick()
+{
+    // A schedule file that cannot be read is reported before any question.
+    Schedule schedule = currentSchedule();
+    const ProgramSettings settings(*m_services.settings);
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
+    const int storedLength = settings.lessonLength();
+    ExportQuestion question {{range.from, range.to, storedLength, 0}, calendar.anchor, &ics::rangeProblem};
+    const std::optional<ExportRequest> asked = m_services.dialogs->askExport(m_window, question);
+    if (!asked)
+        return;
+    if (asked->lengthMinutes != storedLength)
+        settings.setLessonLength(asked->lengthMinutes);
+    const QString path = m_services.dialogs->saveFileName(m_window,
+        {u"Экспорт в календарь"_s, u"Календарь|*.ics"_s, offeredName(m_context.scheduleFile(), u"ics"_s)});
+    if (path.isEmpty())
+        return;
+
+    const QString target = withExtension(path, u"ics"_s);
+    refuseOwnFile(target, m_context.scheduleFile(), *m_services.settings);
+
+    ics::Request request;
+    request.schedule = std::move(schedule);
+    request.lessonsPerDay = settings.lessonsPerDay();
+    request.calendar = calendar;
+    request.range = {asked->from, asked->to};
+    request.lessonLength = asked->lengthMinutes;
+    request.reminderMinutes = asked->reminderMinutes;
+    const ics::Result result = ics::write(target, request);
+    m_context.status->showMessage(ScheduleFilePanel,
+        u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
+        SavedMessageMs);
+    if (const QString notice = result.notice(); !notice.isEmpty())
+        m_services.dialogs->showWarning(m_window, applicationTitle(), notice);
+}
+
+void ServiceCommands::PrintClick()
+{
+    const print::Page page = printedPage();
+    m_services.dialogs->showPrintPreview(
+        m_window, print::pageLayout(), [page](QPrinter *printer) { print::render(*printer, page); });
+}
+
+void ServiceCommands::SavePdfClick()
+{
+    const print::Page page = printedPage();
+    const QString path = m_services.dialogs->saveFileName(
+        m_window, {u"Сохранить в PDF"_s, u"PDF|*.pdf"_s, offeredName(m_context.scheduleFile(), u"pdf"_s)});
+    if (path.isEmpty())
+        return;
+    const QString target = withExtension(path, u"pdf"_s);
+    refuseOwnFile(target, m_context.scheduleFile(), *m_services.settings);
+    print::writePdf(target, page);
+    m_context.status->showMessage(
+        ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(target), SavedMessageMs);
+}
+
+void ServiceCommands::WeekTypeClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const WeekAnchor stored = settings.weekAnchor();
+    const std::optional<WeekAnchor> answer
+        = m_services.dialogs->askWeekAnchor(m_window, stored, m_services.time->now().date());
+    if (!answer)
+        return;
+    // The week is kept by its Monday, whichever of its days was named.
+    const WeekAnchor chosen
+        = answer->isSet() ? WeekAnchor {mondayOf(answer->monday), answer->parity} : WeekAnchor {};
+    if (sameRule(chosen, stored))
+        return;
+    settings.setWeekAnchor(chosen);
+    // Today's type is what the day view and every later day button show as
+    // this week's word: it is worked out again at once, as at start-up.
+    emit weekRuleChanged();
+}
+
+void ServiceCommands::RemindClick(int minutes)
+{
+    ProgramSettings(*m_services.settings).setReminderMinutes(minutes);
+    setReminderMarks(minutes);
+    emit reminderChanged();
+}
+
+void ServiceCommands::LessonLengthClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const std::optional<int> minutes = m_services.dialogs->lessonLength(m_window, settings.lessonLength());
+    if (!minutes)
+        return;
+    settings.setLessonLength(*minutes);
+    emit lessonLengthChanged();
+}
+
+void ServiceCommands::TermReplacementsClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const std::optional<QList<StoredReplacement>> kept = m_services.dialogs->editReplacements(
+        m_window, {settings.storedReplacements(), m_services.time->now().date(), settings.termDates()});
+    if (!kept)
+        return;
+    settings.writeReplacements(*kept);
+    emit termChanged();
+}
+
+void ServiceCommands::TermDatesClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const TermDates stored = settings.termDates();
+    const std::optional<TermDates> chosen
+        = m_services.dialogs->askTermDates(m_window, stored, m_services.time->now().date());
+    if (!chosen)
+        return;
+    const bool same = chosen->isSet() == stored.isSet()
+        && (!stored.isSet() || (chosen->first == stored.first && chosen->last == stored.last));
+    if (same)
+        return;
+    settings.setTermDates(*chosen);
+    emit termChanged();
+}
+
+void ServiceCommands::FollowTermClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const bool follows = !settings.followsTerm();
+    settings.setFollowsTerm(follows);
+    m_followTerm->setChecked(follows);
+    emit termChanged();
+}
+
+} // namespace zlv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "domain/dayplan.h"
+#include "domain/reminders.h"
+#include "ui/common/services.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace zlv {
+
+// What the main window shows: the schedule as it has loaded it and the day
+// on the screen.
+struct ScheduleShown
+{
+    Schedule schedule;
+    int lessonsPerDay = 0; // as marked in the menu
+    int weekday = 0; // 1 Monday .. 6 Saturday; 0 while the day off is shown
+    int parity = 0; // of the lessons shown
+};
+
+// Now and next on the real today: the lesson in progress on the grid, the
+// tray icon's hint and the reminders before each lesson. It reads the date
+// from the time source and the lessons from what the window shows, never
+// from the window's labels.
+class TodayTracker final : public QObject
+{
+    Q_OBJECT
+
+public:
+    TodayTracker(const Services &services, std::function<ScheduleShown()> shown, QObject *parent);
+
+    // The one-second tick: acts at each minute's turn.
+    void tick();
+    // The day shown changed: the mark follows.
+    void markLesson();
+    // The lesson length changed: the mark and the hint follow.
+    void refresh();
+    // The reminder choice changed: a lesson whose reminder time has come is
+    // announced now.
+    void remindNow();
+    // The tray icon's hint for now.
+    QString hint() const;
+
+signals:
+    // The lesson in progress on the day shown; 0 none.
+    void lessonMarked(int lesson);
+    void hintChanged(const QString &hint);
+    // The stored reminder choice, as each check reads it.
+    void reminderMinutesRead(int minutes);
+    // A reminder that no notification service took.
+    void reminderNotShown(const QString &summary, const QString &body);
+
+private:
+    struct Today;
+    Today today() const;
+    void markLesson(const Today &today);
+    void remind(const Today &today);
+
+    Services m_services;
+    std::function<ScheduleShown()> m_shown;
+    LessonReminders m_reminders;
+    QDateTime m_minute; // the minute the tick last acted on
+};
+
+} // namespace zlv
