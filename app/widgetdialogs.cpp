@@ -100,7 +100,8 @@ std::optional<QList<StoredReplacement>> WidgetDialogs::editReplacements(
     return dialog.entries();
 }
 
-std::optional<TermDates> WidgetDialogs::askTermDates(QWidget *parent, const TermDates &current, const QDate &today)
+std::optional<TermDates> WidgetDialogs::askTermDates(
+    QWidget *parent, const TermDates &current, const QDate &today)
 {
     TermDialog dialog(current, today, parent);
     if (dialog.exec() != QDialog::Accepted)

@@ -19,7 +19,8 @@ public:
         QWidget *parent, const WeekAnchor &current, const QDate &today) override;
     std::optional<QList<StoredReplacement>> editReplacements(
         QWidget *parent, const ReplacementsQuestion &question) override;
-    std::optional<TermDates> askTermDates(QWidget *parent, const TermDates &current, const QDate &today) override;
+    std::optional<TermDates> askTermDates(
+        QWidget *parent, const TermDates &current, const QDate &today) override;
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 };
 

@@ -26,8 +26,8 @@ struct MonthDay
     int month;
     int day;
 };
-constexpr MonthDay kFixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 23},
-    {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
+constexpr MonthDay kFixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8},
+    {2, 23}, {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
 
 } // namespace
 

@@ -43,7 +43,8 @@ struct StoredReplacement
     bool operator==(const StoredReplacement &other) const
     {
         return entry == other.entry && dateText == other.dateText && dayText == other.dayText
-            && parityText == other.parityText && readable == other.readable && replacement == other.replacement;
+            && parityText == other.parityText && readable == other.readable
+            && replacement == other.replacement;
     }
     bool operator!=(const StoredReplacement &other) const { return !(*this == other); }
 };

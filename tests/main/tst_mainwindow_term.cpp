@@ -2,13 +2,13 @@
 // Today, Tomorrow, the lesson mark and the reminders through the main window
 // in a term with holidays and moved days.
 
-#include "ui/widgets/rotatedlabel.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 #include "ui/main/mainwindow.h"
+#include "ui/widgets/rotatedlabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -135,7 +135,8 @@ void MainWindowTermTest::todayTomorrow()
     QCOMPARE((QStringList {f.text(u"Label35"_s), f.text(u"Label36"_s), f.text(u"Label46"_s)}), header);
     // The radio buttons follow the week named, that of the lessons shown.
     if (!header[2].isEmpty())
-        QVERIFY(test::child<QRadioButton>(f.window.get(), header[2] == u"числитель" ? u"RadioButton1"_s : u"RadioButton2"_s)
+        QVERIFY(test::child<QRadioButton>(
+            f.window.get(), header[2] == u"числитель" ? u"RadioButton1"_s : u"RadioButton2"_s)
                     ->isChecked());
     QCOMPARE(f.visible(u"Panel32"_s), !banner.isEmpty());
     if (!banner.isEmpty())

@@ -4,8 +4,8 @@
 #include "exporters/calendarexport.h"
 #include "support/controls.h"
 #include "support/fakes.h"
-#include "support/termfixture.h"
 #include "support/sampletimetable.h"
+#include "support/termfixture.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
@@ -179,8 +179,8 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
             u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
-            u"FollowTerm &Учитывать переносы и праздники"_s, u" "_s,
-            u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s}));
+            u"FollowTerm &Учитывать переносы и праздники"_s, u" "_s, u"RemindMenu &Напоминать о занятиях"_s,
+            u"LessonLengthItem &Длительность занятия…"_s}));
 }
 
 void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength()

@@ -344,7 +344,8 @@ void ReplacementsDialogTest::laterRun_startsWithStoredEntries_firstOkKeepsThem()
 {
     // Dates are written in the Russian form whatever the system's locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto russianAgain = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); });
+    const auto russianAgain
+        = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); });
     m_sandbox->write(u"zlv1.ini"_s, test::termSettingsFile());
     TForm4 form(m_sandbox->services());
     form.show();
@@ -364,8 +365,8 @@ void ReplacementsDialogTest::laterRun_startsWithStoredEntries_firstOkKeepsThem()
     // Unreadable entries stay as they were, so that the dialog of the term lists them.
     QCOMPARE(zam,
         zamSection({{u"04.11.2027"_s, 7, 1}, {u"06.11.2027"_s, 1, 2}, {u"08.11.2027"_s, 7, 2},
-            {u"31.02.2027"_s, 1, 1}, {u"05.11.2027"_s, 9, 1}, {u"30.12.1899"_s, 0, 0}, {u"13.11.2027"_s, 3, 1},
-            {u"13.11.2027"_s, 2, 2}, {u"20.11.2027"_s, 1, 1}}));
+            {u"31.02.2027"_s, 1, 1}, {u"05.11.2027"_s, 9, 1}, {u"30.12.1899"_s, 0, 0},
+            {u"13.11.2027"_s, 3, 1}, {u"13.11.2027"_s, 2, 2}, {u"20.11.2027"_s, 1, 1}}));
 
     // Changed meanwhile by the dialog of the term: shown again, it holds what is stored now.
     StoredReplacement holiday;

@@ -9,8 +9,8 @@
 #include "ui/termdialog/termdialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -102,7 +102,8 @@ void TermDialogsTest::editor_addChangeRemove_dateTwiceKeepsTheLater()
     QCOMPARE(test::child<QDateEdit>(&e.dialog, u"ReplacementDate"_s)->date(), QDate(2027, 11, 4));
     e.enter(QDate(2027, 11, 5), 2, 2);
     e.click(u"ChangeReplacement"_s);
-    QCOMPARE(e.lines(), (QStringList {u"05.11.2027 → вторник, знаменатель"_s, u"06.11.2027 → среда, числитель"_s}));
+    QCOMPARE(e.lines(),
+        (QStringList {u"05.11.2027 → вторник, знаменатель"_s, u"06.11.2027 → среда, числитель"_s}));
     // Changed to a date that another entry has: that one goes.
     e.enter(QDate(2027, 11, 6), Replacement::DayOff);
     e.click(u"ChangeReplacement"_s);

@@ -89,7 +89,8 @@ public:
         = 0;
     // "Семестр", opened on the stored term: the term to keep (not set: no
     // term), or nothing when cancelled.
-    virtual std::optional<TermDates> askTermDates(QWidget *parent, const TermDates &current, const QDate &today)
+    virtual std::optional<TermDates> askTermDates(
+        QWidget *parent, const TermDates &current, const QDate &today)
         = 0;
     // The print preview with its print button, on pages of the given layout.
     // A failure of the painter closes the preview and is thrown from here.

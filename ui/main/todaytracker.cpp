@@ -45,8 +45,7 @@ void TodayTracker::markLesson(const Today &t)
 {
     // Only the plan that today follows, its weekday in its parity, shows what is on now.
     int lesson = 0;
-    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.planDay
-        && t.shown.parity == t.plan.parity) {
+    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.planDay && t.shown.parity == t.plan.parity) {
         if (const auto &on = nowAndNext(t.plan, t.lessonMinutes, t.now).current)
             lesson = on->row.number;
     }

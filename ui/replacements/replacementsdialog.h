@@ -37,7 +37,6 @@ public:
     // cannot be read keeps its place and is written back as it was.
     void readStored();
 
-
     // The date text of the list and of the settings file: the Russian short
     // form, whatever the system's locale, so that the entries read back.
     static QString dateText(const QDate &date);

@@ -135,7 +135,8 @@ ReplacementsEditor::ReplacementsEditor(
 QString ReplacementsEditor::entryText(const StoredReplacement &entry)
 {
     if (!entry.readable)
-        return u"не читается: «%1», день «%2», неделя «%3»"_s.arg(entry.dateText, entry.dayText, entry.parityText);
+        return u"не читается: «%1», день «%2», неделя «%3»"_s.arg(
+            entry.dateText, entry.dayText, entry.parityText);
     return ProgramSettings::replacementDateText(entry.replacement.Date) + u" → "_s
         + replacementText(entry.replacement);
 }

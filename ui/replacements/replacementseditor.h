@@ -29,8 +29,8 @@ public:
     // The stored entries (empty ones are left out), today for the date field,
     // and the term the holidays are offered for (the current half-year when
     // it is not set).
-    ReplacementsEditor(
-        const QList<StoredReplacement> &stored, const QDate &today, const TermDates &term, QWidget *parent = nullptr);
+    ReplacementsEditor(const QList<StoredReplacement> &stored, const QDate &today, const TermDates &term,
+        QWidget *parent = nullptr);
 
     // The entries as they stand, in order; unreadable ones that were kept come
     // back as they were read.
