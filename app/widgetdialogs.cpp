@@ -1,6 +1,7 @@
 #include "app/widgetdialogs.h"
 
 #include "ui/exportdialog/exportdialog.h"
+#include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
 #include "ui/replacements/replacementseditor.h"
@@ -80,6 +81,14 @@ std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const Exp
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.request();
+}
+
+std::optional<ScheduleValues> WidgetDialogs::askImport(QWidget *parent, const ImportQuestion &question)
+{
+    ImportDialog dialog(question, *this, parent);
+    if (dialog.exec() != QDialog::Accepted || !dialog.imported())
+        return std::nullopt;
+    return dialog.imported()->values;
 }
 
 std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(

@@ -21,6 +21,7 @@ public:
         QWidget *parent, const ReplacementsQuestion &question) override;
     std::optional<TermDates> askTermDates(
         QWidget *parent, const TermDates &current, const QDate &today) override;
+    std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question) override;
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 };
 

@@ -68,6 +68,10 @@ public:
     {
         return {};
     }
+    std::optional<zlv::ScheduleValues> askImport(QWidget *, const zlv::ImportQuestion &) override
+    {
+        return {};
+    }
     void showPrintPreview(QWidget *, const QPageLayout &, const zlv::PagePainter &) override { }
 
 private:

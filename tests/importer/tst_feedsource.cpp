@@ -1,89 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importer/feedsource.h"
 #include "storage/fileerror.h"
+#include "support/feedserver.h"
 
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QSslServer>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
+using test::FeedServer;
 
 namespace {
 
 const QByteArray kCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
-
-QByteArray response(const QByteArray &status, const QByteArray &headers, const QByteArray &body)
-{
-    return "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
-}
-
-// Answers each request by its path on 127.0.0.1, plain or over TLS; an empty
-// answer keeps the connection open and says nothing.
-class FeedServer
-{
-public:
-    using Answer = std::function<QByteArray(const QByteArray &path)>;
-
-    explicit FeedServer(Answer answer, const QSslConfiguration *tls = nullptr)
-        : m_answer(std::move(answer))
-    {
-        if (tls) {
-            auto *server = new QSslServer;
-            server->setSslConfiguration(*tls);
-            m_server.reset(server);
-        } else {
-            m_server.reset(new QTcpServer);
-        }
-        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(), [this] {
-            while (QTcpSocket *socket = m_server->nextPendingConnection())
-                serve(socket);
-        });
-        m_server->listen(QHostAddress::LocalHost);
-    }
-
-    QString address(const QString &scheme, const QString &path) const
-    {
-        return u"%1://127.0.0.1:%2%3"_s.arg(scheme).arg(m_server->serverPort()).arg(path);
-    }
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            QByteArray &request = m_requests[socket];
-            request += socket->readAll();
-            if (!request.contains("\r\n\r\n"))
-                return;
-            const QByteArray answer = m_answer(request.split(' ').value(1));
-            m_requests.remove(socket);
-            if (answer.isEmpty())
-                return;
-            socket->write(answer);
-            socket->disconnectFromHost();
-        });
-    }
-
-    Answer m_answer;
-    std::unique_ptr<QTcpServer> m_server;
-    QHash<QTcpSocket *, QByteArray> m_requests;
-};
 
 // /r5 redirects to /r4 and so on down to /r0, which is the calendar.
 QByteArray redirectsThenCalendar(const QByteArray &path)
 {
     const int left = path.mid(2).toInt();
     if (left == 0)
-        return response("200 OK", "Content-Type: text/calendar\r\n", kCalendar);
-    return response("302 Found", "Location: /r" + QByteArray::number(left - 1) + "\r\n", {});
+        return test::httpResponse("200 OK", "Content-Type: text/calendar\r\n", kCalendar);
+    return test::httpResponse("302 Found", "Location: /r" + QByteArray::number(left - 1) + "\r\n", {});
 }
 
 QString fetchError(const QString &source, const import::FetchLimits &limits = {})
@@ -181,13 +122,13 @@ void FeedSourceTest::refusedFeeds_data()
     QTest::newRow("six redirects") << FeedServer::Answer(redirectsThenCalendar) << usual
                                    << u"больше 5 перенаправлений"_s;
     QTest::newRow("not found") << FeedServer::Answer([](const QByteArray &) {
-        return response("404 Not Found", "Content-Length: 0\r\n", {});
+        return test::httpResponse("404 Not Found", "Content-Length: 0\r\n", {});
     }) << usual << u"сервер ответил 404 Not Found"_s;
     QTest::newRow("announced as over 10 MB") << FeedServer::Answer([](const QByteArray &) {
-        return response("200 OK", "Content-Length: 10485761\r\n", kCalendar);
+        return test::httpResponse("200 OK", "Content-Length: 10485761\r\n", kCalendar);
     }) << usual << u"календарь больше 10 МБ"_s;
     QTest::newRow("over 10 MB without a length") << FeedServer::Answer([](const QByteArray &) {
-        return response("200 OK", {}, kCalendar + QByteArray(10 * 1024 * 1024, 'x'));
+        return test::httpResponse("200 OK", {}, kCalendar + QByteArray(10 * 1024 * 1024, 'x'));
     }) << usual << u"календарь больше 10 МБ"_s;
     QTest::newRow("silent") << FeedServer::Answer([](const QByteArray &) { return QByteArray(); }) << 300
                             << u"сервер не ответил за 0.3 с"_s;
@@ -209,7 +150,7 @@ void FeedSourceTest::refusedFeeds()
 
 void FeedSourceTest::webcalIsReadOverTls()
 {
-    FeedServer server([](const QByteArray &) { return response("200 OK", {}, kCalendar); }, &m_tls);
+    FeedServer server([](const QByteArray &) { return test::httpResponse("200 OK", {}, kCalendar); }, &m_tls);
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
     const QSslConfiguration before = trusting;
     trusting.addCaCertificate(m_certificate);
@@ -220,7 +161,7 @@ void FeedSourceTest::webcalIsReadOverTls()
 
 void FeedSourceTest::untrustedCertificateIsAnError()
 {
-    FeedServer server([](const QByteArray &) { return response("200 OK", {}, kCalendar); }, &m_tls);
+    FeedServer server([](const QByteArray &) { return test::httpResponse("200 OK", {}, kCalendar); }, &m_tls);
     const QString error = fetchError(server.address(u"https"_s, u"/feed.ics"_s));
     QVERIFY2(error.contains(u"сертификат сервера не заслуживает доверия"_s), qPrintable(error));
 }

@@ -129,15 +129,16 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
     QMenu service(&window);
     service.addAction(u"до"_s)->setObjectName(u"Before"_s);
     PanelStatusBar status({{100, Qt::AlignLeft}, {100, Qt::AlignLeft}}, &window);
-    const ServiceCommands commands(box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, &status});
+    const ServiceCommands commands(
+        box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, &status, {}});
 
     QStringList names;
     for (const QAction *action : service.actions())
         names << (action->isSeparator() ? u"-"_s : action->objectName());
     QCOMPARE(names,
         QStringList({u"Before"_s, u"ExportCalendar"_s, u"PrintTimetable"_s, u"SavePdf"_s, u"WeekType"_s,
-            u"TermReplacements"_s, u"TermDates"_s, u"FollowTerm"_s, u"-"_s, u"RemindMenu"_s,
-            u"LessonLengthItem"_s}));
+            u"TermReplacements"_s, u"TermDates"_s, u"ImportCalendar"_s, u"FollowTerm"_s, u"-"_s,
+            u"RemindMenu"_s, u"LessonLengthItem"_s}));
 }
 
 void MainPartsTest::service_tellsWhatChanged()
@@ -145,7 +146,7 @@ void MainPartsTest::service_tellsWhatChanged()
     test::Sandbox box;
     QWidget window;
     QMenu service(&window);
-    ServiceCommands commands(box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, nullptr});
+    ServiceCommands commands(box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, nullptr, {}});
     QSignalSpy rule(&commands, &ServiceCommands::weekRuleChanged);
     QSignalSpy length(&commands, &ServiceCommands::lessonLengthChanged);
     QSignalSpy remind(&commands, &ServiceCommands::reminderChanged);

@@ -2,10 +2,12 @@
 
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
+#include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
 #include "support/termfixture.h"
+#include "ui/editor/editorwindow.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -108,9 +111,51 @@ private slots:
     void exports_refuseTheProgramsOwnFiles_data();
     void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
+    void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
     void termCommands_storeTheChoice_andTodayFollowsIt();
 };
+
+void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
+{
+    Fixture f;
+    TForm2 editor(f.box.services(), [&f] { return f.box.path(u"zlv.zlv"_s); });
+    QWidget about, replacements;
+    ExistingWindows windows(&editor, &about, &replacements);
+    f.window->setSecondaryWindows(&windows);
+    const QStringList filesBefore = QDir(f.box.path(QString())).entryList(QDir::Files);
+
+    // Cancelled: nothing opens.
+    f.box.dialogs.importAnswers.enqueue(std::nullopt);
+    f.trigger(u"ImportCalendar"_s);
+    QVERIFY(!editor.isVisible());
+
+    const ScheduleValues imported = test::sampleTimetable(1);
+    f.box.dialogs.importAnswers.enqueue(imported);
+    f.trigger(u"ImportCalendar"_s);
+    // The rows the calendar leaves without a time keep the schedule file's.
+    QCOMPARE(f.box.dialogs.importQuestions.size(), 2);
+    QCOMPARE(f.box.dialogs.importQuestions[1].startTimes[0], u"v217"_s);
+    QCOMPARE(f.box.dialogs.importQuestions[1].startTimes[5], u"v222"_s);
+    QVERIFY(editor.isVisible());
+    // The imported timetable, not the shown file the first showing loads.
+    QCOMPARE(test::child<QLineEdit>(&editor, u"Edit1"_s)->text(), imported[0]);
+    QCOMPARE(test::child<QLineEdit>(&editor, u"Edit150"_s)->text(), imported[221]);
+    QCOMPARE(QDir(f.box.path(QString())).entryList(QDir::Files), filesBefore);
+
+    // Saving offers a new name beside the schedule file, never the file itself.
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv-импорт.zlv"_s));
+    test::click(&editor, u"Button1"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт.zlv"_s));
+    QCOMPARE(schedulefile::read(f.box.path(u"zlv-импорт.zlv"_s)), imported);
+    f.box.dialogs.importAnswers.enqueue(imported);
+    f.trigger(u"ImportCalendar"_s);
+    f.box.dialogs.saveAnswers.enqueue(QString());
+    test::click(&editor, u"Button1"_s);
+    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт-2.zlv"_s));
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+}
 
 void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
 {
@@ -179,7 +224,8 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
             u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
-            u"FollowTerm &Учитывать переносы и праздники"_s, u" "_s, u"RemindMenu &Напоминать о занятиях"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u"FollowTerm &Учитывать переносы и праздники"_s, u" "_s,
+            u"RemindMenu &Напоминать о занятиях"_s,
             u"LessonLengthItem &Длительность занятия…"_s}));
 }
 

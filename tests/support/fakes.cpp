@@ -96,6 +96,12 @@ std::optional<TermDates> ScriptedDialogs::askTermDates(QWidget *, const TermDate
     return nextAnswer(termAnswers, unexpected);
 }
 
+std::optional<ScheduleValues> ScriptedDialogs::askImport(QWidget *, const ImportQuestion &question)
+{
+    importQuestions.append(question);
+    return nextAnswer(importAnswers, unexpected);
+}
+
 void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint)
 {
     ++printPreviews;

@@ -66,6 +66,8 @@ public:
     QList<ReplacementsQuestion> replacementQuestions;
     QQueue<std::optional<TermDates>> termAnswers;
     QList<TermDates> termQuestions; // the stored term each dialog opened on
+    QQueue<std::optional<ScheduleValues>> importAnswers; // nullopt: cancelled
+    QList<ImportQuestion> importQuestions;
     int printPreviews = 0;
     // When set, each print preview paints its pages into this PDF file.
     QString printPreviewPdf;
@@ -75,6 +77,7 @@ public:
     void showError(QWidget *, const QString &caption, const QString &text) override;
     void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
     std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
+    std::optional<ScheduleValues> askImport(QWidget *, const ImportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *, const WeekAnchor &current, const QDate &today) override;
     std::optional<QList<StoredReplacement>> editReplacements(

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "domain/studycalendar.h"
+#include "storage/lesson.h"
 #include "storage/programsettings.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+
+#include <array>
 
 #include <functional>
 #include <optional>
@@ -54,6 +58,15 @@ struct ReplacementsQuestion
     TermDates term;
 };
 
+// What the calendar import is asked: the week rule that sorts the lessons
+// into the two weeks, and the start times that rows keep when the calendar
+// gives fewer than six.
+struct ImportQuestion
+{
+    StudyCalendar calendar;
+    std::array<QString, LessonCount> startTimes {};
+};
+
 // Paints the pages on the printer it is given; it may throw.
 using PagePainter = std::function<void(QPrinter *printer)>;
 
@@ -92,6 +105,9 @@ public:
     virtual std::optional<TermDates> askTermDates(
         QWidget *parent, const TermDates &current, const QDate &today)
         = 0;
+    // The calendar import: the timetable read from the student's calendar, or
+    // nothing when the user cancels. Nothing is written.
+    virtual std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question) = 0;
     // The print preview with its print button, on pages of the given layout.
     // A failure of the painter closes the preview and is thrown from here.
     virtual void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) = 0;

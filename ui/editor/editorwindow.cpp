@@ -334,6 +334,13 @@ void TForm2::startFromShownFile()
     m_savePath = QFileInfo(name).absoluteFilePath();
 }
 
+void TForm2::holdUnsaved(const ScheduleValues &values, const QString &offeredPath)
+{
+    m_shownBefore = true;
+    setFieldTexts(values);
+    m_savePath = offeredPath;
+}
+
 void TForm2::Button1Click()
 {
     const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);

@@ -2,6 +2,7 @@
 
 #include "storage/lesson.h"
 #include "ui/common/services.h"
+#include "ui/common/unsavedtimetable.h"
 
 #include <QString>
 #include <QStringView>
@@ -25,7 +26,7 @@ struct FileDialogRequest;
 // as entry fields, loaded from and saved to a schedule file of the user's
 // choice. Created hidden; closing it only hides it, so the fields keep their
 // texts for the whole run.
-class TForm2 final : public QWidget
+class TForm2 final : public QWidget, public UnsavedTimetable
 {
     Q_OBJECT
 
@@ -49,6 +50,10 @@ public:
     // The user ticked or cleared every-week box number 1..36: the numerator
     // row is copied into the denominator row, or that row is reset.
     void CheckBoxClick(int number);
+
+    // An imported timetable, in place of the shown schedule file the first
+    // showing would load; the every-week boxes stay as they are, as after Load.
+    void holdUnsaved(const ScheduleValues &values, const QString &offeredPath) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -11,6 +11,7 @@
 #include "storage/schedulefile.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/unsavedtimetable.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/servicecommands.h"
@@ -74,8 +75,15 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     m_today = new TodayTracker(
         m_services, [this] { return scheduleShown(); }, this);
     m_tray = new TrayPresence(m_services, this, [this] { return m_today->hint(); });
-    m_service = new ServiceCommands(
-        m_services, this, m_menu.service, {[this] { return m_state.ScheduleFileName; }, m_controls.StBar1});
+    m_service = new ServiceCommands(m_services, this, m_menu.service,
+        {[this] { return m_state.ScheduleFileName; }, m_controls.StBar1,
+            [this](const ScheduleValues &values, const QString &offeredPath) {
+                QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
+                if (auto *holder = dynamic_cast<UnsavedTimetable *>(editor)) {
+                    holder->holdUnsaved(values, offeredPath);
+                    bringToFront(SecondaryWindow::Editor);
+                }
+            }});
     centreOnScreen(this);
 
     Timer1 = new QTimer(this);

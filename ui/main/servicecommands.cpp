@@ -39,6 +39,7 @@ constexpr ServiceCommand kServiceCommands[] = {
     {u"WeekType", u"&Чётность недель…", &ServiceCommands::WeekTypeClick},
     {u"TermReplacements", u"Переносы и пра&здники…", &ServiceCommands::TermReplacementsClick},
     {u"TermDates", u"Се&местр…", &ServiceCommands::TermDatesClick},
+    {u"ImportCalendar", u"&Импорт из календаря…", &ServiceCommands::ImportCalendarClick},
 };
 
 struct RemindItem
@@ -74,6 +75,18 @@ constexpr int SavedMessageMs = 15000;
 QString savedPlace(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The name offered for an imported timetable: beside the schedule file, one
+// that is not taken yet, "zlv-импорт.zlv", "zlv-импорт-2.zlv", ….
+QString importedFileName(const QString &scheduleFile)
+{
+    const QFileInfo schedule(scheduleFile);
+    const QString stem = schedule.absoluteDir().filePath(schedule.completeBaseName() + u"-импорт"_s);
+    QString name = stem + u".zlv"_s;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + u'-' + QString::number(n) + u".zlv"_s;
+    return name;
 }
 
 // Two anchors that are not set are both the built-in rule.
@@ -288,6 +301,19 @@ void ServiceCommands::FollowTermClick()
     settings.setFollowsTerm(follows);
     m_followTerm->setChecked(follows);
     emit termChanged();
+}
+
+void ServiceCommands::ImportCalendarClick()
+{
+    const QString scheduleFile = m_context.scheduleFile();
+    ImportQuestion question;
+    question.calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    question.startTimes.fill(u"---"_s);
+    if (QFileInfo::exists(scheduleFile))
+        question.startTimes = currentSchedule().StartTimes;
+    const std::optional<ScheduleValues> imported = m_services.dialogs->askImport(m_window, question);
+    if (imported && m_context.holdInEditor)
+        m_context.holdInEditor(*imported, importedFileName(scheduleFile));
 }
 
 } // namespace zlv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/lesson.h"
 #include "ui/common/services.h"
 
 #include <QObject>
@@ -25,6 +26,9 @@ struct ServiceContext
 {
     std::function<QString()> scheduleFile; // the schedule file in use
     PanelStatusBar *status = nullptr; // says where an export went
+    // Shows the editor holding an imported timetable, unsaved, its Save
+    // offering offeredPath.
+    std::function<void(const ScheduleValues &values, const QString &offeredPath)> holdInEditor;
 };
 
 // "Сервис": the commands added to the original program, built into the menu
@@ -49,6 +53,7 @@ public:
     void TermReplacementsClick(); // "Переносы и праздники…"
     void TermDatesClick(); // "Семестр…"
     void FollowTermClick(); // "Учитывать переносы и праздники"
+    void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
 
 signals:
     // The week type rule changed: Today works the week out again.
