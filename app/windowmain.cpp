@@ -4,6 +4,8 @@
 
 #include "app/modules.h"
 #include "app/program.h"
+#include "cli/commandline.h"
+#include "platform/singleinstance.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -66,9 +70,19 @@ private:
 extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
     static_assert(std::is_same_v<decltype(&zlvWindowMain), zlv::WindowMain>);
+    zlv::Program::beforeApplication();
     auto messages = std::make_unique<StartMessages>();
     QApplication app(argc, argv);
     messages.reset();
-    zlv::Program program;
+
+    const bool minimized = QCoreApplication::arguments().contains(u"--"_s + QStringView(zlv::cli::MinimizedOption));
+    // A copy already running comes to the front instead; started with the
+    // session again, it is left as it is.
+    zlv::SingleInstance instance(zlv::SingleInstance::defaultKey());
+    if (instance.claim(!minimized) == zlv::SingleInstance::Start::HandedOver)
+        return 0;
+    zlv::Program program(minimized);
+    QObject::connect(&instance, &zlv::SingleInstance::raiseRequested, &program.mainWindow(),
+        [&program] { program.mainWindow().comeForward(); });
     return QApplication::exec();
 }

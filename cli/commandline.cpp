@@ -3,8 +3,8 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "domain/timesource.h"
-#include "language/russian.h"
 #include "exporters/printedpage.h"
+#include "language/russian.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>
@@ -110,6 +110,8 @@ bool wanted(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QStringView name = optionName(arguments[i]);
+        if (name == QStringView(MinimizedOption) && arguments[i].startsWith(u"--"))
+            continue;
         const auto qt = std::find_if(std::begin(kQtArguments), std::end(kQtArguments),
             [&](const QtArgument &a) { return a.name == name; });
         if (qt == std::end(kQtArguments))
@@ -171,6 +173,10 @@ int run(const QStringList &arguments, const Environment &environment)
         addOption(command.name, command.description, command.valueName);
     for (const Modifier &modifier : kModifiers)
         addOption(modifier.name, modifier.description, modifier.valueName);
+    addOption(MinimizedOption,
+        u"Без команды: открыть программу в области уведомлений, не показывая окна "
+        u"(так её запускает вход в систему).",
+        nullptr);
     parser.addPositionalArgument(
         u"ДАТА|N"_s, u"Дата после --day или --week, число недель после --parity-weeks."_s, u"[ДАТА|N]"_s);
 

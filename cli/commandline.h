@@ -14,8 +14,13 @@ namespace zlv::cli {
 
 class Output;
 
+// The windows' own option: start in the notification area with no window
+// shown, as the session's autostart entry starts the program.
+inline constexpr char16_t MinimizedOption[] = u"minimized";
+
 // True when the arguments, once Qt's own window-system ones ("-style",
-// "-session" and the like) are set aside, ask for the command line.
+// "-session" and the like) and the windows' own are set aside, ask for the
+// command line.
 bool wanted(const QStringList &arguments);
 
 // Gives the printing table, or nullptr with the reason in error.

@@ -47,14 +47,14 @@ int printDays(const Context &context, const QList<DayPlan> &days, bool single)
 int runDay(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     return printDays(context,
         {planFor(date, context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))}, true);
 }
 
 int runTomorrow(const Context &context)
 {
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     return printDays(context,
         {tomorrowPlanFor(
             context.today(), context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))},
@@ -64,7 +64,7 @@ int runTomorrow(const Context &context)
 int runWeek(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     const Schedule schedule = context.schedule();
     const StudyCalendar calendar = readStudyCalendar(settings);
     QList<DayPlan> days;
@@ -78,7 +78,7 @@ int runParityWeeks(const Context &context)
     const int count = !context.hasArgument()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
-    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    const StudyCalendar calendar = readStudyCalendar(context.stored());
     const QDate first = mondayOf(context.today());
     QJsonArray array;
     QStringList lines;
@@ -108,7 +108,7 @@ int runIcs(const Context &context)
 {
     const QString target = context.value(u"ics"_s);
     refuseOwnFile(target, context.scheduleFile(), context.settings());
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     ics::Request request;
     request.calendar = readStudyCalendar(settings);
     request.range = ics::defaultRange(context.today(), request.calendar);
@@ -140,7 +140,7 @@ int runPdf(const Context &context)
     refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
-    page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
+    page.lessonsPerDay = context.stored().lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
     context.printing()->writePdf(target, page);
@@ -158,7 +158,7 @@ int runImport(const Context &context)
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
 
     import::Request request;
-    request.calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    request.calendar = readStudyCalendar(context.stored());
     if (context.isSet(u"from"_s))
         request.from = Context::date(context.value(u"from"_s));
     if (context.isSet(u"to"_s))
@@ -245,7 +245,7 @@ int Context::number(const QString &text, int min, int max, const QString &what)
 
 QString Context::scheduleFile() const
 {
-    return isSet(u"schedule"_s) ? value(u"schedule"_s) : ProgramSettings(settings()).scheduleFileName();
+    return isSet(u"schedule"_s) ? value(u"schedule"_s) : stored().scheduleFileName();
 }
 
 Schedule Context::schedule() const
@@ -258,7 +258,7 @@ int Context::lessonLength() const
     if (isSet(u"length"_s))
         return number(value(u"length"_s), ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength,
             u"длительность пары"_s);
-    return ProgramSettings(settings()).lessonLength();
+    return stored().lessonLength();
 }
 
 } // namespace zlv::cli

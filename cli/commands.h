@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "domain/dayplan.h"
 #include "storage/fileerror.h"
+#include "storage/programsettings.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -30,10 +31,13 @@ public:
         , m_argument(argument.value_or(QString()))
         , m_hasArgument(argument.has_value())
         , m_environment(environment)
+        , m_stored(environment.settings)
     { }
 
     Output &output() const { return m_environment.output; }
     const SettingsLocation &settings() const { return m_environment.settings; }
+    // The settings as the command reads them: the file read once for it all.
+    const ProgramSettings &stored() const { return m_stored; }
     const print::Printing *printing() const { return m_environment.printing; }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
@@ -61,6 +65,7 @@ private:
     QString m_argument;
     bool m_hasArgument = false;
     const Environment &m_environment;
+    ProgramSettings m_stored;
 };
 
 // The value a command takes after it, when it takes one.

@@ -16,13 +16,25 @@ QString roomPart(const TPara &lesson)
 
 } // namespace
 
+QDateTime lessonStart(const QDate &date, const QTime &time)
+{
+    const QDateTime asWritten(date, time);
+    if (asWritten.isValid())
+        return asWritten;
+    // No clock change skips more than a few hours, nor crosses midnight.
+    QDateTime next(date, QTime(time.hour(), time.minute()));
+    for (int minute = 1; minute <= 24 * 60 && !next.isValid(); ++minute)
+        next = QDateTime(date, QTime(time.hour(), time.minute()).addSecs(60 * minute));
+    return next;
+}
+
 NowAndNext nowAndNext(const DayPlan &plan, int lessonMinutes, const QDateTime &now)
 {
     NowAndNext found;
     for (const PlannedRow &row : plan.rows) {
         if (!row.isLesson() || !row.start)
             continue;
-        const QDateTime start(plan.date, *row.start);
+        const QDateTime start = lessonStart(plan.date, *row.start);
         const LessonSpan span {row, start, start.addSecs(qint64(row.minutesLong(lessonMinutes)) * 60)};
         if (start <= now && now < span.end) {
             if (!found.current || found.current->start <= start)

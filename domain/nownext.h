@@ -19,6 +19,11 @@ struct LessonSpan
     QDateTime end;
 };
 
+// The moment a lesson that starts at time on date begins. Where the clock
+// skips that time (the hour lost at the change to summer time), the lesson
+// begins at the first minute after it that exists: 3:00 for 2:30.
+QDateTime lessonStart(const QDate &date, const QTime &time);
+
 // Where a student stands in a day: the lesson in progress
 // (start <= now < end) and the next lesson to start. Only rows with a
 // subject and a start time that reads as a time count.

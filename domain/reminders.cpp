@@ -1,6 +1,7 @@
 #include "domain/reminders.h"
 
 #include "domain/nownext.h"
+#include "domain/printabletext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +25,7 @@ QString minutesWord(int minutes)
 QString reminderSummary(int minutesLeft, const QString &subject)
 {
     return u"Через "_s + QString::number(minutesLeft) + u' ' + minutesWord(minutesLeft) + u": "_s
-        + subject.trimmed();
+        + printableText(subject).trimmed();
 }
 
 QString reminderBody(const PlannedRow &row)
@@ -36,7 +37,9 @@ QString reminderBody(const PlannedRow &row)
         body += u", "_s + row.lesson.Kind.trimmed();
     if (!isPlaceholder(row.lesson.Room))
         body += u", ауд. "_s + row.lesson.Room.trimmed();
-    return body;
+    // A NUL would cut the text short on its way to the desktop, and other
+    // control characters have no picture.
+    return printableText(body);
 }
 
 QList<Reminder> LessonReminders::due(const DayPlan &plan, int minutesBefore, const QDateTime &now)
@@ -50,7 +53,7 @@ QList<Reminder> LessonReminders::due(const DayPlan &plan, int minutesBefore, con
     for (const PlannedRow &row : plan.rows) {
         if (!row.isLesson() || !row.start)
             continue;
-        const QDateTime start(plan.date, *row.start);
+        const QDateTime start = lessonStart(plan.date, *row.start);
         if (now < start.addSecs(-qint64(minutesBefore) * 60) || now >= start)
             continue;
         if (!m_announced.insert({plan.date, row.number, *row.start}).second)

@@ -21,7 +21,8 @@ struct Reminder
     QString body; // "2-е занятие в 10:10, лекция, ауд. 418"
 };
 
-// "Через 5 минут: Физика", with the minutes in their Russian form.
+// "Через 5 минут: Физика", with the minutes in their Russian form. Both texts
+// go through printableText: a control character becomes a space.
 QString reminderSummary(int minutesLeft, const QString &subject);
 // "2-е занятие в 10:10, лекция, ауд. 418"; a kind or room left out is dropped.
 QString reminderBody(const PlannedRow &row);

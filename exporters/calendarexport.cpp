@@ -109,18 +109,6 @@ icaltimetype utcTime(const QDateTime &at)
     return wallClock(at.toUTC(), icaltimezone_get_utc_timezone());
 }
 
-QString firstError(icalcomponent *calendar)
-{
-    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        if (icalproperty *error = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY))
-            return QString::fromUtf8(icalproperty_get_xlicerror(error));
-    }
-    if (icalproperty *error = icalcomponent_get_first_property(calendar, ICAL_XLICERROR_PROPERTY))
-        return QString::fromUtf8(icalproperty_get_xlicerror(error));
-    return QString();
-}
-
 } // namespace
 
 Range defaultRange(const QDate &today, const StudyCalendar &calendar)
@@ -225,8 +213,9 @@ Result build(const Request &request)
     std::sort(result.unreadStartTimes.begin(), result.unreadStartTimes.end(),
         [](const UnreadStartTime &a, const UnreadStartTime &b) { return a.row < b.row; });
 
-    if (!icalrestriction_check(calendar.get()))
-        throw UserError(u"Календарь не прошёл проверку: "_s + firstError(calendar.get()));
+    // The library's restriction check runs in the tests on every calendar
+    // they make (support/calendarcheck.h): in a year's export it took three
+    // quarters of the time, one table scan per property.
     char *text = icalcomponent_as_ical_string_r(calendar.get());
     result.ics = QByteArray(text);
     icalmemory_free_buffer(text);

@@ -51,6 +51,13 @@ QDBusMessage call(const QString &method)
     return QDBusMessage::createMethodCall(kService, kPath, kService, method);
 }
 
+// Nobody answered in time: the service may still be working on the call.
+bool isSlowAnswer(const QDBusError &error)
+{
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout
+        || error.type() == QDBusError::TimedOut;
+}
+
 // Without an address and without the user's bus socket there is no session
 // bus, and asking the bus library for one would start a bus of its own.
 bool sessionBusMayExist()
@@ -92,11 +99,13 @@ void FreedesktopNotifier::notify(const DesktopNotification &notification, Delive
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notification, delivered, watcher] {
         watcher->deleteLater();
         const QDBusPendingReply<QStringList> reply = *watcher;
-        if (reply.isError()) {
+        if (reply.isError() && !isSlowAnswer(reply.error())) {
             delivered(false);
             return;
         }
-        m_bodyMarkup = reply.value().contains(u"body-markup"_s);
+        // A slow service is asked again next time; this once the body goes as typed.
+        if (!reply.isError())
+            m_bodyMarkup = reply.value().contains(u"body-markup"_s);
         send(notification, delivered);
     });
 }
@@ -112,7 +121,7 @@ void FreedesktopNotifier::send(const DesktopNotification &notification, const De
             u"image-data"_s, QVariant::fromValue(NotificationImage {m_icon.pixmap(IconSize).toImage()}));
     }
     // A service that reads markup in the body would take "<b>" for bold.
-    const QString body = *m_bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
+    const QString body = m_bodyMarkup.value_or(false) ? notification.body.toHtmlEscaped() : notification.body;
 
     QDBusMessage message = call(u"Notify"_s);
     message << QString::fromUtf16(AppName) << 0u << iconName << notification.summary << body << QStringList()
@@ -121,7 +130,7 @@ void FreedesktopNotifier::send(const DesktopNotification &notification, const De
         = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, ReplyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [delivered, watcher] {
         watcher->deleteLater();
-        delivered(!watcher->isError());
+        delivered(!watcher->isError() || isSlowAnswer(watcher->error()));
     });
 }
 

@@ -22,8 +22,11 @@ class Notifier
 public:
     virtual ~Notifier() = default;
 
-    // Told later, from the event loop: true when the service took the
-    // notification, false when no service answered.
+    // Told later, from the event loop: false when the desktop is known to
+    // have no notification service (no session bus, nobody owns the
+    // service's name, or the call failed), true otherwise. A service slow to
+    // answer counts as having taken the notification, so that it is never
+    // shown twice.
     using Delivered = std::function<void(bool shown)>;
 
     // Returns at once, without waiting for the desktop.
@@ -32,8 +35,9 @@ public:
 
 // The freedesktop notification service (org.freedesktop.Notifications) on
 // the session bus. Nothing touches the bus before the first notification;
-// every call is asynchronous with a short timeout, so a missing or hung
-// service only ever gives "not shown".
+// every call is asynchronous with a short timeout. A missing service gives
+// "not shown"; one that has not answered by the timeout has the
+// notification, as far as anyone can tell.
 class FreedesktopNotifier final : public QObject, public Notifier
 {
     Q_OBJECT
@@ -55,7 +59,7 @@ private:
     void tell(const Delivered &delivered, bool shown);
 
     QIcon m_icon;
-    std::optional<bool> m_bodyMarkup; // asked of the service once it answers
+    std::optional<bool> m_bodyMarkup; // asked of the service until it answers
 };
 
 } // namespace zlv

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "storage/settingsfile.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace zlv {
 
@@ -69,9 +72,12 @@ struct WeekAnchor
     bool isSet() const { return monday.isValid() && (parity == 1 || parity == 2); }
 };
 
-// Every key the program keeps in "zlv1.ini", declared once. The path is asked
-// for anew by every read and write, and nothing is cached: each call opens
-// the file and lets go of it.
+// Every key the program keeps in "zlv1.ini", declared once. The reads of
+// one object answer from one read of the file, made at its first read; so
+// each action (a handler, a tick, a command) makes one and uses it
+// throughout, and what another program changes counts from the next action.
+// A write asks for the path anew and edits the file as it is then; the next
+// read reads the file again.
 class ProgramSettings
 {
 public:
@@ -138,8 +144,10 @@ public:
 private:
     QString path() const;
     void writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const;
+    const SettingsFile &file() const;
 
     const SettingsLocation &m_location;
+    mutable std::optional<SettingsFile> m_file;
 };
 
 } // namespace zlv

@@ -144,10 +144,12 @@ void CommandLineTest::textOutput()
     writeSchedule(sandbox, u"other.zlv"_s);
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::jsonOutput()
@@ -224,10 +226,12 @@ void CommandLineTest::term_everyCommandFollowsIt()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
@@ -482,6 +486,9 @@ void CommandLineTest::wanted_data()
     QTest::newRow("--day") << QStringList {u"--day"_s} << true;
     QTest::newRow("after Qt's own") << QStringList {u"-style"_s, u"fusion"_s, u"--help"_s} << true;
     QTest::newRow("a stray word") << QStringList {u"zlv.zlv"_s} << true;
+    QTest::newRow("--minimized: the windows, in the notification area")
+        << QStringList {u"--minimized"_s, u"-style"_s, u"fusion"_s} << false;
+    QTest::newRow("--minimized with a command") << QStringList {u"--minimized"_s, u"--week"_s} << true;
 }
 
 void CommandLineTest::wanted()
@@ -531,7 +538,8 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QVERIFY(version.out.startsWith(u"zelovarika "_s));
     const Run help = start({u"--help"_s});
     QCOMPARE(help.code, 0);
-    QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s));
+    QVERIFY(help.out.contains(u"--parity-weeks"_s) && help.out.contains(u"Выгрузить"_s)
+        && help.out.contains(u"--minimized"_s));
     // Qt's own words in Russian too, whatever the locale.
     QVERIFY2(help.out.startsWith(u"Использование: "_s) && help.out.contains(u"\nПараметры:\n"_s)
             && help.out.contains(u"Вывод справки"_s),

@@ -2,8 +2,11 @@
 #include "domain/reminders.h"
 #include "domain/weekparity.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextDocument>
+
+#include <ctime>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -71,6 +74,8 @@ private slots:
     void range_countsWithItsOwnEnd();
     void texts_data();
     void texts();
+    void texts_controlCharactersBecomeSpaces();
+    void startSkippedByTheClock_isTheFirstMinuteThatExists();
 };
 
 void NowNextTest::nowAndNext_data()
@@ -303,6 +308,50 @@ void NowNextTest::termDays_hintAndReminders()
     }
     QCOMPARE(trayHintLines(planFor(kWednesday.addDays(14), schedule, LessonCount, calendar), 90, at(8, 20)),
         (QStringList {u"Расписание"_s, u"Каникулы"_s}));
+}
+
+void NowNextTest::texts_controlCharactersBecomeSpaces()
+{
+    // A NUL would cut the notification short; a line break has no place in it.
+    Schedule schedule = wednesday();
+    schedule.Timetable.at(1, kWednesday.dayOfWeek(), 2)
+        = {u"Физ"_s + QChar(0) + u"ика\r\n2"_s, u"лек\tция"_s, u"4\x01"_s + QChar(0x7F) + u"18"_s};
+    const PlannedRow row = plan(kWednesday, schedule).rows.at(1);
+    QCOMPARE(reminderSummary(5, row.lesson.Subject), u"Через 5 минут: Физ ика  2"_s);
+    QCOMPARE(reminderBody(row), u"2-е занятие в 10:10, лек ция, ауд. 4  18"_s);
+}
+
+void NowNextTest::startSkippedByTheClock_isTheFirstMinuteThatExists()
+{
+    // Cairo's clocks go from 0:00 to 1:00 on Friday 26 April 2024.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Africa/Cairo");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    const QDate friday(2024, 4, 26);
+    if (QDateTime(friday, QTime(0, 30)).isValid())
+        QSKIP("this system's time zone data has no clock change in Cairo on 26 April 2024");
+
+    Schedule schedule;
+    schedule.StartTimes[0] = u"0:30"_s;
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        schedule.Timetable.at(parity, friday.dayOfWeek(), 1) = {u"Физика"_s, u"лекция"_s, u"418"_s};
+    const DayPlan day = plan(friday, schedule);
+    const QDateTime oneOClock(friday, QTime(1, 0));
+    QCOMPARE(lessonStart(friday, QTime(0, 30)), oneOClock);
+
+    LessonReminders reminders;
+    const QDateTime thursdayNight(friday.addDays(-1), QTime(23, 55));
+    const QList<Reminder> due = reminders.due(day, 10, thursdayNight);
+    QCOMPARE(due.size(), 1);
+    QCOMPARE(due[0].minutesLeft, 5);
+    QCOMPARE(due[0].start, oneOClock);
+    const NowAndNext on = zlv::nowAndNext(day, 90, oneOClock.addSecs(600));
+    QVERIFY(on.current);
+    QCOMPARE(on.current->start, oneOClock);
 }
 
 QTEST_GUILESS_MAIN(NowNextTest)

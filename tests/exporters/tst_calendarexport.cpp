@@ -1,5 +1,6 @@
 #include "exporters/calendarexport.h"
 #include "storage/fileerror.h"
+#include "support/calendarcheck.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 
@@ -47,9 +48,12 @@ QDateTime utcOf(const icaltimetype &time)
     return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
 }
 
+// Every calendar read back passes the calendar library's restriction check.
 Calendar parse(const QByteArray &ics)
 {
     Calendar calendar;
+    if (const QString problem = test::calendarRestrictionProblem(ics); !problem.isEmpty())
+        QTest::qFail(qPrintable(u"restriction check: "_s + problem), __FILE__, __LINE__);
     const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
         icalparser_parse_string(ics.constData()), icalcomponent_free);
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)

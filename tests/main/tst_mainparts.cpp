@@ -90,15 +90,15 @@ void MainPartsTest::tracker_actsOnceAMinute()
 {
     TrackerFixture f;
     QSignalSpy hints(&f.tracker, &TodayTracker::hintChanged);
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     f.box.time.set(QDateTime(kWednesday, QTime(10, 30, 59)));
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(hints.count(), 1);
     QVERIFY(hints.at(0).at(0).toString().contains(u"Сейчас: 2. Физика, ауд. 418"_s));
     QCOMPARE(f.tracker.hint(), hints.at(0).at(0).toString());
 
     f.box.time.set(QDateTime(kWednesday, QTime(11, 40)));
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(hints.count(), 2);
     QVERIFY(!hints.at(1).at(0).toString().contains(u"Физика"_s));
 }
@@ -110,15 +110,16 @@ void MainPartsTest::tracker_reminderNoServiceTookGoesBack()
     f.box.notifier.serviceAnswers = false;
     QSignalSpy read(&f.tracker, &TodayTracker::reminderMinutesRead);
     QSignalSpy notShown(&f.tracker, &TodayTracker::reminderNotShown);
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(read.count(), 1);
     QCOMPARE(read.at(0).at(0).toInt(), 10);
     QCOMPARE(f.box.notifier.sent.size(), 1);
     QTRY_COMPARE(notShown.count(), 1);
     QCOMPARE(notShown.at(0).at(0).toString(), f.box.notifier.sent.at(0).summary);
+    QCOMPARE(notShown.at(0).at(2).toDateTime(), QDateTime(kWednesday, QTime(10, 10))); // the lesson's start
     // Announced once: the next minute brings no second one.
     f.box.time.set(QDateTime(kWednesday, QTime(10, 4)));
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(f.box.notifier.sent.size(), 1);
 }
 
@@ -138,7 +139,7 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
     QCOMPARE(names,
         QStringList({u"Before"_s, u"ExportCalendar"_s, u"PrintTimetable"_s, u"SavePdf"_s, u"WeekType"_s,
             u"TermReplacements"_s, u"TermDates"_s, u"ImportCalendar"_s, u"FollowTerm"_s, u"-"_s,
-            u"RemindMenu"_s, u"LessonLengthItem"_s}));
+            u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s, u"Autostart"_s}));
 }
 
 void MainPartsTest::service_tellsWhatChanged()
@@ -195,7 +196,7 @@ void MainPartsTest::tray_withoutNotificationArea_minimisesTheWindows()
     tray.minimizeToTray();
     QVERIFY(editor.isMinimized());
     tray.setHint(u"Сейчас: 1. Физика"_s);
-    tray.showBalloon(u"Через 5 минут: Физика"_s, QString());
+    tray.showBalloon(u"Через 5 минут: Физика"_s, QString(), box.time.now().addSecs(300));
     QVERIFY(!window.findChild<QSystemTrayIcon *>());
 }
 

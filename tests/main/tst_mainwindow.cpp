@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <memory>
@@ -82,6 +83,8 @@ private slots:
     void dayOff_coversTheGrid();
     void lessonTexts_areShownAsTheyAre_neverAsMarkup();
     void pressDraggedOffAButton_releasesIt();
+    void keys_F5ReloadsAndCtrlQLeaves();
+    void startInTray_withoutNotificationArea_showsTheWindow_andComesForward();
 };
 
 void MainWindowTest::firstStart_createsBothFiles()
@@ -170,7 +173,9 @@ void MainWindowTest::dayButtons_showTheirDay_andEnlarge()
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(9, 331, 85, 67));
     QCOMPARE(f.child(u"Button4"_s)->geometry(), QRect(14, 144, 75, 57));
 
+    f.box.settings.asked = 0;
     f.click(u"Button3"_s); // "ВТ"
+    QCOMPARE(f.box.settings.asked, 1); // the settings read once for the click
     QCOMPARE(f.window->state().ViewCode, 3);
     QCOMPARE(f.text(u"Label12"_s), test::numberedSubject(1, 2, 4));
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(14, 336, 75, 57));
@@ -565,6 +570,38 @@ void MainWindowTest::pressDraggedOffAButton_releasesIt()
     QApplication::sendEvent(today, &dragOff);
     QVERIFY(!today->isDown());
     QTest::mouseRelease(today, Qt::LeftButton, {}, QPoint(-20, -20));
+}
+
+void MainWindowTest::keys_F5ReloadsAndCtrlQLeaves()
+{
+    Fixture f;
+    f.start().show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.box.write(u"zlv.zlv"_s, "\xCC\xE0\xF2\xE0\xED\r\n");
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    QCOMPARE(f.status(ScheduleFilePanel), u"zlv.zlv"_s); // as the reload writes it
+    f.click(u"Button1"_s);
+    QCOMPARE(f.text(u"Label9"_s), u"Матан"_s);
+
+    QCOMPARE(f.child<QAction>(u"Exit1"_s)->shortcut(), QKeySequence(u"Ctrl+Q"_s));
+    QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!f.window->isVisible());
+}
+
+void MainWindowTest::startInTray_withoutNotificationArea_showsTheWindow_andComesForward()
+{
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    Fixture f;
+    f.start().startInTray();
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!f.window->findChild<QSystemTrayIcon *>());
+
+    f.click(u"Button2"_s); // the state a second start must not touch
+    f.window->showMinimized();
+    f.window->comeForward();
+    QVERIFY(f.window->isVisible());
+    QVERIFY(!f.window->isMinimized());
+    QCOMPARE(f.window->state().ViewCode, 2);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -102,6 +102,7 @@ class ServiceMenuTest : public QObject
 
 private slots:
     void menu_holdsTheCommandsInOrder();
+    void autostart_writesAndRemovesTheSessionEntry();
     void exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength();
     void exportCalendar_unreadStartTimes_endWithOneWarning();
     void exportCalendar_cancelled_writesNothing();
@@ -225,8 +226,42 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
             u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
             u"ImportCalendar &Импорт из календаря…"_s, u"FollowTerm &Учитывать переносы и праздники"_s, u" "_s,
-            u"RemindMenu &Напоминать о занятиях"_s,
-            u"LessonLengthItem &Длительность занятия…"_s}));
+            u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s, u" "_s,
+            u"Autostart Запускать при &входе в систему"_s}));
+}
+
+void ServiceMenuTest::autostart_writesAndRemovesTheSessionEntry()
+{
+    Fixture f;
+    auto *item = test::child<QAction>(f.window.get(), u"Autostart"_s);
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    const QString entry = f.box.path(u"config/autostart/io.github.zelovarika.Zelovarika.desktop"_s);
+
+    f.trigger(u"Autostart"_s);
+    QVERIFY(item->isChecked());
+    const QString text = QString::fromUtf8(f.box.read(u"config/autostart/io.github.zelovarika.Zelovarika.desktop"_s));
+    QVERIFY2(text.contains(u"\nExec=\""_s + QCoreApplication::applicationFilePath() + u"\" --minimized\n"_s),
+        qPrintable(text));
+    QVERIFY(text.contains(u"\nPath="_s + QDir::currentPath() + u'\n'));
+
+    // Removed elsewhere: the menu shows it as it opens.
+    QVERIFY(QFile::remove(entry));
+    emit test::child<QAction>(f.window.get(), u"ServiceMenu"_s)->menu()->aboutToShow();
+    QVERIFY(!item->isChecked());
+    f.trigger(u"Autostart"_s);
+    QVERIFY(QFile::exists(entry));
+    f.trigger(u"Autostart"_s);
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!item->isChecked());
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+
+    // A file where the autostart folder should be: the standard error box.
+    QVERIFY(QDir(f.box.path(u"config/autostart"_s)).removeRecursively());
+    f.box.write(u"config/autostart"_s, "x");
+    f.trigger(u"Autostart"_s);
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QVERIFY(!item->isChecked());
 }
 
 void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andKeepsAChangedLength()

@@ -36,6 +36,8 @@ class StandInService : public QObject, protected QDBusContext
 public:
     QStringList capabilities;
     bool answers = true; // false: takes the call and never replies
+    bool answersCapabilities = true;
+    bool fails = false; // answers the call with an error
     int capabilityQuestions = 0;
     QList<Received> received;
 
@@ -43,6 +45,8 @@ public slots:
     QStringList GetCapabilities()
     {
         ++capabilityQuestions;
+        if (!answersCapabilities)
+            setDelayedReply(true);
         return capabilities;
     }
     uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary,
@@ -51,6 +55,8 @@ public slots:
         received.append({app, replaces, icon, summary, body, actions, hints, timeout});
         if (!answers)
             setDelayedReply(true);
+        if (fails)
+            sendErrorReply(QDBusError::Failed, u"refused"_s);
         return uint(received.size());
     }
 };
@@ -110,7 +116,8 @@ private slots:
     void notify_sendsTheTextsAsTyped_data();
     void notify_sendsTheTextsAsTyped();
     void noService_notShown();
-    void hungService_notShownAfterTheTimeout();
+    void service_slowOrFailing_data();
+    void service_slowOrFailing();
 
 private:
     const test::PrivateSessionBus &m_bus;
@@ -184,15 +191,36 @@ void NotifierTest::noService_notShown()
     QTRY_COMPARE(outcomes.shown, QList<bool> {false});
 }
 
-void NotifierTest::hungService_notShownAfterTheTimeout()
+void NotifierTest::service_slowOrFailing_data()
 {
+    QTest::addColumn<bool>("answersCapabilities");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("shown"); // else the caller shows it another way
+
+    // A slow service has the notification: shown in its own time, and never twice.
+    QTest::newRow("slow to notify: taken") << true << false << false << true;
+    QTest::newRow("slow to tell its capabilities: sent and taken") << false << true << false << true;
+    QTest::newRow("the call fails: not shown") << true << true << true << false;
+}
+
+void NotifierTest::service_slowOrFailing()
+{
+    QFETCH(bool, answersCapabilities);
+    QFETCH(bool, answers);
+    QFETCH(bool, fails);
+    QFETCH(bool, shown);
+
     OnTheBus standIn(m_bus.address());
-    standIn.service.answers = false;
+    standIn.service.answersCapabilities = answersCapabilities;
+    standIn.service.answers = answers;
+    standIn.service.fails = fails;
     FreedesktopNotifier notifier;
     Outcomes outcomes;
-    notifier.notify({u"Через 5 минут: Физика"_s, u"2-е занятие"_s}, outcomes.collect());
-    QTRY_COMPARE_WITH_TIMEOUT(outcomes.shown, QList<bool> {false}, 2 * FreedesktopNotifier::ReplyTimeoutMs);
+    notifier.notify({u"Через 5 минут: Физика"_s, u"2-е занятие <b>"_s}, outcomes.collect());
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.shown, QList<bool> {shown}, 3 * FreedesktopNotifier::ReplyTimeoutMs);
     QCOMPARE(standIn.service.received.size(), 1);
+    QCOMPARE(standIn.service.received[0].body, u"2-е занятие <b>"_s);
 }
 
 int main(int argc, char *argv[])

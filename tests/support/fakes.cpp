@@ -116,15 +116,23 @@ void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const
 
 Sandbox::Sandbox()
     : m_previousCurrent(QDir::currentPath())
+    , m_previousConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? qgetenv("XDG_CONFIG_HOME") : QByteArray())
 {
     QVERIFY(m_dir.isValid());
     settings.setPath(settingsPath());
     QDir::setCurrent(m_dir.path());
+    // What the program writes into the user's configuration (the session's
+    // autostart entry) stays in the sandbox.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
 }
 
 Sandbox::~Sandbox()
 {
     QDir::setCurrent(m_previousCurrent);
+    if (m_previousConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
 }
 
 QByteArray Sandbox::read(const QString &name) const

@@ -35,8 +35,14 @@ public:
     explicit FixedSettingsLocation(QString path)
         : m_path(std::move(path))
     { }
-    QString settingsFilePath() const override { return m_path; }
+    // Asked once for each read of the file and each write.
+    QString settingsFilePath() const override
+    {
+        ++asked;
+        return m_path;
+    }
     void setPath(const QString &path) { m_path = path; }
+    mutable int asked = 0;
 
 private:
     QString m_path;
@@ -124,6 +130,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
+    QByteArray m_previousConfig; // null when XDG_CONFIG_HOME was not set
 };
 
 // 222 CR LF lines "v1" .. "v222": every value tells its line.

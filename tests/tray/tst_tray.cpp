@@ -108,6 +108,7 @@ private slots:
     void cleanupTestCase();
     void minimise_movesToTray_andLeftPressRestores_everyTime_data();
     void minimise_movesToTray_andLeftPressRestores_everyTime();
+    void startInTray_showsNoWindow_untilAnotherStart();
 
 private:
     QProcess m_windowManager;
@@ -182,6 +183,23 @@ void TrayTest::minimise_movesToTray_andLeftPressRestores_everyTime()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     QVERIFY(f.box.dialogs.errors.isEmpty());
+}
+
+void TrayTest::startInTray_showsNoWindow_untilAnotherStart()
+{
+    test::Sandbox box;
+    box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
+    TForm1 window(box.services());
+    window.startInTray();
+    QTRY_VERIFY(window.findChild<QSystemTrayIcon *>() && window.findChild<QSystemTrayIcon *>()->isVisible());
+    QTest::qWait(250);
+    QVERIFY(!window.isVisible());
+
+    window.comeForward(); // what a second start asks
+    QTRY_VERIFY(window.isVisible() && viewable(&window));
+    QVERIFY(!window.findChild<QSystemTrayIcon *>()->isVisible());
+    QCOMPARE(window.state().ViewCode, 4); // today, a Wednesday, as it started
+    QVERIFY(box.dialogs.errors.isEmpty());
 }
 
 QTEST_MAIN(TrayTest)

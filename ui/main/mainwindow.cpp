@@ -27,13 +27,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -94,7 +98,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 
     connectHandlers();
     watchPointerMoves();
-    Timer1->start();
     runHandler(m_services, this, [this] { FormCreate(); });
 }
 
@@ -142,6 +145,11 @@ void TForm1::connectHandlers()
     wire(m_menu.N7, &QAction::triggered, &TForm1::N7Click);
     wire(m_menu.N2, &QAction::triggered, &TForm1::N2Click);
     wire(m_menu.Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    // Keys beside the menu's: F5 reloads as the reload button does, Ctrl+Q leaves.
+    auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    reload->setObjectName(u"ReloadKey"_s);
+    connect(reload, &QShortcut::activated, m_controls.fsBitBtn1, &QAbstractButton::click);
+    m_menu.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (int count = 1; count <= LessonCount; ++count)
         wire(m_menu.lessonsPerDay[count - 1], &QAction::triggered, [this, count] {
             // The menu ticks a checkable item by itself; the handler alone decides the marks.
@@ -153,14 +161,15 @@ void TForm1::connectHandlers()
     wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
     // The parts beside the window.
-    wire(Timer1, &QTimer::timeout, [this] { m_today->tick(); });
     wire(m_today, &TodayTracker::lessonMarked,
         [this](int lesson) { m_controls.grid->markInProgress(lesson); });
     wire(m_today, &TodayTracker::hintChanged, [this](const QString &hint) { m_tray->setHint(hint); });
     wire(m_today, &TodayTracker::reminderMinutesRead,
         [this](int minutes) { m_service->setReminderMarks(minutes); });
     wire(m_today, &TodayTracker::reminderNotShown,
-        [this](const QString &summary, const QString &body) { m_tray->showBalloon(summary, body); });
+        [this](const QString &summary, const QString &body, const QDateTime &start) {
+            m_tray->showBalloon(summary, body, start);
+        });
     wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
     wire(m_service, &ServiceCommands::termChanged, [this] {
         Button8Click();
@@ -311,12 +320,11 @@ void TForm1::showDayOff(const QString &header, bool holidays)
     m_today->markLesson();
 }
 
-DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow) const
+DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const
 {
     // Parts read at a turn of midnight may name no date: the term has no say then.
     if (!today.isValid())
         return DayPlan {};
-    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
     const Schedule schedule {m_state.Timetable, m_state.StartTimes};
     return tomorrow ? tomorrowPlanFor(today, schedule, m_markedLessonsPerDay, calendar)
                     : planFor(today, schedule, m_markedLessonsPerDay, calendar);
@@ -352,11 +360,11 @@ void TForm1::Button8Click()
     const quint16 year = Clock1->Year();
     m_controls.Label21->setText(Clock1->GetDTFormat(2));
     const quint16 dayOfWeek = Clock1->Day_Week();
-    m_state.Parity
-        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    m_state.Parity = parityOn(day, dayOfWeek, year, month, calendar.anchor);
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
     selectParityButton(m_state.Parity);
-    const DayPlan plan = plannedDay(QDate(year, month, day), false);
+    const DayPlan plan = plannedDay(QDate(year, month, day), false, calendar);
     if (showTermDay(plan, u"Вы можете отдыхать - сегодня"_s)) {
         if (plan.isDayOff())
             m_controls.Label46->clear();
@@ -375,13 +383,13 @@ void TForm1::Button7Click()
     const quint16 month = Clock1->Month();
     const quint16 year = Clock1->Year();
     const quint16 dayOfWeek = Clock1->Day_Week();
-    m_state.Parity
-        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    m_state.Parity = parityOn(day, dayOfWeek, year, month, calendar.anchor);
     // Sunday: tomorrow begins a week of the other parity.
     if (dayOfWeek > DayCount)
         m_state.Parity = 3 - m_state.Parity;
     selectParityButton(m_state.Parity);
-    if (!showTermDay(plannedDay(QDate(year, month, day), true), u"Вы можете отдыхать - завтра"_s)) {
+    if (!showTermDay(plannedDay(QDate(year, month, day), true, calendar), u"Вы можете отдыхать - завтра"_s)) {
         if (dayOfWeek < DayCount)
             clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]);
         else if (dayOfWeek == DayCount)
@@ -458,9 +466,12 @@ void TForm1::Exit1Click()
 
 void TForm1::Timer1Timer()
 {
-    m_controls.Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
-    if (Clock1->Sec() == 0)
-        m_controls.cl1->setTime(m_services.time->now().time());
+    // One look at the clock a tick: each asks the system for its time zone.
+    const QDateTime now = m_services.time->now();
+    m_controls.Label24->setText(QLocale().toString(now.time(), longTimeFormat()));
+    if (now.time().second() == 0)
+        m_controls.cl1->setTime(now.time());
+    m_today->tick(now);
 }
 
 void TForm1::FormMouseMove()
@@ -473,6 +484,53 @@ void TForm1::FormMouseMove()
 void TForm1::LetterMouseMove(int index)
 {
     m_controls.title->pointerOver(index);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Back from the tray or from being minimised: the clock is right in the
+    // first frame, then ticks again.
+    if (m_clockBehind) {
+        m_clockBehind = false;
+        runHandler(m_services, this, [this] {
+            m_controls.cl1->setTime(m_services.time->now().time());
+            Timer1Timer();
+        });
+    }
+    Timer1->start();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // Nobody sees the clock: the program sleeps but for the minute tick.
+    Timer1->stop();
+    m_clockBehind = true;
+}
+
+void TForm1::startInTray()
+{
+    // Without a notification area there is nowhere to sit: the window shows.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_clockBehind = true; // right in the first frame it is brought out
+        m_tray->minimizeToTray();
+    } else {
+        show();
+    }
+}
+
+void TForm1::comeForward()
+{
+    if (m_tray->isInTray()) {
+        m_tray->restoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -72,13 +72,22 @@ public:
     void Button11Click(); // "Свернуть": into the notification area
     void Button9Click(); // "Выход"
     void Exit1Click(); // "Выход" in the menu
-    void Timer1Timer(); // each second: the time label, the clock face each minute
+    void Timer1Timer(); // each second while shown: the time label, the clock face each minute
     void FormMouseMove(); // the pointer's position in the status bar; the title at rest
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
+
+    // Started with the session (--minimized): straight into the notification
+    // area, or shown where there is none.
+    void startInTray();
+    // Another start of the program: the window comes to the front, out of the
+    // notification area if it sits there, and keeps its state.
+    void comeForward();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -91,7 +100,7 @@ private:
     // The term's view of a date: "Каникулы" in the banner's place, or the
     // replacement's line under the day shown; false when neither applies.
     bool showTermDay(const DayPlan &plan, const QString &dayOffHeader);
-    DayPlan plannedDay(const QDate &today, bool tomorrow) const;
+    DayPlan plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
     void bringToFront(SecondaryWindow which) const;
 
@@ -101,7 +110,8 @@ private:
     TClock *Clock1 = nullptr;
     TMouseControl *mc1 = nullptr;
     SYSInfo *SYSInfo1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QTimer *Timer1 = nullptr; // the clock, while the window is shown
+    bool m_clockBehind = false; // hidden since the clock last moved
 
     MainControls m_controls;
     MainMenu m_menu;

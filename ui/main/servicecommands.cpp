@@ -9,11 +9,13 @@
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/dialogs.h"
+#include "platform/autostart.h"
 #include "ui/common/errorbox.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -142,6 +144,26 @@ ServiceCommands::ServiceCommands(
         [this] { setReminderMarks(ProgramSettings(*m_services.settings).reminderMinutes()); });
 
     addCommand(service, u"LessonLengthItem", u"&Длительность занятия…", &ServiceCommands::LessonLengthClick);
+
+    service->addSeparator();
+    m_autostartItem = addCommand(
+        service, u"Autostart", u"Запускать при &входе в систему", &ServiceCommands::AutostartClick);
+    m_autostartItem->setCheckable(true);
+    m_autostartItem->setChecked(autostart::isOn());
+    // The entry may have been changed elsewhere (by the desktop's own settings).
+    connect(service, &QMenu::aboutToShow, this, [this] { m_autostartItem->setChecked(autostart::isOn()); });
+}
+
+void ServiceCommands::AutostartClick()
+{
+    // The menu ticks the item by itself; the entry on disk decides the mark.
+    const bool wanted = !autostart::isOn();
+    m_autostartItem->setChecked(!wanted);
+    if (wanted)
+        autostart::turnOn(QCoreApplication::applicationFilePath(), QDir::currentPath());
+    else
+        autostart::turnOff();
+    m_autostartItem->setChecked(autostart::isOn());
 }
 
 QAction *ServiceCommands::addCommand(

@@ -53,6 +53,7 @@ public:
     void TermReplacementsClick(); // "Переносы и праздники…"
     void TermDatesClick(); // "Семестр…"
     void FollowTermClick(); // "Учитывать переносы и праздники"
+    void AutostartClick(); // "Запускать при входе в систему": the session's autostart entry
     void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
 
 signals:
@@ -75,6 +76,7 @@ private:
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
     QAction *m_followTerm = nullptr;
+    QAction *m_autostartItem = nullptr;
 };
 
 } // namespace zlv

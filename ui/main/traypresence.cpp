@@ -1,5 +1,6 @@
 #include "ui/main/traypresence.h"
 
+#include "domain/timesource.h"
 #include "ui/common/errorbox.h"
 
 #include <QMainWindow>
@@ -43,11 +44,27 @@ void TrayPresence::setHint(const QString &hint)
         TrayIcon1->setToolTip(hint);
 }
 
-void TrayPresence::showBalloon(const QString &summary, const QString &body)
+void TrayPresence::showBalloon(const QString &summary, const QString &body, const QDateTime &until)
 {
+    m_awaiting.append({summary, body, until});
+    showAwaitingBalloons();
+}
+
+void TrayPresence::showAwaitingBalloons()
+{
+    const QDateTime now = m_services.time->now();
+    m_awaiting.removeIf([&](const Balloon &balloon) { return balloon.until <= now; });
+    if (m_awaiting.isEmpty() || !TrayIcon1 || !TrayIcon1->isVisible())
+        return;
     // The balloon's labels show plain text, so the texts go as they are.
-    if (TrayIcon1 && TrayIcon1->isVisible())
-        TrayIcon1->showMessage(summary, body, TrayIcon1->icon());
+    for (const Balloon &balloon : std::as_const(m_awaiting))
+        TrayIcon1->showMessage(balloon.summary, balloon.body, TrayIcon1->icon());
+    m_awaiting.clear();
+}
+
+bool TrayPresence::isInTray() const
+{
+    return TrayIcon1 && TrayIcon1->isVisible();
 }
 
 void TrayPresence::minimize()
@@ -86,6 +103,7 @@ void TrayPresence::minimizeToTray()
     QTimer::singleShot(0, m_window, [this] {
         if (TrayIcon1->isVisible())
             m_window->hide();
+        showAwaitingBalloons();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "ui/common/services.h"
 #include "ui/main/secondarywindows.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -33,15 +34,28 @@ public:
     // The window was minimised: the program goes into the notification area.
     void minimizeToTray();
     void restoreFromTray();
+    // The program sits in the notification area.
+    bool isInTray() const;
     // The program ends: the icon leaves the notification area.
     void leave();
 
     void setHint(const QString &hint);
-    // A balloon from the icon, when the program sits in the notification area.
-    void showBalloon(const QString &summary, const QString &body);
+    // A balloon from the icon: at once when the program sits in the
+    // notification area, else as soon as it goes there before until (a
+    // lesson's start). The icon may come only after a reminder is due: a
+    // start in the tray, a minimise under way.
+    void showBalloon(const QString &summary, const QString &body, const QDateTime &until);
 
 private:
     QSystemTrayIcon *icon();
+    void showAwaitingBalloons();
+
+    struct Balloon
+    {
+        QString summary;
+        QString body;
+        QDateTime until;
+    };
 
     Services m_services;
     QMainWindow *m_window;
@@ -49,6 +63,7 @@ private:
     QSystemTrayIcon *TrayIcon1 = nullptr;
     SecondaryWindows *m_secondary = nullptr;
     QList<QWidget *> m_putAwayWithMain; // secondary windows hidden in the tray with the main one
+    QList<Balloon> m_awaiting; // until the icon is in the notification area
 };
 
 } // namespace zlv
