@@ -141,6 +141,19 @@ public:
     bool followsTerm() const;
     void setFollowsTerm(bool follows) const;
 
+    // The calendar server that the sync writes to: "caldavserver", the
+    // address the student typed; "caldavuser"; "caldavcalendar", the
+    // calendar collection chosen there. Empty when not set; the password is
+    // never kept here. A value the settings file cannot hold throws UserError.
+    struct CalendarServer
+    {
+        QString server;
+        QString user;
+        QString calendar;
+    };
+    CalendarServer calendarServer() const;
+    void setCalendarServer(const CalendarServer &server) const;
+
 private:
     QString path() const;
     void writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const;

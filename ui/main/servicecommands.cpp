@@ -224,6 +224,7 @@ void ServiceCommands::ExportCalendarClick()
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
+    request.timetableId = ics::timetableIdOf(m_context.scheduleFile());
     const ics::Result result = ics::write(target, request);
     m_context.status->showMessage(ScheduleFilePanel,
         u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
