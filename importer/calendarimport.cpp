@@ -351,6 +351,23 @@ QString dateText(const QDate &date)
     return date.toString(u"dd.MM.yyyy"_s);
 }
 
+// A conflict lists this many other lessons of its cell and this many dates of
+// each; from so many conflicts on, the feed is likely not one group's.
+constexpr int ListedVariants = 3;
+constexpr int ListedDates = 6;
+constexpr int CrowdedConflicts = 6;
+
+QString datesText(const QList<QDate> &dates)
+{
+    QStringList texts;
+    for (const QDate &date : dates.mid(0, ListedDates))
+        texts << dateText(date);
+    QString text = texts.join(u", "_s);
+    if (dates.size() > ListedDates)
+        text += u" и ещё %1"_s.arg(dates.size() - ListedDates);
+    return text;
+}
+
 QString lessonText(const TPara &lesson)
 {
     QStringList parts {lesson.Subject};
@@ -394,7 +411,7 @@ QStringList Summary::lines() const
 {
     QStringList lines;
     lines << u"Промежуток: %1–%2."_s.arg(dateText(from), dateText(to));
-    lines << u"Занятий перенесено в расписание: %1, в клеток: %2."_s.arg(placed).arg(cells);
+    lines << u"Занятий перенесено в расписание: %1, заполнено клеток: %2."_s.arg(placed).arg(cells);
     QStringList times;
     for (const QString &time : startTimes)
         times << time;
@@ -421,18 +438,22 @@ QStringList Summary::lines() const
     counted(shortened, u"Слишком длинный текст сокращён с «…»"_s);
     if (!conflicts.isEmpty()) {
         lines << u"Конфликты (в одной клетке разные занятия): %1."_s.arg(conflicts.size());
+        bool crowded = conflicts.size() >= CrowdedConflicts;
         for (const Conflict &conflict : conflicts) {
+            crowded = crowded || conflict.variants.size() > ListedVariants;
             QStringList variants;
-            for (const Conflict::Variant &variant : conflict.variants) {
-                QStringList dates;
-                for (const QDate &date : variant.dates)
-                    dates << dateText(date);
-                variants << lessonText(variant.lesson) + u" — "_s + dates.join(u", "_s);
-            }
+            for (const Conflict::Variant &variant : conflict.variants.mid(0, ListedVariants + 1))
+                variants << lessonText(variant.lesson) + u" — "_s + datesText(variant.dates);
+            QString others = variants.mid(1).join(u"; "_s);
+            if (const qsizetype more = conflict.variants.size() - 1 - ListedVariants; more > 0)
+                others += u"; и ещё занятий: %1"_s.arg(more);
             lines << u"  %1, %2, пара %3: оставлено %4; также %5."_s.arg(
                 QString::fromUtf16(parityWord(conflict.parity)), weekdayName(conflict.day).toLower(),
-                QString::number(conflict.lesson), variants.first(), variants.mid(1).join(u"; "_s));
+                QString::number(conflict.lesson), variants.first(), others);
         }
+        if (crowded)
+            lines << u"Похоже, это календарь нескольких групп или всей кафедры: возьмите календарь "
+                     u"своей группы."_s;
     }
     return lines;
 }
@@ -496,7 +517,7 @@ Result importCalendar(const Request &request)
             overridden[event.uid] << event.recurrenceId;
 
     QList<Placed> placed;
-    QList<Event> good;
+    QHash<QDate, DayPlan> plans; // the plan of each date met, asked once
     for (const Event &event : events) {
         QList<QDateTime> starts;
         try {
@@ -515,15 +536,17 @@ Result importCalendar(const Request &request)
                 continue;
             }
             // The cell of the plan that the date follows, as the main window shows that date.
-            const DayPlan plan = planFor(start.date(), Schedule(), LessonCount, request.calendar);
-            if (plan.holidays) {
+            auto plan = plans.constFind(start.date());
+            if (plan == plans.cend())
+                plan = plans.insert(start.date(), planFor(start.date(), Schedule(), 1, request.calendar));
+            if (plan->holidays) {
                 ++summary.outsideTerm;
-            } else if (plan.replacement && plan.replacement->isDayOff()) {
+            } else if (plan->replacement && plan->replacement->isDayOff()) {
                 ++summary.daysOff;
-            } else if (plan.planDay == Qt::Sunday) {
+            } else if (plan->planDay == Qt::Sunday) {
                 ++summary.sunday;
             } else {
-                Placed occurrence {start, plan.parity, plan.planDay, {}};
+                Placed occurrence {start, plan->parity, plan->planDay, {}};
                 const FittedText subject = fitted(event.lesson.Subject);
                 const FittedText kind = fitted(event.lesson.Kind);
                 const FittedText room = fitted(event.lesson.Room);

@@ -89,6 +89,7 @@ private slots:
     void universityFeeds();
     void conflictKeepsTheMostFrequentAndListsDates();
     void summaryNamesEverySkipAndChange();
+    void summaryOfADepartmentsFeed_listsConflictsShortAndSaysSo();
     void badCalendar_data();
     void badCalendar();
     void kindInSummary_data();
@@ -413,7 +414,7 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
     summary.startTimes = kUsualTimes;
     QCOMPARE(summary.lines(),
         (QStringList {u"Промежуток: 01.09.2026–31.12.2026."_s,
-            u"Занятий перенесено в расписание: 120, в клеток: 30."_s,
+            u"Занятий перенесено в расписание: 120, заполнено клеток: 30."_s,
             u"Время начала пар: 8:30, 10:10, 11:50, 13:30, 15:10, 16:50."_s,
             u"Начинались в другое время и поставлены в ближайшую пару: 2."_s,
             u"Пропущено событий на весь день: 3."_s, u"Пропущено отменённых занятий: 4."_s,
@@ -425,6 +426,27 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
             u"Переводы строк и управляющие символы заменены пробелом: 7."_s,
             u"Символы вне кодовой страницы 1251 заменены на «?»: 8."_s,
             u"Слишком длинный текст сокращён с «…»: 9."_s}));
+}
+
+void CalendarImportTest::summaryOfADepartmentsFeed_listsConflictsShortAndSaysSo()
+{
+    import::Summary summary;
+    QList<QDate> term;
+    for (int week = 0; week < 8; ++week)
+        term << QDate(2026, 9, 7).addDays(7 * week);
+    import::Conflict crowded {1, 1, 1, {}};
+    for (int group = 1; group <= 5; ++group)
+        crowded.variants << import::Conflict::Variant {
+            {u"Физика %1"_s.arg(group), u"лекция"_s, u"-"_s}, group == 1 ? term : term.mid(0, 1)};
+    summary.conflicts << crowded;
+    const QStringList lines = summary.lines();
+    QVERIFY2(lines.contains(u"  числитель, понедельник, пара 1: оставлено «Физика 1, лекция» — 07.09.2026, "
+                            u"14.09.2026, 21.09.2026, 28.09.2026, 05.10.2026, 12.10.2026 и ещё 2; также "
+                            u"«Физика 2, лекция» — 07.09.2026; «Физика 3, лекция» — 07.09.2026; "
+                            u"«Физика 4, лекция» — 07.09.2026; и ещё занятий: 1."_s),
+        qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.last(),
+        u"Похоже, это календарь нескольких групп или всей кафедры: возьмите календарь своей группы."_s);
 }
 
 void CalendarImportTest::badCalendar_data()

@@ -11,6 +11,7 @@
 #include "storage/schedulefile.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/readablecolor.h"
 #include "ui/common/unsavedtimetable.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
@@ -536,6 +537,9 @@ void TForm1::comeForward()
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Another desktop theme: the fixed text colours are worked out for it again.
+    if (event->type() == QEvent::PaletteChange)
+        refreshReadableText(this);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         runHandler(m_services, this, [this] { m_tray->minimizeToTray(); });
 }
