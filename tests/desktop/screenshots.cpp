@@ -59,6 +59,15 @@ public:
     {
         return {};
     }
+    std::optional<QList<zlv::StoredReplacement>> editReplacements(
+        QWidget *, const zlv::ReplacementsQuestion &) override
+    {
+        return {};
+    }
+    std::optional<zlv::TermDates> askTermDates(QWidget *, const zlv::TermDates &, const QDate &) override
+    {
+        return {};
+    }
     std::optional<zlv::ScheduleValues> askImport(QWidget *, const zlv::ImportQuestion &) override
     {
         return {};

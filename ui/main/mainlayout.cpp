@@ -113,6 +113,12 @@ MainControls buildMainLayout(QWidget *client)
     c.DayOffLabel->setFont(mainWindowFont(kDayOffFont));
     setReadableTextColor(c.DayOffLabel, Qt::red);
 
+    c.ReplacementLine = build(client, row<QLabel>(kReplacementLine));
+    c.ReplacementLine->setWordWrap(true);
+    c.ReplacementLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColor(c.ReplacementLine, kGreen);
+    c.ReplacementLine->hide();
+
     c.fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
     c.fsBitBtn1->setText(text(kReloadButton.caption));
     c.fsBitBtn1->setAccessibleName(text(kReloadButton.caption));
