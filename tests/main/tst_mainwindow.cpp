@@ -1,8 +1,8 @@
 #include "storage/schedulefile.h"
 #include "support/mainwindowfixture.h"
 #include "ui/common/readablecolor.h"
-#include "ui/widgets/fittedlabel.h"
 #include "ui/widgets/analogclock.h"
+#include "ui/widgets/fittedlabel.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -56,6 +56,8 @@ private slots:
     void lessonsPerDay_refusedWrite_keepsLayout();
     void unwritableSettings_stopsStartUp();
     void unreadableSchedule_isReportedAndNotEmptied();
+    void defaultFile_chosenPath_data();
+    void defaultFile_chosenPath();
     void defaultFile_takesEffectAtReload();
     void titleLetters_followThePointer();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn_data();
@@ -365,48 +367,63 @@ void MainWindowTest::unreadableSchedule_isReportedAndNotEmptied()
     QVERIFY(QFileInfo(f.box.path(u"folder.zlv"_s)).isDir());
 }
 
+void MainWindowTest::defaultFile_chosenPath_data()
+{
+    QTest::addColumn<QString>("chosen"); // in the sandbox; empty: the dialog is cancelled
+    QTest::addColumn<QByteArray>("line"); // the settings line written, or empty for none
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("cancelled") << QString() << QByteArray() << false;
+    QTest::newRow("a file") << u"new.zlv"_s << QByteArray("fname=%1") << false;
+    // Blanks and quotes at the ends of a path survive the settings file.
+    QTest::newRow("blanks and quotes at the ends") << u"'odd name' "_s << QByteArray("fname=\"%1\"") << false;
+    // A path the settings file cannot hold is refused, not mangled.
+    QTest::newRow("outside the code page") << u"日本.zlv"_s << QByteArray() << true;
+    QTest::newRow("a line break") << u"two\nlines.zlv"_s << QByteArray() << true;
+}
+
+void MainWindowTest::defaultFile_chosenPath()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, line);
+    QFETCH(bool, refused);
+    Fixture f;
+    f.start();
+    const QByteArray before = f.box.read(u"zlv1.ini"_s);
+    const QString path = chosen.isEmpty() ? QString() : f.box.path(chosen);
+
+    f.box.dialogs.openAnswers.enqueue(path);
+    f.trigger(u"N4"_s);
+    QCOMPARE(f.box.dialogs.openRequests.last().filter, u"Расписание|*.zlv"_s);
+    if (line.isEmpty()) {
+        QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
+    } else {
+        const QByteArray written = QByteArray(line).replace("%1", QFile::encodeName(path));
+        QVERIFY2(f.box.read(u"zlv1.ini"_s).contains(QByteArray(written + "\r\n")), written.constData());
+        // The reload reads the path back as it was chosen.
+        f.box.write(chosen, "chosen\r\n");
+        f.click(u"fsBitBtn1"_s);
+        QCOMPARE(f.window->state().ScheduleFileName, path);
+        QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
+    }
+    QCOMPARE(f.box.dialogs.errors.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(f.box.dialogs.errors[0].contains(chosen.section(u'\n', 0, 0)));
+}
+
 void MainWindowTest::defaultFile_takesEffectAtReload()
 {
     Fixture f;
     f.start();
     f.box.write(u"new.zlv"_s, "new\r\n");
-
-    f.box.dialogs.openAnswers.enqueue(QString()); // cancelled: nothing written
-    f.trigger(u"N4"_s);
-    QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
-    QCOMPARE(f.box.dialogs.openRequests.last().filter, u"Расписание|*.zlv"_s);
-
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
     f.trigger(u"N4"_s);
-    QVERIFY(f.box.read(u"zlv1.ini"_s)
-                .contains(QByteArray("fname=" + QFile::encodeName(f.box.path(u"new.zlv"_s)))));
     QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
     QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(ScheduleFilePanel), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.window->state().ScheduleFileName, f.box.path(u"new.zlv"_s));
     QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"new"_s);
-
-    // A path the settings file's code page cannot hold is refused, not mangled.
-    const QByteArray before = f.box.read(u"zlv1.ini"_s);
-    f.box.dialogs.openAnswers.enqueue(f.box.path(u"日本.zlv"_s));
-    f.trigger(u"N4"_s);
-    QCOMPARE(f.box.dialogs.errors.size(), 1);
-    QVERIFY(f.box.dialogs.errors[0].contains(u"日本.zlv"_s));
-    QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
-    f.box.dialogs.openAnswers.enqueue(f.box.path(u"two\nlines.zlv"_s));
-    f.trigger(u"N4"_s);
-    QCOMPARE(f.box.dialogs.errors.size(), 2);
-    QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
-
-    // Blanks and quotes at the ends of a path survive the settings file.
-    const QString odd = f.box.path(u"'odd name' "_s);
-    f.box.write(u"'odd name' "_s, "odd\r\n");
-    f.box.dialogs.openAnswers.enqueue(odd);
-    f.trigger(u"N4"_s);
-    f.click(u"fsBitBtn1"_s);
-    QCOMPARE(f.window->state().ScheduleFileName, odd);
-    QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"odd"_s);
 }
 
 void MainWindowTest::titleLetters_followThePointer()
