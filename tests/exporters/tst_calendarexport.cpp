@@ -16,112 +16,17 @@ using namespace zlv;
 
 Q_DECLARE_METATYPE(zlv::WeekAnchor)
 
+using test::Calendar;
+using test::Event;
+
 namespace {
 
-// An event as read back by the calendar library from the exported text.
-struct Event
-{
-    QString uid;
-    QString summary;
-    QString location;
-    QString categories;
-    QString description;
-    QString tzid;
-    QDateTime wallStart; // as written, without a zone
-    QDateTime utcStart;
-    QDateTime utcEnd;
-    int alarmSeconds = 0; // before the start; 0: no alarm
-    int categoryCount = 0;
-    int sequence = -1; // -1: none
-    bool lastModified = false;
-};
-
-struct Calendar
-{
-    QMap<QString, QString> properties; // of the calendar itself
-    QList<Event> events;
-    QStringList errors; // what the library could not read
-    // Each time zone rule: "DAYLIGHT CEST +0200".
-    QStringList observances;
-};
-
-void collectErrors(icalcomponent *component, QStringList &errors)
-{
-    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
-         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
-        errors << QString::fromUtf8(icalproperty_get_xlicerror(p));
-    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        collectErrors(c, errors);
-}
-
-QString text(const char *value)
-{
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-QDateTime utcOf(const icaltimetype &time)
-{
-    return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
-}
-
 // Every calendar read back passes the calendar library's restriction check.
-Calendar parse(const QByteArray &ics)
+test::Calendar parse(const QByteArray &ics)
 {
-    Calendar calendar;
     if (const QString problem = test::calendarRestrictionProblem(ics); !problem.isEmpty())
         QTest::qFail(qPrintable(u"restriction check: "_s + problem), __FILE__, __LINE__);
-    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
-        icalparser_parse_string(ics.constData()), icalcomponent_free);
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return calendar;
-    for (icalproperty *p = icalcomponent_get_first_property(root.get(), ICAL_ANY_PROPERTY); p;
-         p = icalcomponent_get_next_property(root.get(), ICAL_ANY_PROPERTY)) {
-        const QString name = icalproperty_isa(p) == ICAL_X_PROPERTY ? text(icalproperty_get_x_name(p))
-                                                                    : text(icalproperty_get_property_name(p));
-        calendar.properties[name] = text(icalproperty_get_value_as_string(p));
-    }
-    for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); c;
-         c = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
-        Event event;
-        event.uid = text(icalcomponent_get_uid(c));
-        event.summary = text(icalcomponent_get_summary(c));
-        event.location = text(icalcomponent_get_location(c));
-        event.description = text(icalcomponent_get_description(c));
-        if (icalproperty *categories = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY))
-            event.categories = text(icalproperty_get_categories(categories));
-        event.categoryCount = icalcomponent_count_properties(c, ICAL_CATEGORIES_PROPERTY);
-        if (icalproperty *sequence = icalcomponent_get_first_property(c, ICAL_SEQUENCE_PROPERTY))
-            event.sequence = icalproperty_get_sequence(sequence);
-        event.lastModified = icalcomponent_get_first_property(c, ICAL_LASTMODIFIED_PROPERTY);
-        icalproperty *dtstart = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
-        if (icalparameter *tzid = icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER))
-            event.tzid = text(icalparameter_get_tzid(tzid));
-        const icaltimetype start = icalcomponent_get_dtstart(c);
-        event.wallStart = QDateTime(QDate(start.year, start.month, start.day),
-            QTime(start.hour, start.minute, start.second), Qt::UTC);
-        event.utcStart = utcOf(start);
-        event.utcEnd = utcOf(icalcomponent_get_dtend(c));
-        if (icalcomponent *alarm = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT)) {
-            const icaltriggertype trigger
-                = icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY));
-            event.alarmSeconds = -icaldurationtype_as_int(trigger.duration);
-        }
-        calendar.events << event;
-    }
-    collectErrors(root.get(), calendar.errors);
-    if (icalcomponent *zone = icalcomponent_get_first_component(root.get(), ICAL_VTIMEZONE_COMPONENT)) {
-        for (icalcomponent *c = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
-            const int offset
-                = icalproperty_get_tzoffsetto(icalcomponent_get_first_property(c, ICAL_TZOFFSETTO_PROPERTY));
-            calendar.observances << u"%1 %2 %3%4"_s.arg(
-                text(icalcomponent_kind_to_string(icalcomponent_isa(c))),
-                text(icalproperty_get_tzname(icalcomponent_get_first_property(c, ICAL_TZNAME_PROPERTY))),
-                offset < 0 ? u"-"_s : u"+"_s, QTime(0, 0).addSecs(qAbs(offset)).toString(u"HHmm"_s));
-        }
-    }
-    return calendar;
+    return test::readCalendar(ics);
 }
 
 // A timetable where every lesson tells its week and day: "Ч пн 1" is the

@@ -3,6 +3,7 @@
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "storage/schedulefile.h"
+#include "support/calendarcheck.h"
 #include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
 #include "support/termfixture.h"
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-
-#include <libical/ical.h>
 
 #include <memory>
 
@@ -44,25 +43,18 @@ struct ParsedEvent
     bool alarm = false;
 };
 
-QDateTime toDateTime(icaltimetype time)
+// Local wall-clock times, as the lessons are given.
+QDateTime local(const QDateTime &wall)
 {
-    // Local wall-clock times, as the lessons are given.
-    return QDateTime(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second));
+    return QDateTime(wall.date(), wall.time());
 }
 
-// The events of a calendar file as libical reads them back; none when it does not parse.
+// The events of a calendar file as the calendar library reads them back; none when it does not parse.
 QList<ParsedEvent> readEvents(const QByteArray &ics)
 {
     QList<ParsedEvent> events;
-    icalcomponent *calendar = icalparser_parse_string(ics.constData());
-    if (!calendar)
-        return events;
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
-        events.append({toDateTime(icalcomponent_get_dtstart(event)),
-            toDateTime(icalcomponent_get_dtend(event)), QString::fromUtf8(icalcomponent_get_summary(event)),
-            icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr});
-    icalcomponent_free(calendar);
+    for (const test::Event &event : test::readCalendar(ics).events)
+        events.append({local(event.wallStart), local(event.wallEnd), event.summary, event.alarmSeconds != 0});
     return events;
 }
 
