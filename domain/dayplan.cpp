@@ -99,6 +99,11 @@ DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, 
     return planWithParity(date, parityOn(date, calendar.anchor), schedule, lessonsPerDay, calendar);
 }
 
+QString roomText(const QString &room)
+{
+    return isPlaceholder(room) ? QString() : u", ауд. "_s + room.trimmed();
+}
+
 QString weekdayName(int dayOfWeek)
 {
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? kWeekdayNames[std::size_t(dayOfWeek - 1)].toString()

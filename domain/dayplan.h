@@ -80,6 +80,9 @@ struct DayPlan
 // replacements taken into account when they count.
 DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
 
+// ", ауд. 418" after a lesson's other texts; nothing for a room left out.
+QString roomText(const QString &room);
+
 // The weekday's name as a list heads it, "Понедельник" .. "Воскресенье"
 // (1 Monday .. 7 Sunday, as QDate counts).
 QString weekdayName(int dayOfWeek);

@@ -11,7 +11,7 @@ constexpr qsizetype ShortSubjectLength = 30;
 
 QString roomPart(const TPara &lesson)
 {
-    return isPlaceholder(lesson.Room) ? QString() : u", ауд. "_s + lesson.Room.trimmed();
+    return roomText(lesson.Room);
 }
 
 } // namespace

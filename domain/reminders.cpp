@@ -35,8 +35,7 @@ QString reminderBody(const PlannedRow &row)
         body += u" в "_s + clockText(*row.start);
     if (!isPlaceholder(row.lesson.Kind))
         body += u", "_s + row.lesson.Kind.trimmed();
-    if (!isPlaceholder(row.lesson.Room))
-        body += u", ауд. "_s + row.lesson.Room.trimmed();
+    body += roomText(row.lesson.Room);
     // A NUL would cut the text short on its way to the desktop, and other
     // control characters have no picture.
     return printableText(body);

@@ -33,6 +33,12 @@ constexpr const char16_t *parityWord(int parity)
     return parity == 1 ? u"числитель" : u"знаменатель";
 }
 
+// The week type as a caption or heading starts it, "Числитель".
+constexpr const char16_t *parityTitle(int parity)
+{
+    return parity == 1 ? u"Числитель" : u"Знаменатель";
+}
+
 QDate mondayOf(const QDate &date);
 
 // One line of a list of weeks, "01.09–07.09 числитель", and where the type

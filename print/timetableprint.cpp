@@ -120,7 +120,7 @@ void paintTable(QPainter &painter, const QRectF &area, qreal pt, const Page &pag
     const qreal titleHeight = QFontMetricsF(titleFont, painter.device()).lineSpacing() * 1.3;
     painter.setFont(titleFont);
     painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
-        Qt::AlignLeft | Qt::AlignVCenter, parity == 1 ? u"Числитель"_s : u"Знаменатель"_s);
+        Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf16(parityTitle(parity)));
 
     const int columns = rowsShown(page.lessonsPerDay);
     const qreal pad = Padding * pt;

@@ -1,5 +1,6 @@
 #include "ui/editor/editorwindow.h"
 
+#include "domain/dayplan.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
 #include "ui/common/controlkit.h"
@@ -7,7 +8,6 @@
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/editor/editornames.h"
-#include "ui/widgets/wholebuttons.h"
 #include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
@@ -52,9 +52,6 @@ constexpr QRect kFirstStartTimePlace {256, 328, 57, 21};
 constexpr int kStartTimeStep = 24;
 
 constexpr std::array<QStringView, ParityCount> kWeekCaptions {u"числитель", u"Знаменатель"};
-
-constexpr std::array<QStringView, DayCount> kDayCaptions {
-    u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота"};
 
 constexpr std::array<QStringView, 4> kKinds {u"-", u"лекция", u"упр", u"лаба"};
 constexpr QStringView kPlaceholder = u"-";
@@ -144,7 +141,7 @@ void TForm2::buildWeekPages()
         auto *dayPages = place(new QTabWidget(weekPage),
             numberedName(u"PageControl", editor::dayPageControlNumber(parity)), kDayPagesPlace);
         for (int day = 1; day <= DayCount; ++day)
-            dayPages->addTab(buildDayPage(parity, day), kDayCaptions[day - 1].toString());
+            dayPages->addTab(buildDayPage(parity, day), weekdayName(day));
         m_dayPages[parity - 1] = dayPages;
     }
 }
@@ -167,7 +164,7 @@ QWidget *TForm2::buildDayPage(int parity, int day)
             page, editor::roomEditNumber(parity, day, lesson), inRow(kRoomColumn, lesson), kPlaceholder);
         // A screen reader tells which week, day and lesson a field belongs to.
         const QString where = kWeekCaptions[parity - 1].toString() + u", "_s
-            + kDayCaptions[day - 1].toString() + u", пара "_s + QString::number(lesson) + u", "_s;
+            + weekdayName(day) + u", пара "_s + QString::number(lesson) + u", "_s;
         r.Subject->setAccessibleName(where + u"предмет"_s);
         r.Kind->setAccessibleName(where + u"вид занятия"_s);
         r.Kind->lineEdit()->setAccessibleName(r.Kind->accessibleName()); // what has the focus

@@ -4,6 +4,7 @@
 // without any handler, for the window and for the start-up benchmark's twin.
 
 #include "buildinfo.h"
+#include "domain/weekparity.h"
 #include "storage/lesson.h"
 #include "ui/common/controlkit.h"
 
@@ -112,8 +113,8 @@ constexpr LaidOutControl kGreenLabels[] = {
 constexpr LaidOutControl kParityGroup = {u"GroupBox1", {128, 8, 161, 57}, u"Числитель-Знаменатель"};
 constexpr LaidOutControl kParityRadios[] = {
     // in GroupBox1
-    {u"RadioButton1", {8, 16, 81, 17}, u"Числитель"},
-    {u"RadioButton2", {8, 32, 89, 17}, u"Знаменатель"},
+    {u"RadioButton1", {8, 16, 81, 17}, parityTitle(1)},
+    {u"RadioButton2", {8, 32, 89, 17}, parityTitle(2)},
 };
 
 constexpr LaidOutControl kCommandButtons[] = {

@@ -1,5 +1,6 @@
 #include "ui/replacements/replacementsdialog.h"
 
+#include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
@@ -49,8 +50,8 @@ constexpr int DayStep = 24;
 
 // So is a parity choice's: 1 numerator, 2 denominator.
 constexpr std::array<Choice, 2> ParityChoices {{
-    {u"ch", u"Числитель"},
-    {u"zn", u"Знаменатель"},
+    {u"ch", parityTitle(1)},
+    {u"zn", parityTitle(2)},
 }};
 constexpr QPoint FirstParityPlace {16, 8};
 constexpr int ParityStep = 16;
