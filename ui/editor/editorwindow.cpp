@@ -163,8 +163,8 @@ QWidget *TForm2::buildDayPage(int parity, int day)
         r.Room = makeEdit(
             page, editor::roomEditNumber(parity, day, lesson), inRow(kRoomColumn, lesson), kPlaceholder);
         // A screen reader tells which week, day and lesson a field belongs to.
-        const QString where = kWeekCaptions[parity - 1].toString() + u", "_s
-            + weekdayName(day) + u", пара "_s + QString::number(lesson) + u", "_s;
+        const QString where = kWeekCaptions[parity - 1].toString() + u", "_s + weekdayName(day) + u", пара "_s
+            + QString::number(lesson) + u", "_s;
         r.Subject->setAccessibleName(where + u"предмет"_s);
         r.Kind->setAccessibleName(where + u"вид занятия"_s);
         r.Kind->lineEdit()->setAccessibleName(r.Kind->accessibleName()); // what has the focus
