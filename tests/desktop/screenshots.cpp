@@ -59,6 +59,7 @@ public:
     {
         return {};
     }
+    void showSync(QWidget *, const zlv::SyncQuestion &) override { }
     std::optional<zlv::ScheduleValues> askImport(QWidget *, const zlv::ImportQuestion &) override
     {
         return {};

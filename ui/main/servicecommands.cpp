@@ -40,6 +40,7 @@ constexpr ServiceCommand kServiceCommands[] = {
     {u"SavePdf", u"&Сохранить в PDF…", &ServiceCommands::SavePdfClick},
     {u"WeekType", u"&Чётность недель…", &ServiceCommands::WeekTypeClick},
     {u"ImportCalendar", u"&Импорт из календаря…", &ServiceCommands::ImportCalendarClick},
+    {u"SyncCalendar", u"Синхрони&зация с календарём…", &ServiceCommands::SyncCalendarClick},
 };
 
 struct RemindItem
@@ -288,6 +289,34 @@ void ServiceCommands::ImportCalendarClick()
     const std::optional<ScheduleValues> imported = m_services.dialogs->askImport(m_window, question);
     if (imported && m_context.holdInEditor)
         m_context.holdInEditor(*imported, importedFileName(scheduleFile));
+}
+
+void ServiceCommands::SyncCalendarClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
+    SyncQuestion question;
+    question.server = settings.calendarServer();
+    question.initial = {range.from, range.to, settings.lessonLength(), 0};
+    question.rangeProblem = &ics::rangeProblem;
+    question.timetableId = ics::timetableIdOf(m_context.scheduleFile());
+    question.events = [this, id = question.timetableId](const ExportRequest &asked) {
+        const ProgramSettings now(*m_services.settings);
+        ics::Request request;
+        request.schedule = currentSchedule();
+        request.lessonsPerDay = now.lessonsPerDay();
+        request.calendar = readStudyCalendar(now);
+        request.range = {asked.from, asked.to};
+        request.lessonLength = asked.lengthMinutes;
+        request.reminderMinutes = asked.reminderMinutes;
+        request.timetableId = id;
+        return std::make_shared<const ics::Calendar>(request);
+    };
+    question.remember = [this](const ProgramSettings::CalendarServer &server) {
+        ProgramSettings(*m_services.settings).setCalendarServer(server);
+    };
+    m_services.dialogs->showSync(m_window, question);
 }
 
 } // namespace zlv

@@ -52,6 +52,7 @@ public:
     void LessonLengthClick(); // "Длительность занятия…"
     void AutostartClick(); // "Запускать при входе в систему": the session's autostart entry
     void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
+    void SyncCalendarClick(); // "Синхронизация с календарём…"
 
 signals:
     // The week type rule changed: Today works the week out again.
