@@ -18,7 +18,7 @@ QString roomPart(const TPara &lesson)
 
 QDateTime lessonStart(const QDate &date, const QTime &time)
 {
-    const QDateTime asWritten(date, time);
+    QDateTime asWritten(date, time);
     if (asWritten.isValid())
         return asWritten;
     // No clock change skips more than a few hours, nor crosses midnight.
@@ -53,7 +53,7 @@ QString clockText(const QTime &time)
 
 QString shortSubject(const QString &subject)
 {
-    const QString trimmed = subject.trimmed();
+    QString trimmed = subject.trimmed();
     if (trimmed.size() <= ShortSubjectLength)
         return trimmed;
     return trimmed.left(ShortSubjectLength - 1) + u'…';
@@ -61,7 +61,11 @@ QString shortSubject(const QString &subject)
 
 QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTime &now)
 {
-    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.parity))};
+    if (today.holidays)
+        return {u"Расписание"_s, u"Каникулы"_s};
+    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.weekParity))};
+    if (today.replacement)
+        lines << replacementLine(*today.replacement);
     const NowAndNext where = nowAndNext(today, lessonMinutes, now);
     if (const auto &on = where.current)
         lines << u"Сейчас: "_s + QString::number(on->row.number) + u". "_s

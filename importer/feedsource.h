@@ -20,11 +20,12 @@ struct FetchLimits
 {
     int redirects = 5;
     int timeoutMs = 30000; // with no byte arriving
-    qint64 bytes = 10 * 1024 * 1024;
+    qint64 bytes = qint64(10) * 1024 * 1024;
 };
 
-// The address a source names: "webcal://" read as "https://"; nothing for
-// a source that is a file's path. Only https, http and webcal are addresses.
+// The address a source names: "webcal://" (and "webcals://") read as
+// "https://"; nothing for a source that is a file's path. Only https, http
+// and webcal are addresses.
 std::optional<QUrl> feedAddress(const QString &source);
 
 // Fetches one calendar over the network. A certificate the system does not

@@ -112,13 +112,36 @@ void ProgramSettings::setLessonsPerDay(int count) const
 
 void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
 {
+    writeReplacementTexts(entry,
+        {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
+            QString::number(replacement.ParityCode)});
+}
+
+void ProgramSettings::writeStoredReplacement(int entry, const StoredReplacement &stored) const
+{
+    if (stored.readable)
+        writeReplacement(entry, stored.replacement);
+    else
+        writeReplacementTexts(entry, {stored.dateText, stored.dayText, stored.parityText});
+}
+
+void ProgramSettings::writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const
+{
     // The path is asked for anew by every write.
     const QString section = str(kReplacementSection);
     const QString number = QString::number(entry);
-    const QString values[] = {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
-        QString::number(replacement.ParityCode)};
     for (int i = 0; i < 3; ++i)
-        write(m_file, path(), section, str(kReplacementKeys[i]) + number, values[i]);
+        write(m_file, path(), section, str(kReplacementKeys[i]) + number, texts[i]);
+}
+
+void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const
+{
+    for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
+        if (entry <= entries.size())
+            writeStoredReplacement(entry, entries[entry - 1]);
+        else
+            writeReplacement(entry, Replacement {});
+    }
 }
 
 QString ProgramSettings::replacementDateText(const QDate &date)

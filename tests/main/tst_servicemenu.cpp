@@ -3,12 +3,10 @@
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "storage/schedulefile.h"
-#include "support/controls.h"
-#include "support/fakes.h"
+#include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
+#include "support/termfixture.h"
 #include "ui/editor/editorwindow.h"
-#include "ui/main/mainlayout.h"
-#include "ui/main/mainwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,25 +25,15 @@ using namespace zlv;
 
 namespace {
 
-struct Fixture
+// The window built at once.
+struct Fixture : test::MainWindowFixture
 {
-    test::Sandbox box;
-    std::unique_ptr<TForm1> window;
-
-    // 10.01.2024 is a Wednesday of a numerator week under the built-in rule.
     explicit Fixture(
         const QByteArray &settings = QByteArray(), const QByteArray &schedule = test::numberedScheduleFile())
+        : MainWindowFixture(QDateTime(QDate(2024, 1, 10), QTime(10, 0)), schedule, settings)
     {
-        box.time.set(QDateTime(QDate(2024, 1, 10), QTime(10, 0, 0)));
-        box.write(u"zlv.zlv"_s, schedule);
-        if (!settings.isEmpty())
-            box.write(u"zlv1.ini"_s, settings);
-        window = std::make_unique<TForm1>(box.services());
+        start();
     }
-    QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
-    void trigger(const QString &item) const { test::trigger(window.get(), item); }
-    void click(const QString &button) const { test::click(window.get(), button); }
-    QString status() const { return test::statusText(window.get(), u"StBar1"_s, ScheduleFilePanel); }
 };
 
 struct ParsedEvent
@@ -114,6 +102,7 @@ private slots:
     void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
     void syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleInUse();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
+    void termCommands_storeTheChoice_andTodayFollowsIt();
 };
 
 void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
@@ -251,9 +240,10 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
     QCOMPARE(items,
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
-            u"ImportCalendar &Импорт из календаря…"_s, u"SyncCalendar Синхрони&зация с календарём…"_s, u" "_s,
-            u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s, u" "_s,
-            u"Autostart Запускать при &входе в систему"_s}));
+            u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u"SyncCalendar Син&хронизация с календарём…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
+            u" "_s, u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s,
+            u" "_s, u"Autostart Запускать при &входе в систему"_s}));
 }
 
 void ServiceMenuTest::autostart_writesAndRemovesTheSessionEntry()
@@ -461,6 +451,61 @@ void ServiceMenuTest::exports_refuseTheProgramsOwnFiles()
     QCOMPARE(f.box.read(u"zlv.zlv"_s), schedule);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), settings);
     QVERIFY(QFileInfo(f.box.path(u"link.pdf"_s)).isSymLink());
+}
+
+void ServiceMenuTest::termCommands_storeTheChoice_andTodayFollowsIt()
+{
+    // Wednesday 10 January 2024 lies outside the stored term of 2027.
+    Fixture f(test::termSettingsFile());
+    const auto settings = [&f] { return ProgramSettings(f.box.settings); };
+    QCOMPARE(f.text(u"Label36"_s), u"Каникулы"_s);
+
+    auto *follow = test::child<QAction>(f.window.get(), u"FollowTerm"_s);
+    QVERIFY(follow->isChecked());
+    f.trigger(u"FollowTerm"_s);
+    QVERIFY(!follow->isChecked());
+    QVERIFY(!settings().followsTerm());
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+    f.trigger(u"FollowTerm"_s);
+    QVERIFY(settings().followsTerm());
+    QCOMPARE(f.text(u"Label36"_s), u"Каникулы"_s);
+
+    f.box.dialogs.termAnswers.enqueue(TermDates {});
+    f.trigger(u"TermDates"_s);
+    QCOMPARE(f.box.dialogs.termQuestions.constFirst().first, QDate(2027, 9, 1));
+    QVERIFY(!settings().termDates().isSet());
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+
+    // The dialog gets every stored entry; what it keeps is written as all 30.
+    StoredReplacement holiday;
+    holiday.readable = true;
+    holiday.replacement = {QDate(2024, 1, 10), Replacement::DayOff, 1};
+    f.box.dialogs.replacementAnswers.enqueue(QList<StoredReplacement> {holiday});
+    f.trigger(u"TermReplacements"_s);
+    QCOMPARE(f.box.dialogs.replacementQuestions.constFirst().stored.size(), 30);
+    QCOMPARE(f.box.dialogs.replacementQuestions.constFirst().stored[1].dateText, u"2027-11-06"_s);
+    const QList<StoredReplacement> stored = settings().storedReplacements();
+    QCOMPARE(stored[0].replacement, holiday.replacement);
+    for (int i = 1; i < 30; ++i)
+        QVERIFY(stored[i].readable && stored[i].replacement.isEmpty());
+    const QByteArray file = f.box.read(u"zlv1.ini"_s);
+    QVERIFY(file.contains("data-1=10.01.2024\r\nday-1=7\r\ncz-1=1\r\n"));
+    QVERIFY(file.contains("data-30=30.12.1899\r\nday-30=0\r\ncz-30=0\r\n"));
+    QCOMPARE(f.text(u"Label36"_s), u"Выходной!!!"_s);
+    QCOMPARE(f.text(u"ReplacementLine"_s), u"Выходной по календарю переносов и праздников"_s);
+
+    f.box.dialogs.replacementAnswers.enqueue(std::nullopt);
+    f.trigger(u"TermReplacements"_s);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), file);
+
+    // The export offers the term.
+    f.box.dialogs.termAnswers.enqueue(TermDates {QDate(2024, 1, 9), QDate(2024, 5, 31)});
+    f.trigger(u"TermDates"_s);
+    f.box.dialogs.exportAnswers.enqueue(std::nullopt);
+    f.trigger(u"ExportCalendar"_s);
+    QCOMPARE(f.box.dialogs.exportQuestions.constFirst().initial.from, QDate(2024, 1, 9));
+    QCOMPARE(f.box.dialogs.exportQuestions.constFirst().initial.to, QDate(2024, 5, 31));
+    QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
 QTEST_MAIN(ServiceMenuTest)

@@ -1,6 +1,8 @@
 #include "ui/main/titleletters.h"
 
+#include "buildinfo.h"
 #include "ui/common/controlkit.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/stretchedlabel.h"
 
@@ -134,7 +136,7 @@ TitleLetters::TitleLetters(QWidget *client)
     for (int i = 0; i < Count; ++i) {
         const TitleLetter &letter = kTitleLetters[i];
         auto *label = new StretchedLabel(QString(QChar(letter.letter)), client);
-        label->setAccessibleDescription(u"ZELOVARIKA"_s);
+        label->setAccessibleDescription(QString::fromUtf16(buildinfo::Title));
         label->setFont(titleFont(RestingLook));
         label->setHorizontalScale(letterScale(i));
         // A pixel either side keeps a letter that runs to its advance inside its label.
@@ -171,7 +173,7 @@ void TitleLetters::setLook(int letter, int look)
         return; // the pointer moves far more often than the looks change
     m_look[letter] = look;
     QLabel *label = m_labels[letter];
-    setTextColor(label, QColor(0, kTitleLooks[look].green, 0));
+    setReadableTextColor(label, QColor(0, kTitleLooks[look].green, 0));
     label->setFont(titleFont(look));
     label->move(label->x(), kTitleLooks[look].top);
     // Measuring the text is most of a move's work, and a letter's size in a
