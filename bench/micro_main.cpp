@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The micro-benchmarks' own main: an application object for the windows,
 // Google Benchmark's usual output, then what our code adds to each floor.
 

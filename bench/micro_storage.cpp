@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule file and the settings file against bare reads and writes of
 // the same bytes.
 

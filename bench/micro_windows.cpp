@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers that a user waits for: a day shown, the title letters
 // following the pointer, and the editor's load and save, each against the
 // bare Qt calls that their visible result needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up against its floors: the program and three windows that are not
 // it (an empty main window, one with a label, and the main window's static
 // twin), each started as a whole process many times in turns, timed from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of start-up: an empty main window of the program's client size,
 // ending at its first painted frame. With "--label" the window also shows
 // one line of text, which is what starting Qt's font system costs; with

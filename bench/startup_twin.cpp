@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's own floor: its controls, texts and fonts as they look
 // once start-up has shown today, built by the window's own layout builder,
 // ending at the first painted frame. It reads no file and no settings,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program as app/windowmain.cpp builds it, as a module in its
 // place that the real executable opens, ending at its first painted frame.
 // With ZLV_BENCH_OPEN set, the main window's commands then open windows and

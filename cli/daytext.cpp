@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/daytext.h"
 
 #include "domain/weekparity.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs at install time, after the settings that cmake/install.cmake passes.
 
 set(zlv_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")

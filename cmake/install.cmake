@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs ZELOVARIKA for one user. The settings file "zlv1.ini" is written
 # beside the executable, so the executable gets a folder of its own that the
 # user can write; a link on the PATH starts it, and the desktop entry, the

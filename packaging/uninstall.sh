@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Removes what `cmake --install` put into PREFIX (default ~/.local). The
 # settings file zlv1.ini beside the executable is kept unless --all is given.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pointer.h"
 
 // Built where the X11 client libraries are missing: nothing to ask or move.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks in build-bench and runs them:
 # start-up to the first painted frame against its floors (an empty main
 # window, one with a label, the main window's static twin) and until all four

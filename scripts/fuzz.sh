@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each one for the given number of
 # seconds (default 600), starting from the seed inputs in tests/fuzz/corpus.
 # New inputs go to a scratch folder, so the kept corpus stays as it is; an

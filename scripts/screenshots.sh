@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders README's pictures of the four windows and of the printed page into
 # docs/: the windows under a virtual display, a fixed date (libfaketime) and
 # the Russian locale.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs the whole test suite with GCC and
 # with clang, warnings as errors on both, and clang-tidy over the product;
 # then runs the suite again built with AddressSanitizer and

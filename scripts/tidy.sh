@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the checks of .clang-tidy over the product's sources,
 # from the compile commands of the build in build/ (configured here if need be).
 set -euo pipefail

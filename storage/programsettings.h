@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "storage/settingsfile.h"
@@ -85,7 +86,7 @@ public:
         : m_location(location)
     { }
 
-    // "options": what the specified windows keep.
+    // "options": what the original windows keep.
     QString scheduleFileName() const; // "Fname", default "zlv.zlv"
     // Stores the full path as "fname". Throws UserError when the settings
     // file cannot hold it (characters outside code page 1251, a line break);
@@ -113,7 +114,7 @@ public:
     // That form, and YYYY-MM-DD; no date for anything else.
     static QDate readReplacementDate(const QString &text);
 
-    // "extras": the additions to the specified program, each written only
+    // "extras": the additions to the original program, each written only
     // when the user changes it.
     static constexpr int DefaultLessonLength = 90;
     static constexpr int MinLessonLength = 10;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command against a private virtual X server of its own.
 set -u
 dir=$(mktemp -d)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the committed PNGs of the program's icon from the SVG sources.
 # Needed only after an SVG changes; the normal build uses the committed PNGs.
 set -euo pipefail

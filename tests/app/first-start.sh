@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's first start in an empty folder, on a real X server:
 # it names the missing schedule file, creates it empty once the message is
 # answered, and leaves a settings file beside the executable.

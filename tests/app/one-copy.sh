@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One running copy of the real program on a real X server: a second start
 # hands over and ends, the command line never asks the running copy (even a
 # hung one), and a copy killed outright does not keep the next start out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor, About and replacements windows are built when a command first
 // shows them, once each; a failure while building one reaches the standard
 // error box. Steps after the main window's first frame run in order.

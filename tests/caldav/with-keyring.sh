@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test on a session bus of its own with a keyring daemon on it, the
 # keyring kept in a temporary home and unlocked with a throwaway password.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real file dialogs, answered by closing them as soon as they show.
 
 #include "app/widgetdialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way a window's handlers run: a failure becomes the standard error
 // box at the event loop's edge, and a handler that calls another stops there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of the four windows stands where the layout puts it, at the
 // size it gives, and a check box or radio button answers all over its place.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into PREFIX and checks that every file is where the
 # desktop and the shell look for it: check-install.sh CMAKE BUILD PREFIX
 set -euo pipefail

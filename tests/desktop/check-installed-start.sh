@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the installed program through its launcher link, as the shell does,
 # and checks that it keeps its settings beside the real executable:
 # check-installed-start.sh PREFIX

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the documented uninstall on PREFIX and checks that nothing of the
 # program is left but the settings file: check-uninstall.sh UNINSTALL PREFIX
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one window of the program as a user sees it and saves a picture of it:
 //   zlv_screenshots main|editor|about|replacements FILE.png
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "domain/weekparity.h"
 #include "support/controls.h"
 #include "ui/exportdialog/exportdialog.h"

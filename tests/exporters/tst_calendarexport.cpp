@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
 #include "storage/fileerror.h"

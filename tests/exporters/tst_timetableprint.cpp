@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/textfit.h"
 #include "print/timetableprint.h"
 #include "storage/fileerror.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "faultsupport.h"
 #include "fuzz/schedulereference.h"
 #include "storage/fileerror.h"

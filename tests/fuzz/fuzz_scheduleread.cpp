@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes at all as a schedule file: the reader gives exactly what the
 // reading rules give for the whole file, never more than 222 values, whatever
 // the file holds after the 222nd line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 222 texts written and read again. Texts of code page 1251 characters without
 // line ends and byte 26 come back unchanged; any other text, whatever it holds,
 // still leaves the file with exactly 222 lines.

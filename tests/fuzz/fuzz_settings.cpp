@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a settings file, read and then written. Reads give values of at
 // most 2047 characters and integers exactly as the number rules say. After a
 // write of a value without line ends and without surrounding blanks or quotes,

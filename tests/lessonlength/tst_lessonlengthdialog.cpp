@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson length dialog, answered by keys as a person would.
 
 #include "ui/common/secondarywindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions that the program paints itself lie wholly inside their controls.
 
 #include "platform/fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts beside the main window, each on its own with the sandbox: now and
 // next on today, the "Сервис" commands, the tray presence.
 

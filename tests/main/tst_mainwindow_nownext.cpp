@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson in progress, the tray icon's hint and the reminders, through the
 // main window with a clock the test sets.
 

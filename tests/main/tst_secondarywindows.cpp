@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor, About and replacements windows only hide when closed, and never
 // end the program, even when no other window is showing (the main window may
 // sit in the notification area).

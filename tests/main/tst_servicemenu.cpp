@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Сервис" menu's commands, answered through the dialog seam.
 
 #include "domain/dayplan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notifications sent to a stand-in notification service on a private bus.
 
 #include "platform/notifier.h"

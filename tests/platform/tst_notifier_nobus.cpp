@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notifications where no session bus runs at all.
 
 #include "platform/notifier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/fileerror.h"
 #include "storage/settingsfile.h"
 #include "support/fakes.h"

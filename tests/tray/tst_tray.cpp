@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimising to a real notification area, hosted by trayer on Xvfb, with a
 // window manager that iconifies windows as a desktop does.
 

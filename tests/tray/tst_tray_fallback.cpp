@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a notification area, minimising leaves an ordinary minimised window.
 
 #include "trayfixture.h"

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Building a window's controls from tables: each row gives a control's
-// specified name, its place and its caption, and may name the member that
-// keeps it, so that nothing is looked up by name once it is built.
+// Building a window's controls from tables: each row gives a control's name
+// from the original window (its objectName), its place and its caption, and
+// may name the member that keeps it, so that nothing is looked up by name
+// once it is built.
 
 #include "platform/fonts.h"
 #include "ui/common/errorbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls, built from the tables of its layout.
 
 #include "ui/main/mainlayout.h"

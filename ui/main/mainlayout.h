@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The main window's layout: its tables, and the controls built from them
@@ -91,8 +92,8 @@ inline QFont mainWindowFont(const FontLook &look)
     return mainWindowFont(look.family, look.pixelSize, look.bold);
 }
 
-// A control of the layout: its specified name, its place in the client
-// area (or in the parent named beside it) and its caption.
+// A control of the layout: its name from the original window, its place in
+// the client area (or in the parent named beside it) and its caption.
 struct LaidOutControl
 {
     const char16_t *name;

@@ -144,7 +144,7 @@ QString ReplacementsEditor::entryText(const StoredReplacement &entry)
 Replacement ReplacementsEditor::edited() const
 {
     const auto day = quint16(m_day->currentData().toInt());
-    // A day off keeps the week the specified dialog would store with it.
+    // A day off keeps the week the original dialog would store with it.
     const auto parity = quint16(m_parity->currentData().toInt());
     return {m_date->date(), day, parity};
 }
