@@ -4,6 +4,8 @@
 #include <QFunctionPointer>
 #include <QString>
 
+#include "importer/calendarsource.h"
+
 namespace zlv {
 namespace print {
 struct Printing;
@@ -22,6 +24,11 @@ using WindowMain = int (*)(int &argc, char **argv);
 inline constexpr char PrintModule[] = "zelovarika-print.so";
 inline constexpr char PrintEntry[] = "zlvPrinting";
 using PrintingEntry = const print::Printing *(*)();
+
+// The fetch of an address, on Qt Network, for --import.
+inline constexpr char NetworkModule[] = "zelovarika-network.so";
+inline constexpr char NetworkEntry[] = "zlvFeedReader";
+using FeedReaderEntry = import::FeedReaderFunction (*)();
 
 // The entry of the module in the executable's folder, or nullptr with the
 // reason, in Russian, in error. The module stays loaded for the whole run.

@@ -5,6 +5,7 @@
 #include "domain/timesource.h"
 #include "exporters/printedpage.h"
 #include "language/russian.h"
+#include "storage/fileerror.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>
@@ -122,7 +123,7 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
-int exec(int &argc, char **argv, PrintingLoader loadPrinting)
+int exec(int &argc, char **argv, PrintingLoader loadPrinting, FeedReaderLoader loadFeedReader)
 {
     QFile out;
     QFile err;
@@ -151,7 +152,15 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
 
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;
-    return run(QCoreApplication::arguments(), {time, settings, output, printing});
+    const import::FeedReader fetchFeed
+        = [loadFeedReader](const QUrl &url, const import::FetchLimits &limits) {
+              QString error;
+              const import::FeedReaderFunction fetch = loadFeedReader(&error);
+              if (!fetch)
+                  throw UserError(error);
+              return fetch(url, limits);
+          };
+    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "importer/calendarsource.h"
+
 #include <QStringList>
 
 namespace zlv {
@@ -23,13 +25,16 @@ inline constexpr char16_t MinimizedOption[] = u"minimized";
 // command line.
 bool wanted(const QStringList &arguments);
 
-// Gives the printing table, or nullptr with the reason in error.
+// What the command line needs beyond Qt Core, each loaded when a command
+// first needs it: the printing table, and the fetch of an address (on Qt
+// Network). Each gives nullptr with the reason in error.
 using PrintingLoader = const print::Printing *(*)(QString *error);
+using FeedReaderLoader = import::FeedReaderFunction (*)(QString *error);
 
 // Runs the command line as the program: a Qt Core application, or for the
 // PDF, which needs fonts, the GUI application that loadPrinting's table
 // makes; never a window, never a display. Gives the exit code.
-int exec(int &argc, char **argv, PrintingLoader loadPrinting);
+int exec(int &argc, char **argv, PrintingLoader loadPrinting, FeedReaderLoader loadFeedReader);
 
 struct Environment
 {
@@ -37,6 +42,7 @@ struct Environment
     const SettingsLocation &settings; // read, never written
     Output &output;
     const print::Printing *printing = nullptr; // none: --pdf fails
+    import::FeedReader fetchFeed = {}; // none: an address cannot be fetched
 };
 
 // Parses arguments (the program's name first) and runs the one command they

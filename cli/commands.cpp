@@ -7,7 +7,7 @@
 #include "exporters/calendarexport.h"
 #include "exporters/printedpage.h"
 #include "importer/calendarimport.h"
-#include "importer/feedsource.h"
+#include "importer/calendarsource.h"
 #include "storage/fileerror.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
@@ -169,7 +169,7 @@ int runImport(const Context &context)
     request.currentStartTimes.fill(u"---"_s);
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
-    request.source = import::readSource(context.value(u"import"_s));
+    request.source = import::readSource(context.value(u"import"_s), context.fetchFeed());
     const import::Result result = import::importCalendar(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());

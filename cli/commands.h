@@ -39,6 +39,7 @@ public:
     // The settings as the command reads them: the file read once for it all.
     const ProgramSettings &stored() const { return m_stored; }
     const print::Printing *printing() const { return m_environment.printing; }
+    const import::FeedReader &fetchFeed() const { return m_environment.fetchFeed; }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
     QString value(const QString &option) const { return m_parser.value(option); }

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/output.h"
+#include "importer/feedsource.h"
 #include "print/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
@@ -66,7 +67,7 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting()});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -533,6 +534,10 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     const Run pdf = start({u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(pdf.code, 0);
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    // An address is fetched by the network module the program opens for it.
+    const Run feed = start({u"--import"_s, u"http://127.0.0.1:1/group.ics"_s, u"--out"_s, u"new.zlv"_s});
+    QCOMPARE(feed.code, 1);
+    QVERIFY2(feed.err.contains(u"Не удалось загрузить календарь"_s), qPrintable(feed.err));
     const Run version = start({u"--version"_s});
     QCOMPARE(version.code, 0);
     QVERIFY(version.out.startsWith(u"zelovarika "_s));
