@@ -203,9 +203,9 @@ int main(int argc, char *argv[])
     std::printf("Idle: memory %d s after the start, then %d s measured, all at once under one X server\n",
         kSettleSeconds, seconds);
     std::printf(
-        "  %-28s %10s %14s %12s %18s\n", "", "RSS MB", "wake-ups/min", "CPU ms/min", "localtime stats/s");
+        "  %-28s %10s %14s %12s %22s\n", "", "RSS MB", "wake-ups/min", "CPU ms/min", "/etc/localtime a min");
     for (const Child &c : children)
-        std::printf("  %-28s %10.1f %14.1f %12.1f %20.1f\n", c.name, c.rssMb, double(c.switches) * perMinute,
+        std::printf("  %-28s %10.1f %14.1f %12.1f %22.1f\n", c.name, c.rssMb, double(c.switches) * perMinute,
             c.cpuMs * perMinute, double(c.localtimeLookups) * perMinute);
     const Child &shown = children[0], &hidden = children[1], &empty = children[2];
     const auto target = [](const char *what, double value, double limit, const char *unit) {

@@ -59,6 +59,11 @@ printf '  %-34s %14s\n' "zelovarika, first frame" "$program" "zelovarika, all fo
   "empty QMainWindow" "$floor" "QMainWindow with one label" "$label" "static twin of the main window" "$twin"
 awk -v p="$program" -v f="$floor" -v t="$twin" 'BEGIN {
   printf "  %-34s %13.1fx\n  %-34s %13.2fx\n", "first frame / empty window", p / f, "first frame / static twin", p / t }'
+# Each window's first opening: the run that opens it after the first frame, less the first frame.
+for window in editor about replacements; do
+  opened=$(ZLV_BENCH_OPEN=$window instructions ./zelovarika)
+  printf '  %-34s %14s\n' "first opening of $window" "$((opened - program))"
+done
 echo
 
 tests/with-xvfb.sh "$bench/zlv_idle" 60
