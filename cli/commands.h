@@ -81,7 +81,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 7> kCommands;
+extern const std::array<Command, 8> kCommands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier
@@ -92,6 +92,6 @@ struct Modifier
     const char16_t *commands; // the names of the commands it applies to, blank-separated
 };
 
-extern const std::array<Modifier, 8> kModifiers;
+extern const std::array<Modifier, 10> kModifiers;
 
 } // namespace zlv::cli

@@ -28,6 +28,9 @@ constexpr Key kAnchorParity {u"extras", u"anchorparity", u"anchorparity"};
 constexpr Key kTermStart {u"extras", u"termstart", u"termstart"};
 constexpr Key kTermEnd {u"extras", u"termend", u"termend"};
 constexpr Key kFollowsTerm {u"extras", u"realterm", u"realterm"};
+constexpr Key kCalDavServer {u"extras", u"caldavserver", u"caldavserver"};
+constexpr Key kCalDavUser {u"extras", u"caldavuser", u"caldavuser"};
+constexpr Key kCalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
 constexpr const char16_t *kReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
 constexpr const char16_t *kReplacementKeys[] = {u"data-", u"day-", u"cz-"};
@@ -109,13 +112,36 @@ void ProgramSettings::setLessonsPerDay(int count) const
 
 void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
 {
+    writeReplacementTexts(entry,
+        {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
+            QString::number(replacement.ParityCode)});
+}
+
+void ProgramSettings::writeStoredReplacement(int entry, const StoredReplacement &stored) const
+{
+    if (stored.readable)
+        writeReplacement(entry, stored.replacement);
+    else
+        writeReplacementTexts(entry, {stored.dateText, stored.dayText, stored.parityText});
+}
+
+void ProgramSettings::writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const
+{
     // The path is asked for anew by every write.
     const QString section = str(kReplacementSection);
     const QString number = QString::number(entry);
-    const QString values[] = {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
-        QString::number(replacement.ParityCode)};
     for (int i = 0; i < 3; ++i)
-        write(m_file, path(), section, str(kReplacementKeys[i]) + number, values[i]);
+        write(m_file, path(), section, str(kReplacementKeys[i]) + number, texts[i]);
+}
+
+void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const
+{
+    for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
+        if (entry <= entries.size())
+            writeStoredReplacement(entry, entries[entry - 1]);
+        else
+            writeReplacement(entry, Replacement {});
+    }
 }
 
 QString ProgramSettings::replacementDateText(const QDate &date)
@@ -255,6 +281,28 @@ bool ProgramSettings::followsTerm() const
 void ProgramSettings::setFollowsTerm(bool follows) const
 {
     write(m_file, path(), kFollowsTerm, follows ? u"1"_s : u"0"_s);
+}
+
+ProgramSettings::CalendarServer ProgramSettings::calendarServer() const
+{
+    return {read(file(), kCalDavServer, QString()), read(file(), kCalDavUser, QString()),
+        read(file(), kCalDavCalendar, QString())};
+}
+
+void ProgramSettings::setCalendarServer(const CalendarServer &server) const
+{
+    for (const QString *value : {&server.server, &server.user, &server.calendar}) {
+        if (!storableProfileValue(*value))
+            throw UserError(u"«"_s + *value
+                + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
+    }
+    const ProgramSettings::CalendarServer stored = calendarServer();
+    if (stored.server != server.server)
+        write(m_file, path(), kCalDavServer, *storableProfileValue(server.server));
+    if (stored.user != server.user)
+        write(m_file, path(), kCalDavUser, *storableProfileValue(server.user));
+    if (stored.calendar != server.calendar)
+        write(m_file, path(), kCalDavCalendar, *storableProfileValue(server.calendar));
 }
 
 } // namespace zlv

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace zlv {
@@ -41,6 +42,14 @@ struct StoredReplacement
     QString parityText;
     bool readable = false;
     Replacement replacement;
+
+    bool operator==(const StoredReplacement &other) const
+    {
+        return entry == other.entry && dateText == other.dateText && dayText == other.dayText
+            && parityText == other.parityText && readable == other.readable
+            && replacement == other.replacement;
+    }
+    bool operator!=(const StoredReplacement &other) const { return !(*this == other); }
 };
 
 // The first and the last day of the term, both included.
@@ -90,6 +99,12 @@ public:
     // write throws and leaves the later keys unwritten.
     static constexpr int ReplacementCapacity = 30;
     void writeReplacement(int entry, const Replacement &replacement) const;
+    // A readable entry as writeReplacement writes it; an unreadable one with
+    // its texts written back as they were read.
+    void writeStoredReplacement(int entry, const StoredReplacement &stored) const;
+    // All 30 entries: those given as entries 1, 2, ..., the rest as the
+    // empty entry; a failed write throws and leaves the later keys unwritten.
+    void writeReplacements(const QList<StoredReplacement> &entries) const;
     // All 30 entries in the order of their numbers, the file read once.
     QList<StoredReplacement> storedReplacements() const;
     // A replacement's date as it is written, the Russian short form
@@ -126,8 +141,22 @@ public:
     bool followsTerm() const;
     void setFollowsTerm(bool follows) const;
 
+    // The calendar server that the sync writes to: "caldavserver", the
+    // address the student typed; "caldavuser"; "caldavcalendar", the
+    // calendar collection chosen there. Empty when not set; the password is
+    // never kept here. A value the settings file cannot hold throws UserError.
+    struct CalendarServer
+    {
+        QString server;
+        QString user;
+        QString calendar;
+    };
+    CalendarServer calendarServer() const;
+    void setCalendarServer(const CalendarServer &server) const;
+
 private:
     QString path() const;
+    void writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const;
     const SettingsFile &file() const;
 
     const SettingsLocation &m_location;

@@ -138,7 +138,8 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
         names << (action->isSeparator() ? u"-"_s : action->objectName());
     QCOMPARE(names,
         QStringList({u"Before"_s, u"ExportCalendar"_s, u"PrintTimetable"_s, u"SavePdf"_s, u"WeekType"_s,
-            u"ImportCalendar"_s, u"-"_s, u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s, u"Autostart"_s}));
+            u"TermReplacements"_s, u"TermDates"_s, u"ImportCalendar"_s, u"FollowTerm"_s, u"-"_s,
+            u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s, u"Autostart"_s}));
 }
 
 void MainPartsTest::service_tellsWhatChanged()
@@ -150,6 +151,7 @@ void MainPartsTest::service_tellsWhatChanged()
     QSignalSpy rule(&commands, &ServiceCommands::weekRuleChanged);
     QSignalSpy length(&commands, &ServiceCommands::lessonLengthChanged);
     QSignalSpy remind(&commands, &ServiceCommands::reminderChanged);
+    QSignalSpy term(&commands, &ServiceCommands::termChanged);
 
     box.dialogs.anchorAnswers.enqueue(std::nullopt);
     box.dialogs.anchorAnswers.enqueue(WeekAnchor {kWednesday, 2});
@@ -167,6 +169,12 @@ void MainPartsTest::service_tellsWhatChanged()
     QCOMPARE(remind.count(), 1);
     QCOMPARE(ProgramSettings(box.settings).reminderMinutes(), 15);
     QVERIFY(test::child<QAction>(&window, u"Remind15"_s)->isChecked());
+
+    test::trigger(&window, u"FollowTerm"_s);
+    box.dialogs.termAnswers.enqueue(std::nullopt);
+    test::trigger(&window, u"TermDates"_s); // cancelled
+    QCOMPARE(term.count(), 1);
+    QVERIFY(!ProgramSettings(box.settings).followsTerm());
     QVERIFY(box.dialogs.errors.isEmpty());
 }
 

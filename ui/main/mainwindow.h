@@ -96,7 +96,11 @@ private:
     void connectHandlers();
     void watchPointerMoves();
     void readScheduleFile();
-    void showDayOff(const QString &header);
+    void showDayOff(const QString &header, bool holidays = false);
+    // The term's view of a date: "Каникулы" in the banner's place, or the
+    // replacement's line under the day shown; false when neither applies.
+    bool showTermDay(const DayPlan &plan, const QString &dayOffHeader);
+    DayPlan plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
     void bringToFront(SecondaryWindow which) const;
 

@@ -78,10 +78,9 @@ void TodayTracker::markLesson()
 
 void TodayTracker::markLesson(const Today &t)
 {
-    // Only today's weekday in today's parity shows what is on now.
+    // Only the plan that today follows, its weekday in its parity, shows what is on now.
     int lesson = 0;
-    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.date.dayOfWeek()
-        && t.shown.parity == t.plan.parity) {
+    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.planDay && t.shown.parity == t.plan.parity) {
         if (const auto &on = nowAndNext(t.plan, t.lessonMinutes, t.now).current)
             lesson = on->row.number;
     }
