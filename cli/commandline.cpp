@@ -127,7 +127,7 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
-int exec(int &argc, char **argv, PrintingLoader loadPrinting, FeedReaderLoader loadFeedReader)
+int exec(int &argc, char **argv, const Modules &modules)
 {
     QFile out;
     QFile err;
@@ -150,7 +150,7 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting, FeedReaderLoader l
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
         }
         QString error;
-        printing = loadPrinting(&error);
+        printing = modules.printing(&error);
         if (!printing)
             return output.fail(error);
         application.reset(printing->makeApplication(argc, argv));
@@ -164,15 +164,19 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting, FeedReaderLoader l
 
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;
-    const import::FeedReader fetchFeed
-        = [loadFeedReader](const QUrl &url, const import::FetchLimits &limits) {
-              QString error;
-              const import::FeedReaderFunction fetch = loadFeedReader(&error);
-              if (!fetch)
-                  throw UserError(error);
-              return fetch(url, limits);
-          };
-    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed});
+    // Each opens its module when a command first calls it.
+    const auto opened = [](auto load) {
+        QString error;
+        const auto entry = load(&error);
+        if (!entry)
+            throw UserError(error);
+        return entry;
+    };
+    const import::FeedReader fetchFeed = [&](const QUrl &url, const import::FetchLimits &limits) {
+        return opened(modules.feedReader)(url, limits);
+    };
+    const auto syncCalendar = [&](const caldav::SyncJob &job) { return opened(modules.syncRunner)(job); };
+    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed, syncCalendar});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

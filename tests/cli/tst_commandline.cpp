@@ -1,3 +1,4 @@
+#include "caldav/syncnow.h"
 #include "cli/commandline.h"
 #include "cli/output.h"
 #include "importer/feedsource.h"
@@ -67,7 +68,7 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
