@@ -14,6 +14,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
+void Program::beforeApplication()
+{
+    // The clock repaints a few pixels once a second. Through X11's shared
+    // memory Qt waits for the server's answer before each repaint, which
+    // wakes the program three times a second instead of once; plain
+    // requests cost nothing at that size. A user's own choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 Program::ApplicationSetUp::ApplicationSetUp()
 {
     QApplication::setApplicationName(u"zelovarika"_s);
@@ -26,19 +36,17 @@ Program::ApplicationSetUp::ApplicationSetUp()
 
 Program::Program(bool minimized)
     : m_notifier(programIcon())
-    , m_secondary(m_services, &m_main,
-          {[this] {
-               return std::make_unique<TForm2>(
-                   m_services, [this] { return m_main.state().ScheduleFileName; });
-           },
-              [this] { return std::make_unique<TForm3>(m_services); },
-              [this] { return std::make_unique<TForm4>(m_services); }})
+    , m_secondary({[this] {
+                       return std::make_unique<TForm2>(
+                           m_services, [this] { return m_main.state().ScheduleFileName; });
+                   },
+          [this] { return std::make_unique<TForm3>(m_services); },
+          [this] { return std::make_unique<TForm4>(m_services); }})
 {
     m_main.setSecondaryWindows(&m_secondary);
     // The large icon sizes go to the window system once the window is on the
-    // screen, before the other windows are built.
+    // screen.
     afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
-    m_secondary.buildAfterFirstFrame();
     if (minimized)
         m_main.startInTray();
     else

@@ -13,14 +13,16 @@ namespace zlv {
 // What the program's main block builds once the application object exists:
 // the application's name, icon and fonts, the real services, and the main
 // window, which runs its start-up while it is built and is shown at once.
-// The editor, the About window and the replacements dialog follow right
-// after its first frame, in that order, and wait hidden until its commands
-// show them.
+// The editor, the About window and the replacements dialog are built when
+// its commands first show them.
 class Program final
 {
     Q_DISABLE_COPY_MOVE(Program)
 
 public:
+    // What Qt is told before the application object exists.
+    static void beforeApplication();
+
     // minimized: started with the session, straight into the notification area.
     explicit Program(bool minimized = false);
 

@@ -4,6 +4,8 @@
 #include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
+#include "ui/replacements/replacementseditor.h"
+#include "ui/termdialog/termdialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -93,6 +95,24 @@ std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(
     QWidget *parent, const WeekAnchor &current, const QDate &today)
 {
     ParityDialog dialog(current, today, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+std::optional<QList<StoredReplacement>> WidgetDialogs::editReplacements(
+    QWidget *parent, const ReplacementsQuestion &question)
+{
+    ReplacementsEditor dialog(question.stored, question.today, question.term, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.entries();
+}
+
+std::optional<TermDates> WidgetDialogs::askTermDates(
+    QWidget *parent, const TermDates &current, const QDate &today)
+{
+    TermDialog dialog(current, today, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

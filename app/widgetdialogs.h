@@ -17,6 +17,10 @@ public:
     std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *parent, const WeekAnchor &current, const QDate &today) override;
+    std::optional<QList<StoredReplacement>> editReplacements(
+        QWidget *parent, const ReplacementsQuestion &question) override;
+    std::optional<TermDates> askTermDates(
+        QWidget *parent, const TermDates &current, const QDate &today) override;
     std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question) override;
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 };

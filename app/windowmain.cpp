@@ -70,6 +70,7 @@ private:
 extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
     static_assert(std::is_same_v<decltype(&zlvWindowMain), zlv::WindowMain>);
+    zlv::Program::beforeApplication();
     auto messages = std::make_unique<StartMessages>();
     QApplication app(argc, argv);
     messages.reset();

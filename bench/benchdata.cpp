@@ -1,8 +1,15 @@
 #include "bench/benchdata.h"
 
+#include "app/modules.h"
 #include "storage/codepage.h"
+#include "support/sampletimetable.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +34,41 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+void fail(const std::string &what)
+{
+    std::fprintf(stderr, "%s: %s\n",
+        qPrintable(QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).fileName()), what.c_str());
+    std::exit(1);
+}
+
+QString besideMe(const QString &name)
+{
+    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir().filePath(name);
+}
+
+namespace {
+
+void copyReplacing(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        fail("cannot copy " + from.toStdString());
+}
+
+} // namespace
+
+QString prepareProgram(const QDir &folder)
+{
+    const QString program = folder.filePath(u"zelovarika"_s);
+    copyReplacing(QStringLiteral(ZLV_PROGRAM), program);
+    copyReplacing(besideMe(u"zlv_startup_window.so"_s), folder.filePath(QString::fromLatin1(WindowModule)));
+    copyReplacing(QStringLiteral(ZLV_PRINT_MODULE), folder.filePath(QString::fromLatin1(PrintModule)));
+    if (!writeFile(folder.filePath(u"zlv.zlv"_s), test::sampleScheduleFile())
+        || !writeFile(folder.filePath(u"zlv1.ini"_s), realisticSettingsFile(u"zlv.zlv"_s)))
+        fail("cannot write the program's files");
+    return program;
 }
 
 } // namespace zlv::bench

@@ -40,15 +40,16 @@ long long bootTimeNs()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-void reportAndExit()
+void reportAndExit(long long sinceNs)
 {
-    const double ms = double(bootTimeNs() - startedAtNs()) / 1e6;
+    const double ms = double(bootTimeNs() - (sinceNs ? sinceNs : startedAtNs())) / 1e6;
     std::printf("%.3f\n", ms);
     std::fflush(stdout);
     _exit(0);
 }
 
-FirstFrameWatch::FirstFrameWatch(QWidget *window)
+FirstFrameWatch::FirstFrameWatch(QWidget *window, long long sinceNs)
+    : m_sinceNs(sinceNs)
 {
     // show() has created the native window; its expose comes from the event loop.
     window->windowHandle()->installEventFilter(this);
@@ -60,7 +61,8 @@ bool FirstFrameWatch::eventFilter(QObject *watched, QEvent *event)
         m_seen = true;
         // The expose paints and flushes the widgets after this filter has
         // let it through; a queued call runs once all that is done.
-        QMetaObject::invokeMethod(this, &reportAndExit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { reportAndExit(m_sinceNs); }, Qt::QueuedConnection);
     }
     return false;
 }

@@ -14,9 +14,10 @@ inline constexpr char kSpawnedAtVariable[] = "ZLV_BENCH_SPAWNED_AT";
 long long bootTimeNs();
 
 // Prints the milliseconds since the process began (from the harness's
-// timestamp, or else from /proc/self/stat) and ends the process at once, so
-// that its peak memory is the memory of this moment.
-[[noreturn]] void reportAndExit();
+// timestamp, or else from /proc/self/stat), or since sinceNs (bootTimeNs)
+// when given, and ends the process at once, so that its peak memory is the
+// memory of this moment.
+[[noreturn]] void reportAndExit(long long sinceNs = 0);
 
 // Waits for the first frame of a window just shown: the first expose of its
 // native window, which paints the widgets and flushes them to the screen.
@@ -24,12 +25,13 @@ long long bootTimeNs();
 class FirstFrameWatch final : public QObject
 {
 public:
-    explicit FirstFrameWatch(QWidget *window);
+    explicit FirstFrameWatch(QWidget *window, long long sinceNs = 0);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    long long m_sinceNs;
     bool m_seen = false;
 };
 

@@ -1,8 +1,9 @@
 // Start-up against its floors: the program and three windows that are not
 // it (an empty main window, one with a label, and the main window's static
 // twin), each started as a whole process many times in turns, timed from the
-// spawn to the first painted frame, with the peak memory of each run; and
-// the program once more until all four of its windows exist.
+// spawn to the first painted frame, with the peak memory of each run; the
+// program once more until all four of its windows exist; and the first
+// opening of each of its other windows.
 //
 // Runs under the platform plugin of the environment (QT_QPA_PLATFORM; for
 // X11 start it under tests/with-xvfb.sh).
@@ -11,10 +12,8 @@
 //        zlv_startup --prepare <folder>   only set up the program's copy and
 //                                         files there, e.g. for a profiler
 
-#include "app/modules.h"
 #include "bench/benchdata.h"
 #include "bench/firstframe.h"
-#include "support/sampletimetable.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -68,12 +67,11 @@ constexpr double kEmptyTargetX11 = 2.0;
 constexpr double kTwinTarget = 1.25;
 constexpr double kFirstFrameMemoryTargetMb = 10;
 constexpr double kAllWindowsMemoryTargetMb = 15;
+constexpr double kFirstOpeningTargetMs = 100;
 
-[[noreturn]] void fail(const std::string &what)
-{
-    std::fprintf(stderr, "zlv_startup: %s\n", what.c_str());
-    std::exit(1);
-}
+using zlv::bench::besideMe;
+using zlv::bench::fail;
+using zlv::bench::prepareProgram;
 
 // Starts the child, reads the milliseconds it prints at its first frame and
 // collects its resource use.
@@ -141,37 +139,6 @@ template<typename Field> std::vector<double> column(const Series &s, Field field
     return v;
 }
 
-// The harness's children live in its own folder.
-QString besideMe(const QString &name)
-{
-    return QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).dir().filePath(name);
-}
-
-void copyReplacing(const QString &from, const QString &to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        fail("cannot copy " + from.toStdString());
-}
-
-// The program reads its settings beside its executable and its schedule
-// from the current folder, so it runs as a copy in a folder of its own, with
-// the files a user's copy would have: the executable, its modules (the
-// window module the benchmark's) and the files. Returns the copy.
-QString prepareProgram(const QDir &folder)
-{
-    const QString program = folder.filePath(u"zelovarika"_s);
-    copyReplacing(QStringLiteral(ZLV_PROGRAM), program);
-    copyReplacing(
-        besideMe(u"zlv_startup_window.so"_s), folder.filePath(QString::fromLatin1(zlv::WindowModule)));
-    copyReplacing(QStringLiteral(ZLV_PRINT_MODULE), folder.filePath(QString::fromLatin1(zlv::PrintModule)));
-    if (!zlv::bench::writeFile(folder.filePath(u"zlv.zlv"_s), zlv::test::sampleScheduleFile())
-        || !zlv::bench::writeFile(
-            folder.filePath(u"zlv1.ini"_s), zlv::bench::realisticSettingsFile(u"zlv.zlv"_s)))
-        fail("cannot write the program's files");
-    return program;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -195,12 +162,15 @@ int main(int argc, char *argv[])
     if (!QDir::setCurrent(temporary.path()))
         fail("cannot enter the temporary folder");
 
-    enum { FirstFrame, AllWindows, Empty, Label, Twin };
+    enum { FirstFrame, AllWindows, Empty, Label, Twin, OpenEditor, OpenAbout, OpenReplacements };
     std::vector<Series> series {{"zelovarika, first frame", program, nullptr, nullptr, {}},
-        {"zelovarika, all four windows", program, nullptr, "ZLV_BENCH_ALL_WINDOWS=1", {}},
+        {"zelovarika, all four windows", program, nullptr, "ZLV_BENCH_OPEN=all", {}},
         {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), nullptr, nullptr, {}},
         {"QMainWindow with one label", besideMe(u"zlv_startup_baseline"_s), "--label", nullptr, {}},
-        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, nullptr, {}}};
+        {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, nullptr, {}},
+        {"editor", program, nullptr, "ZLV_BENCH_OPEN=editor", {}},
+        {"About window", program, nullptr, "ZLV_BENCH_OPEN=about", {}},
+        {"replacements dialog", program, nullptr, "ZLV_BENCH_OPEN=replacements", {}}};
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Series &s : series)
             runOnce(s.executable, s.argument, s.environment);
@@ -215,8 +185,14 @@ int main(int argc, char *argv[])
         frame.push_back(median(column(s, &Run::firstFrameMs)));
         cpu.push_back(median(column(s, &Run::cpuMs)));
         rss.push_back(median(column(s, &Run::peakRssMb)));
-        std::printf("  %-34s %10.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
+        if (&s - series.data() < OpenEditor)
+            std::printf("  %-34s %10.1f %10.1f %12.1f\n", s.name, frame.back(), cpu.back(), rss.back());
     }
+    // Each built when its command first shows it, after the main window's first frame.
+    std::printf("First opening, from the command to the window's first frame\n");
+    std::printf("  %-34s %10s %12s\n", "", "ms", "peak RSS MB");
+    for (int i = OpenEditor; i <= OpenReplacements; ++i)
+        std::printf("  %-34s %10.1f %12.1f\n", series[i].name, frame[i], rss[i]);
     const auto against = [&](const char *what, int ours, int floor) {
         std::printf("  %-34s %9.2fx %9.2fx %+9.1f MB\n", what, frame[ours] / frame[floor],
             cpu[ours] / cpu[floor], rss[ours] - rss[floor]);
@@ -240,5 +216,8 @@ int main(int argc, char *argv[])
         kFirstFrameMemoryTargetMb, " MB");
     target("memory with all four windows above the empty", rss[AllWindows] - rss[Empty],
         kAllWindowsMemoryTargetMb, " MB");
+    for (int i = OpenEditor; i <= OpenReplacements; ++i)
+        target((std::string(series[i].name) + ", first opening").c_str(), frame[i], kFirstOpeningTargetMs,
+            " ms");
     return 0;
 }

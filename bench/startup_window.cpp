@@ -1,7 +1,13 @@
 // The window program as app/windowmain.cpp builds it, as a module in its
-// place that the real executable opens, ending at its first painted frame,
-// or with ZLV_BENCH_ALL_WINDOWS set once its other three windows exist too.
+// place that the real executable opens, ending at its first painted frame.
+// With ZLV_BENCH_OPEN set, the main window's commands then open windows and
+// the end is their first frame: "editor", "about" or "replacements" prints
+// the milliseconds from that window's command to its first frame, "all"
+// opens the three and prints the time since the start. With ZLV_BENCH_STAY
+// it runs on as a student's copy would, "shown", or "tray" once the main
+// window's "Свернуть" has put it into the notification area.
 
+#include "app/afterfirstframe.h"
 #include "app/modules.h"
 #include "app/program.h"
 #include "bench/firstframe.h"
@@ -9,17 +15,56 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+using Command = void (zlv::TForm1::*)();
+
+struct Opening
+{
+    const char *name;
+    Command command;
+    zlv::SecondaryWindow window;
+};
+
+constexpr Opening kOpenings[] = {{"editor", &zlv::TForm1::Button10Click, zlv::SecondaryWindow::Editor},
+    {"about", &zlv::TForm1::N2Click, zlv::SecondaryWindow::About},
+    {"replacements", &zlv::TForm1::N7Click, zlv::SecondaryWindow::Replacements}};
+
+void open(zlv::Program &program, const char *which)
+{
+    const bool all = std::strcmp(which, "all") == 0;
+    const long long since = all ? 0 : zlv::bench::bootTimeNs();
+    QWidget *last = nullptr;
+    for (const Opening &opening : kOpenings) {
+        if (!all && std::strcmp(which, opening.name) != 0)
+            continue;
+        (program.mainWindow().*opening.command)();
+        last = program.secondaryWindows().existing(opening.window);
+    }
+    if (!last)
+        std::exit(2);
+    new zlv::bench::FirstFrameWatch(last, since);
+}
+
+} // namespace
 
 extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
 {
-    const bool allWindows = std::getenv("ZLV_BENCH_ALL_WINDOWS") != nullptr;
+    const char *opening = std::getenv("ZLV_BENCH_OPEN");
+    const char *stay = std::getenv("ZLV_BENCH_STAY");
+    zlv::Program::beforeApplication();
     QApplication app(argc, argv);
     zlv::Program program;
     std::unique_ptr<zlv::bench::FirstFrameWatch> watch;
-    if (allWindows)
-        QObject::connect(&program.secondaryWindows(), &zlv::WindowsOnDemand::allBuilt, &app,
-            [] { zlv::bench::reportAndExit(); });
+    if (stay) {
+        if (std::strcmp(stay, "tray") == 0)
+            zlv::afterFirstFrame(
+                &program.mainWindow(), &app, [&program] { program.mainWindow().Button11Click(); });
+    } else if (opening)
+        zlv::afterFirstFrame(&program.mainWindow(), &app, [&program, opening] { open(program, opening); });
     else
         watch = std::make_unique<zlv::bench::FirstFrameWatch>(&program.mainWindow());
     return QApplication::exec();

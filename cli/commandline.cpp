@@ -3,13 +3,14 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "domain/timesource.h"
-#include "language/russian.h"
 #include "exporters/printedpage.h"
+#include "language/russian.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -113,6 +114,9 @@ bool wanted(const QStringList &arguments)
         const QStringView name = optionName(arguments[i]);
         if (name == QStringView(MinimizedOption) && arguments[i].startsWith(u"--"))
             continue;
+        // "--sync" is ours; Qt's X11 "-sync" gives way to it.
+        if (arguments[i].startsWith(u"--") && commandNamed(name))
+            return true;
         const auto qt = std::find_if(std::begin(kQtArguments), std::end(kQtArguments),
             [&](const QtArgument &a) { return a.name == name; });
         if (qt == std::end(kQtArguments))
@@ -135,8 +139,16 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
     for (int i = 1; i < argc; ++i)
         paints = paints || optionName(QString::fromLocal8Bit(argv[i])) == u"pdf";
     const print::Printing *printing = nullptr;
+    // Outside a desktop session a GUI application would warn and leave a
+    // runtime folder behind; one of its own goes with the run.
+    std::optional<QTemporaryDir> runtimeFolder;
     std::unique_ptr<QCoreApplication> application;
     if (paints) {
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeFolder.emplace();
+            if (runtimeFolder->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
+        }
         QString error;
         printing = loadPrinting(&error);
         if (!printing)
@@ -206,7 +218,7 @@ int run(const QStringList &arguments, const Environment &environment)
     }
     if (!chosen)
         return output.fail(
-            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf или --import "
+            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf, --import или --sync "
             u"(справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);

@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include "caldav/calendarsync.h"
+#include "caldav/passwordstore.h"
+
 #include "cli/daytext.h"
 #include "cli/output.h"
 #include "domain/timesource.h"
@@ -13,9 +16,11 @@
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,14 +52,14 @@ int printDays(const Context &context, const QList<DayPlan> &days, bool single)
 int runDay(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     return printDays(context,
         {planFor(date, context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))}, true);
 }
 
 int runTomorrow(const Context &context)
 {
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     return printDays(context,
         {tomorrowPlanFor(
             context.today(), context.schedule(), settings.lessonsPerDay(), readStudyCalendar(settings))},
@@ -64,7 +69,7 @@ int runTomorrow(const Context &context)
 int runWeek(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     const Schedule schedule = context.schedule();
     const StudyCalendar calendar = readStudyCalendar(settings);
     QList<DayPlan> days;
@@ -78,7 +83,7 @@ int runParityWeeks(const Context &context)
     const int count = !context.hasArgument()
         ? DefaultParityWeeks
         : Context::number(context.argument(), 1, MaxParityWeeks, u"число недель"_s);
-    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    const StudyCalendar calendar = readStudyCalendar(context.stored());
     const QDate first = mondayOf(context.today());
     QJsonArray array;
     QStringList lines;
@@ -104,11 +109,11 @@ int runParityWeeks(const Context &context)
     return ExitOk;
 }
 
-int runIcs(const Context &context)
+// What --ics and --sync export: the term or --from/--to, the lesson length
+// and the reminder, the schedule file's lessons.
+ics::Request calendarRequest(const Context &context)
 {
-    const QString target = context.value(u"ics"_s);
-    refuseOwnFile(target, context.scheduleFile(), context.settings());
-    const ProgramSettings settings(context.settings());
+    const ProgramSettings &settings = context.stored();
     ics::Request request;
     request.calendar = readStudyCalendar(settings);
     request.range = ics::defaultRange(context.today(), request.calendar);
@@ -126,9 +131,65 @@ int runIcs(const Context &context)
     }
     request.schedule = context.schedule();
     request.lessonsPerDay = settings.lessonsPerDay();
-    const ics::Result result = ics::write(target, request);
+    request.timetableId = ics::timetableIdOf(context.scheduleFile());
+    return request;
+}
+
+int runIcs(const Context &context)
+{
+    const QString target = context.value(u"ics"_s);
+    refuseOwnFile(target, context.scheduleFile(), context.settings());
+    const ics::Result result = ics::write(target, calendarRequest(context));
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
+    return ExitOk;
+}
+
+int runSync(const Context &context)
+{
+    const ProgramSettings::CalendarServer stored = context.stored().calendarServer();
+    const QUrl calendar(context.isSet(u"caldav"_s) ? context.value(u"caldav"_s) : stored.calendar);
+    if (calendar.isEmpty())
+        throw UsageError(u"не задан календарь: укажите --caldav с адресом календаря или выберите календарь в "
+                         u"«Сервис» → «Синхронизация с календарём…»."_s);
+    if (!calendar.isValid() || (calendar.scheme() != u"https"_s && calendar.scheme() != u"http"_s))
+        throw UsageError(u"«%1» — не адрес календаря: нужен адрес https://…"_s.arg(calendar.toString()));
+    const QString user = context.isSet(u"caldav-user"_s) ? context.value(u"caldav-user"_s) : stored.user;
+    const ics::Request request = calendarRequest(context);
+    const auto events = std::make_shared<const ics::Calendar>(request);
+
+    QString password = qEnvironmentVariable(caldav::PasswordVariable);
+    if (password.isEmpty() && !user.isEmpty()) {
+        caldav::KeyringPasswordStore keyring;
+        const caldav::PasswordAnswer answer
+            = caldav::readPasswordNow(keyring, caldav::passwordKey(user, calendar));
+        if (answer.status != caldav::PasswordAnswer::Found)
+            throw UserError((answer.status == caldav::PasswordAnswer::NoKeyring
+                                    ? u"связка ключей не отвечает (%1)"_s.arg(answer.problem)
+                                    : u"в связке ключей нет пароля для «%1»"_s.arg(user))
+                + u"; задайте пароль в переменной окружения %1 или сохраните его в окне "
+                  u"«Синхронизация с календарём…»."_s.arg(QString::fromLatin1(caldav::PasswordVariable)));
+        password = answer.password;
+    }
+
+    QNetworkAccessManager network;
+    caldav::CalendarSync sync(network);
+    QEventLoop loop;
+    bool ok = false;
+    QString message;
+    QObject::connect(&sync, &caldav::CalendarSync::finished, &loop, [&](bool done, const QString &text) {
+        ok = done;
+        message = text;
+        loop.quit();
+    });
+    sync.start({calendar, user, password}, events, request.timetableId, request.range);
+    if (sync.isRunning())
+        loop.exec();
+    if (const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes()); !notice.isEmpty())
+        context.output().warn(notice);
+    if (!ok)
+        throw UserError(message);
+    context.output().line(message);
     return ExitOk;
 }
 
@@ -140,7 +201,7 @@ int runPdf(const Context &context)
     refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
-    page.lessonsPerDay = ProgramSettings(context.settings()).lessonsPerDay();
+    page.lessonsPerDay = context.stored().lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
     context.printing()->writePdf(target, page);
@@ -158,7 +219,7 @@ int runImport(const Context &context)
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
 
     import::Request request;
-    request.calendar = readStudyCalendar(ProgramSettings(context.settings()));
+    request.calendar = readStudyCalendar(context.stored());
     if (context.isSet(u"from"_s))
         request.from = Context::date(context.value(u"from"_s));
     if (context.isSet(u"to"_s))
@@ -178,7 +239,7 @@ int runImport(const Context &context)
 
 } // namespace
 
-const std::array<Command, 7> kCommands {{
+const std::array<Command, 8> kCommands {{
     {u"day", Argument::Date, nullptr,
         u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
@@ -191,19 +252,29 @@ const std::array<Command, 7> kCommands {{
     {u"import", Argument::File, u"ИСТОЧНИК",
         u"Прочитать расписание из календаря iCalendar: файла .ics или адреса https://, http://, webcal://.",
         runImport},
+    {u"sync", Argument::None, nullptr,
+        u"Синхронизировать занятия с календарём CalDAV: календарь будет держать ровно эти занятия за "
+        u"промежуток, чужие события не трогаются. Пароль из связки ключей или из ZELOVARIKA_CALDAV_PASSWORD.",
+        runSync},
 }};
 
-const std::array<Modifier, 8> kModifiers {{
+const std::array<Modifier, 10> kModifiers {{
     {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
-        u"day tomorrow week ics pdf import"},
-    {u"from", u"ДАТА", u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics import"},
-    {u"to", u"ДАТА", u"Последний день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД).", u"ics import"},
+        u"day tomorrow week ics pdf import sync"},
+    {u"from", u"ДАТА",
+        u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД; выгружаются годы с 2000 по 2500).",
+        u"ics import sync"},
+    {u"to", u"ДАТА",
+        u"Последний день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД; выгружаются годы с 2000 по 2500).",
+        u"ics import sync"},
     {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
-        u"ics day tomorrow week"},
-    {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics"},
+        u"ics sync day tomorrow week"},
+    {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics sync"},
     {u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import.", u"import"},
     {u"force", nullptr, u"Заменить уже существующий файл --out.", u"import"},
+    {u"caldav", u"URL", u"Адрес календаря CalDAV для этой синхронизации вместо сохранённого.", u"sync"},
+    {u"caldav-user", u"ИМЯ", u"Имя пользователя на сервере календаря вместо сохранённого.", u"sync"},
 }};
 
 QDate Context::today() const
@@ -245,7 +316,7 @@ int Context::number(const QString &text, int min, int max, const QString &what)
 
 QString Context::scheduleFile() const
 {
-    return isSet(u"schedule"_s) ? value(u"schedule"_s) : ProgramSettings(settings()).scheduleFileName();
+    return isSet(u"schedule"_s) ? value(u"schedule"_s) : stored().scheduleFileName();
 }
 
 Schedule Context::schedule() const
@@ -258,7 +329,7 @@ int Context::lessonLength() const
     if (isSet(u"length"_s))
         return number(value(u"length"_s), ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength,
             u"длительность пары"_s);
-    return ProgramSettings(settings()).lessonLength();
+    return stored().lessonLength();
 }
 
 } // namespace zlv::cli

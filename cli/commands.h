@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "domain/dayplan.h"
 #include "storage/fileerror.h"
+#include "storage/programsettings.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -30,10 +31,13 @@ public:
         , m_argument(argument.value_or(QString()))
         , m_hasArgument(argument.has_value())
         , m_environment(environment)
+        , m_stored(environment.settings)
     { }
 
     Output &output() const { return m_environment.output; }
     const SettingsLocation &settings() const { return m_environment.settings; }
+    // The settings as the command reads them: the file read once for it all.
+    const ProgramSettings &stored() const { return m_stored; }
     const print::Printing *printing() const { return m_environment.printing; }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
@@ -61,6 +65,7 @@ private:
     QString m_argument;
     bool m_hasArgument = false;
     const Environment &m_environment;
+    ProgramSettings m_stored;
 };
 
 // The value a command takes after it, when it takes one.
@@ -75,7 +80,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 7> kCommands;
+extern const std::array<Command, 8> kCommands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier
@@ -86,6 +91,6 @@ struct Modifier
     const char16_t *commands; // the names of the commands it applies to, blank-separated
 };
 
-extern const std::array<Modifier, 8> kModifiers;
+extern const std::array<Modifier, 10> kModifiers;
 
 } // namespace zlv::cli

@@ -1,5 +1,6 @@
 #include "domain/dayplan.h"
 
+#include "domain/printabletext.h"
 #include "domain/weekparity.h"
 
 #include <QRegularExpression>
@@ -52,7 +53,7 @@ int rowsShown(int lessonsPerDay)
 
 bool isPlaceholder(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = printableText(text).trimmed();
     return trimmed.isEmpty() || trimmed == u"-"_s;
 }
 

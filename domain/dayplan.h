@@ -40,8 +40,8 @@ std::optional<QTime> parseStartTime(const QString &text);
 // value leaves all six rows as laid out.
 int rowsShown(int lessonsPerDay);
 
-// An empty subject, blanks or "-" is no lesson; "-" also stands for a kind
-// or room left out.
+// An empty subject, blanks (control characters among them) or "-" is no
+// lesson; "-" also stands for a kind or room left out.
 bool isPlaceholder(const QString &text);
 
 // One lesson row of a date.

@@ -61,7 +61,11 @@ QString shortSubject(const QString &subject)
 
 QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTime &now)
 {
-    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.parity))};
+    if (today.holidays)
+        return {u"Расписание"_s, u"Каникулы"_s};
+    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.weekParity))};
+    if (today.replacement)
+        lines << replacementLine(*today.replacement);
     const NowAndNext where = nowAndNext(today, lessonMinutes, now);
     if (const auto &on = where.current)
         lines << u"Сейчас: "_s + QString::number(on->row.number) + u". "_s

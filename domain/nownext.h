@@ -48,6 +48,8 @@ QString shortSubject(const QString &subject);
 // "Сейчас: 2. Физика, ауд. 418, до 11:40" while a lesson is on and
 // "Далее: 3. Английский язык в 11:50, ауд. 214", or "Сегодня занятий больше
 // нет" when nothing is left to start. A room left out drops ", ауд. …".
+// A replacement's line follows the week's type; outside the term the hint is
+// "Расписание" and "Каникулы" alone.
 // The first line has no markup, so the tooltip shows every line as plain text.
 QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTime &now);
 

@@ -21,7 +21,35 @@ bool isWeekday(int dayCode)
     return dayCode >= 1 && dayCode <= 6;
 }
 
+struct MonthDay
+{
+    int month;
+    int day;
+};
+constexpr MonthDay kFixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8},
+    {2, 23}, {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
+
 } // namespace
+
+TermDates halfYearOf(const QDate &date)
+{
+    return date.month() >= 7 ? TermDates {QDate(date.year(), 7, 1), QDate(date.year(), 12, 31)}
+                             : TermDates {QDate(date.year(), 1, 1), QDate(date.year(), 6, 30)};
+}
+
+QList<QDate> fixedHolidays(const TermDates &term)
+{
+    QList<QDate> dates;
+    if (!term.isSet())
+        return dates;
+    for (int year = term.first.year(); year <= term.last.year(); ++year)
+        for (const MonthDay &holiday : kFixedHolidays) {
+            const QDate date(year, holiday.month, holiday.day);
+            if (term.contains(date) && date.dayOfWeek() != Qt::Sunday)
+                dates.append(date);
+        }
+    return dates;
+}
 
 void StudyCalendar::addEntries(const QList<StoredReplacement> &entries)
 {

@@ -40,6 +40,15 @@ struct StudyCalendar
     TermDates exportTerm() const;
 };
 
+// The fixed-date non-working holidays of the Russian Federation (1 to 8
+// January, 23 February, 8 March, 1 and 9 May, 12 June, 4 November) that fall
+// Monday to Saturday within the term, in date order.
+QList<QDate> fixedHolidays(const TermDates &term);
+
+// The half-year around a date, 1 January to 30 June or 1 July to 31
+// December: what the dialogs offer while no term is set.
+TermDates halfYearOf(const QDate &date);
+
 // Everything that the settings file keeps about the term, read once.
 StudyCalendar readStudyCalendar(const ProgramSettings &settings);
 

@@ -1,8 +1,12 @@
 #include "exporters/calendarexport.h"
 
+#include "domain/printabletext.h"
 #include "domain/weekparity.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
 
 #include <libical/ical.h>
 
@@ -16,6 +20,11 @@ namespace {
 
 constexpr const char *CalendarName = "Расписание";
 constexpr const char *ProductId = "-//ZELOVARIKA//Timetable//RU";
+constexpr QStringView UidDomain = u"@zelovarika";
+// Stands for a comma inside a category until the text is written: the
+// library takes every comma in CATEGORIES for a separator and leaves it
+// unescaped. A noncharacter, so no timetable text holds it.
+constexpr char16_t CategoryComma = 0xFDD0;
 
 struct ComponentFree
 {
@@ -30,7 +39,12 @@ icaltimezone *libraryZone(const QTimeZone &zone)
     if (!zone.isValid())
         return nullptr;
     icaltimezone *found = icaltimezone_get_builtin_timezone(zone.id().constData());
-    return found && icaltimezone_get_component(found) ? found : nullptr;
+    if (!found || !icaltimezone_get_component(found))
+        return nullptr;
+    // UTC itself ("Etc/UTC") as a zone: servers turn its times into UTC
+    // ones and keep the TZID, so its times are written as UTC.
+    const bool utc = !zone.hasDaylightTime() && zone.standardTimeOffset(QDateTime::currentDateTimeUtc()) == 0;
+    return utc ? nullptr : found;
 }
 
 icaltimetype wallClock(const QDateTime &at, const icaltimezone *zone)
@@ -44,6 +58,11 @@ icaltimetype wallClock(const QDateTime &at, const icaltimezone *zone)
     time.second = at.time().second();
     time.is_date = 0;
     return icaltime_set_timezone(&time, zone);
+}
+
+icaltimetype utcTime(const QDateTime &at)
+{
+    return wallClock(at.toUTC(), icaltimezone_get_utc_timezone());
 }
 
 // A lesson's start or end: the zone's wall-clock time with its TZID, or the
@@ -60,9 +79,76 @@ icalproperty *timeProperty(
     return make(wallClock(instant, icaltimezone_get_utc_timezone()));
 }
 
+// A timetable text as an event shows it: control characters are blanks.
+QString shown(const QString &text)
+{
+    return printableText(text).trimmed();
+}
+
 QByteArray utf8(const QString &text)
 {
-    return text.trimmed().toUtf8();
+    return shown(text).toUtf8();
+}
+
+QByteArray categoryText(const QString &kind)
+{
+    QString text = shown(kind);
+    text.replace(QChar(CategoryComma), QChar::ReplacementCharacter);
+    text.replace(u',', QChar(CategoryComma));
+    return text.toUtf8();
+}
+
+// The library's text with its two faults mended: a line that folding split
+// between its CR and LF, and the commas inside a category.
+QByteArray serialized(icalcomponent *component)
+{
+    char *text = icalcomponent_as_ical_string_r(component);
+    QByteArray ics(text);
+    icalmemory_free_buffer(text);
+    ics.replace("\r\r\n \n", "\r\n");
+    ics.replace(QString(QChar(CategoryComma)).toUtf8(), "\\,");
+    return ics;
+}
+
+QByteArray propertyText(icalproperty *property)
+{
+    char *text = icalproperty_as_ical_string_r(property);
+    QByteArray line(text);
+    icalmemory_free_buffer(text);
+    return line;
+}
+
+bool isStamp(icalproperty_kind kind)
+{
+    return kind == ICAL_DTSTAMP_PROPERTY || kind == ICAL_SEQUENCE_PROPERTY
+        || kind == ICAL_LASTMODIFIED_PROPERTY || kind == ICAL_X_PROPERTY;
+}
+
+void collectLines(icalcomponent *component, QList<QByteArray> &lines)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        if (!isStamp(icalproperty_isa(p)))
+            lines << propertyText(p);
+    }
+    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        lines << QByteArray(icalcomponent_kind_to_string(icalcomponent_isa(c)));
+        collectLines(c, lines);
+    }
+}
+
+// What the event says, whoever wrote it out: the library's text of each of
+// its properties and alarms, in any order.
+QByteArray digestOf(icalcomponent *event)
+{
+    QList<QByteArray> lines;
+    collectLines(event, lines);
+    std::sort(lines.begin(), lines.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray &line : lines)
+        hash.addData(line);
+    return hash.result().toHex();
 }
 
 Component lessonEvent(const Request &request, const DayPlan &plan, const PlannedRow &row, icaltimezone *known,
@@ -70,12 +156,12 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
 {
     const QDateTime start(plan.date, *row.start, Qt::UTC); // wall-clock arithmetic, no zone
     const QDateTime end = start.addSecs(qint64(row.minutesLong(request.lessonLength)) * 60);
-    const QByteArray uid
-        = plan.date.toString(u"yyyyMMdd"_s).toLatin1() + '-' + QByteArray::number(row.number) + "@zelovarika";
+    const QByteArray uid = eventUid(request.timetableId, plan.date, row.number).toUtf8();
 
     Component event(icalcomponent_new_vevent());
     icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(event.get(), icalproperty_new_lastmodified(stamp));
     icalcomponent_add_property(
         event.get(), timeProperty(icalproperty_new_dtstart, start, request.zone, known));
     icalcomponent_add_property(event.get(), timeProperty(icalproperty_new_dtend, end, request.zone, known));
@@ -83,13 +169,13 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     if (!isPlaceholder(row.lesson.Room))
         icalcomponent_add_property(event.get(), icalproperty_new_location(utf8(row.lesson.Room).constData()));
     QString description = QString::fromUtf16(parityWord(plan.parity));
-    if (plan.replacement)
-        description += u"; "_s + replacementLine(*plan.replacement);
     if (!isPlaceholder(row.lesson.Kind)) {
         icalcomponent_add_property(
-            event.get(), icalproperty_new_categories(utf8(row.lesson.Kind).constData()));
-        description = row.lesson.Kind.trimmed() + u", "_s + description;
+            event.get(), icalproperty_new_categories(categoryText(row.lesson.Kind).constData()));
+        description = shown(row.lesson.Kind) + u", "_s + description;
     }
+    if (plan.replacement)
+        description += u"; "_s + replacementLine(*plan.replacement);
     icalcomponent_add_property(event.get(), icalproperty_new_description(utf8(description).constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
 
@@ -104,24 +190,83 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
     return event;
 }
 
-icaltimetype utcTime(const QDateTime &at)
+// An observance the library cut from the zone's rules keeps the kind and
+// name of the one it stands in for ("CEST" as STANDARD in a term that
+// starts in summer): each gets the kind and name that the zone has then.
+void nameObservances(icalcomponent *zone, const QTimeZone &qtZone)
 {
-    return wallClock(at.toUTC(), icaltimezone_get_utc_timezone());
+    QList<icalcomponent *> observances;
+    for (icalcomponent *c = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT))
+        observances << c;
+    for (icalcomponent *observance : observances) {
+        icalproperty *onset = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
+        icalproperty *from = icalcomponent_get_first_property(observance, ICAL_TZOFFSETFROM_PROPERTY);
+        if (!onset || !from)
+            continue;
+        // The onset is a wall-clock time of the offset in force before it.
+        const icaltimetype local = icalproperty_get_dtstart(onset);
+        const QDateTime instant
+            = QDateTime(QDate(local.year, local.month, local.day), QTime(local.hour, local.minute), Qt::UTC)
+                  .addSecs(-icalproperty_get_tzoffsetfrom(from) + 60);
+        const bool daylight = qtZone.isDaylightTime(instant);
+        const QByteArray name = qtZone.abbreviation(instant).toUtf8();
+
+        icalcomponent *named
+            = icalcomponent_new(daylight ? ICAL_XDAYLIGHT_COMPONENT : ICAL_XSTANDARD_COMPONENT);
+        for (icalproperty *p = icalcomponent_get_first_property(observance, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(observance, ICAL_ANY_PROPERTY)) {
+            if (icalproperty_isa(p) != ICAL_TZNAME_PROPERTY)
+                icalcomponent_add_property(named, icalproperty_new_clone(p));
+        }
+        if (!name.isEmpty())
+            icalcomponent_add_property(named, icalproperty_new_tzname(name.constData()));
+        icalcomponent_remove_component(zone, observance);
+        icalcomponent_free(observance);
+        icalcomponent_add_component(zone, named);
+    }
 }
 
-QString firstError(icalcomponent *calendar)
+Component newCalendar()
 {
-    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        if (icalproperty *error = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY))
-            return QString::fromUtf8(icalproperty_get_xlicerror(error));
-    }
-    if (icalproperty *error = icalcomponent_get_first_property(calendar, ICAL_XLICERROR_PROPERTY))
-        return QString::fromUtf8(icalproperty_get_xlicerror(error));
-    return QString();
+    Component calendar(icalcomponent_new_vcalendar());
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    return calendar;
 }
 
 } // namespace
+
+QString timetableIdOf(const QString &scheduleFile)
+{
+    const QFileInfo file(scheduleFile);
+    const QString path
+        = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString uidSuffix(const QString &timetableId)
+{
+    return u'-' + timetableId + UidDomain;
+}
+
+QString eventUid(const QString &timetableId, const QDate &date, int row)
+{
+    return date.toString(u"yyyyMMdd"_s) + u'-' + QString::number(row) + uidSuffix(timetableId);
+}
+
+QDate dateOfUid(const QString &uid, const QString &timetableId)
+{
+    if (timetableId.isEmpty() || !uid.endsWith(uidSuffix(timetableId)))
+        return QDate();
+    const QStringView head = QStringView(uid).chopped(uidSuffix(timetableId).size());
+    if (head.size() != 10 || head[8] != u'-' || head[9].unicode() < u'1'
+        || head[9].unicode() > u'0' + LessonCount)
+        return QDate();
+    return QDate::fromString(head.left(8).toString(), u"yyyyMMdd"_s);
+}
 
 Range defaultRange(const QDate &today, const StudyCalendar &calendar)
 {
@@ -137,6 +282,8 @@ QString rangeProblem(const QDate &from, const QDate &to)
         return u"Не задана дата начала или конца."_s;
     if (to < from)
         return u"Дата «По» раньше даты «С»."_s;
+    if (from.year() < MinYear || to.year() > MaxYear)
+        return u"Выгружаются даты с %1 по %2 год."_s.arg(MinYear).arg(MaxYear);
     if (from.daysTo(to) + 1 > MaxRangeDays)
         return u"Промежуток длиннее %1 дней."_s.arg(MaxRangeDays);
     return QString();
@@ -173,39 +320,70 @@ QString Result::notice() const
     return unreadStartTimesMessage(unreadStartTimes);
 }
 
-Result build(const Request &request)
+std::optional<StoredEvent> readStoredEvent(const QByteArray &object)
+{
+    const Component root(icalparser_parse_string(object.constData()));
+    if (!root)
+        return std::nullopt;
+    icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT
+        ? root.get()
+        : icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
+    const char *uid = event ? icalcomponent_get_uid(event) : nullptr;
+    if (!uid)
+        return std::nullopt;
+    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
+    return StoredEvent {QString::fromUtf8(uid), digestOf(event), sequence ? icalproperty_get_sequence(sequence) : 0};
+}
+
+struct Calendar::Data
+{
+    Component zone; // VTIMEZONE; empty for UTC times
+    QByteArray zoneName;
+    std::vector<Component> components; // VEVENT, one per event
+    QList<LessonEvent> events;
+    QList<UnreadStartTime> unreadStartTimes;
+
+    icalcomponent *event(size_t index, int sequence) const
+    {
+        icalcomponent *event = icalcomponent_new_clone(components.at(index).get());
+        icalcomponent_add_property(event, icalproperty_new_sequence(sequence));
+        return event;
+    }
+
+    Component calendarWith(const std::vector<icalcomponent *> &events) const
+    {
+        Component calendar = newCalendar();
+        if (zone)
+            icalcomponent_add_component(calendar.get(), icalcomponent_new_clone(zone.get()));
+        for (icalcomponent *event : events)
+            icalcomponent_add_component(calendar.get(), event);
+        return calendar;
+    }
+};
+
+Calendar::Calendar(const Request &request)
+    : d(std::make_unique<Data>())
 {
     if (const QString problem = rangeProblem(request.range.from, request.range.to); !problem.isEmpty())
         throw UserError(problem);
 
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_name(CalendarName));
-    icalproperty *calendarName = icalproperty_new_x(CalendarName);
-    icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
-    icalcomponent_add_property(calendar.get(), calendarName);
-
     icaltimezone *known = libraryZone(request.zone);
     if (known) {
-        icalcomponent *zone = icalcomponent_new_clone(icaltimezone_get_component(known));
+        d->zone.reset(icalcomponent_new_clone(icaltimezone_get_component(known)));
         // Named as calendar programs know the zone ("Europe/Berlin"), not
         // under the library's own prefix.
-        icalproperty_set_tzid(
-            icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY), icaltimezone_get_location(known));
+        icalproperty_set_tzid(icalcomponent_get_first_property(d->zone.get(), ICAL_TZID_PROPERTY),
+            icaltimezone_get_location(known));
         // Only the rules the term needs, with a day to spare at each end.
-        icaltimezone_truncate_vtimezone(zone, utcTime(QDateTime(request.range.from.addDays(-1), {}, Qt::UTC)),
+        icaltimezone_truncate_vtimezone(d->zone.get(),
+            utcTime(QDateTime(request.range.from.addDays(-1), {}, Qt::UTC)),
             utcTime(QDateTime(request.range.to.addDays(2), {}, Qt::UTC)), 0);
-        icalcomponent_add_component(calendar.get(), zone);
-        icalproperty *zoneName = icalproperty_new_x(icaltimezone_get_location(known));
-        icalproperty_set_x_name(zoneName, "X-WR-TIMEZONE");
-        icalcomponent_add_property(calendar.get(), zoneName);
+        nameObservances(d->zone.get(), request.zone);
+        d->zoneName = icaltimezone_get_location(known);
     }
 
     const QDateTime stampTime = request.stamp.isValid() ? request.stamp : QDateTime::currentDateTimeUtc();
     const icaltimetype stamp = utcTime(stampTime);
-    Result result;
     for (QDate date = request.range.from; date <= request.range.to; date = date.addDays(1)) {
         const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.calendar);
         for (const PlannedRow &row : plan.rows) {
@@ -213,23 +391,67 @@ Result build(const Request &request)
                 continue;
             if (!row.start) {
                 const UnreadStartTime unread {row.number, row.startText};
-                if (!result.unreadStartTimes.contains(unread))
-                    result.unreadStartTimes << unread;
+                if (!d->unreadStartTimes.contains(unread))
+                    d->unreadStartTimes << unread;
                 continue;
             }
-            icalcomponent_add_component(
-                calendar.get(), lessonEvent(request, plan, row, known, stamp).release());
-            ++result.eventCount;
+            Component event = lessonEvent(request, plan, row, known, stamp);
+            // Read back as a server's copy will be, so that the two compare.
+            const std::optional<StoredEvent> written = readStoredEvent(serialized(event.get()));
+            d->events.append({eventUid(request.timetableId, date, row.number), date,
+                written ? written->digest : digestOf(event.get())});
+            d->components.push_back(std::move(event));
         }
     }
-    std::sort(result.unreadStartTimes.begin(), result.unreadStartTimes.end(),
+    std::sort(d->unreadStartTimes.begin(), d->unreadStartTimes.end(),
         [](const UnreadStartTime &a, const UnreadStartTime &b) { return a.row < b.row; });
+}
 
-    if (!icalrestriction_check(calendar.get()))
-        throw UserError(u"Календарь не прошёл проверку: "_s + firstError(calendar.get()));
-    char *text = icalcomponent_as_ical_string_r(calendar.get());
-    result.ics = QByteArray(text);
-    icalmemory_free_buffer(text);
+Calendar::~Calendar() = default;
+
+const QList<LessonEvent> &Calendar::events() const
+{
+    return d->events;
+}
+
+const QList<UnreadStartTime> &Calendar::unreadStartTimes() const
+{
+    return d->unreadStartTimes;
+}
+
+QByteArray Calendar::file() const
+{
+    std::vector<icalcomponent *> events;
+    for (size_t i = 0; i < d->components.size(); ++i)
+        events.push_back(d->event(i, 0));
+    Component calendar = d->calendarWith(events);
+    icalcomponent_add_property(calendar.get(), icalproperty_new_name(CalendarName));
+    icalproperty *calendarName = icalproperty_new_x(CalendarName);
+    icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
+    icalcomponent_add_property(calendar.get(), calendarName);
+    if (d->zone) {
+        icalproperty *zoneName = icalproperty_new_x(d->zoneName.constData());
+        icalproperty_set_x_name(zoneName, "X-WR-TIMEZONE");
+        icalcomponent_add_property(calendar.get(), zoneName);
+    }
+    // The library's restriction check runs in the tests on every calendar
+    // they make (support/calendarcheck.h): in a year's export it took three
+    // quarters of the time, one table scan per property.
+    return serialized(calendar.get());
+}
+
+QByteArray Calendar::object(int index, int sequence) const
+{
+    return serialized(d->calendarWith({d->event(size_t(index), sequence)}).get());
+}
+
+Result build(const Request &request)
+{
+    const Calendar calendar(request);
+    Result result;
+    result.ics = calendar.file();
+    result.eventCount = int(calendar.events().size());
+    result.unreadStartTimes = calendar.unreadStartTimes();
     return result;
 }
 

@@ -12,6 +12,8 @@
 #include <QTimeZone>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace zlv::ics {
 
@@ -23,6 +25,9 @@ struct Range
 };
 
 constexpr int MaxRangeDays = 366;
+// The years whose dates and clock changes the calendar library writes right.
+constexpr int MinYear = 2000;
+constexpr int MaxYear = 2500;
 
 // The term when its dates are set and count; else from the Monday of today's
 // week to 31 December in the autumn term (July to December), else to 30 June.
@@ -50,7 +55,20 @@ struct Request
     // The zone whose wall-clock times the lessons keep; a zone that the
     // calendar library does not know gives UTC times worked out per date.
     QTimeZone zone = QTimeZone::systemTimeZone();
+    // Tells this timetable's events from any other's (timetableIdOf).
+    QString timetableId;
 };
+
+// The id of the timetable kept in a schedule file, from the file's full
+// path: the same file gives the same id in every run, two files two ids.
+QString timetableIdOf(const QString &scheduleFile);
+
+// "20260901-3-<id>@zelovarika": the event of a lesson row on a date.
+QString eventUid(const QString &timetableId, const QDate &date, int row);
+// The part that every UID of this timetable ends with.
+QString uidSuffix(const QString &timetableId);
+// The date of an event of this timetable; invalid for any other UID.
+QDate dateOfUid(const QString &uid, const QString &timetableId);
 
 // A lesson row whose start time is no time of day: its lessons are left out.
 struct UnreadStartTime
@@ -75,10 +93,50 @@ struct Result
 // пар не выгружены."; empty for an empty list.
 QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows);
 
-// The calendar of the range: one event per lesson per date as planFor gives
-// them, so none on a day off or outside the term and a moved day's in the
-// plan it follows. Throws UserError with rangeProblem()
-// when the range cannot be exported.
+// One lesson on one date, as a calendar server keeps it.
+struct LessonEvent
+{
+    QString uid;
+    QDate date;
+    QByteArray digest; // of what the event says, stamps and SEQUENCE aside
+};
+
+// The events of the range: one per lesson per date as planFor gives them,
+// so none on a day off or outside the term and a moved day's in the plan it
+// follows. The calendar file and the sync both take them from here.
+class Calendar final
+{
+public:
+    // Throws UserError with rangeProblem() when the range cannot be exported.
+    explicit Calendar(const Request &request);
+    ~Calendar();
+    Calendar(const Calendar &) = delete;
+    Calendar &operator=(const Calendar &) = delete;
+
+    const QList<LessonEvent> &events() const;
+    const QList<UnreadStartTime> &unreadStartTimes() const;
+
+    // The whole range as one file, every event at SEQUENCE 0.
+    QByteArray file() const;
+    // One event as a calendar object of its own, with its zone.
+    QByteArray object(int index, int sequence) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// What a calendar object says about its event; nothing when it holds none.
+struct StoredEvent
+{
+    QString uid;
+    QByteArray digest;
+    int sequence = 0;
+};
+std::optional<StoredEvent> readStoredEvent(const QByteArray &object);
+
+// The calendar file of the range. Throws UserError with rangeProblem() when
+// the range cannot be exported.
 Result build(const Request &request);
 
 // Builds the calendar and saves it at path the safe way (the old file stays

@@ -74,22 +74,35 @@ public:
         const char *tzid = icalparameter_get_tzid(parameter);
         if (!tzid || !*tzid)
             return {};
-        if (icaltimezone *own = icalcomponent_get_timezone(m_root, tzid))
-            return {own, {}};
-        if (icaltimezone *known = icaltimezone_get_builtin_timezone(tzid))
-            return {known, {}};
-        if (icaltimezone *known = icaltimezone_get_builtin_timezone_from_tzid(tzid))
-            return {known, {}};
+        // Asked once per name: the system's list of zones is long to search.
         const QByteArray name(tzid);
-        if (QTimeZone::isTimeZoneIdAvailable(name))
-            return {nullptr, QTimeZone(name)};
-        if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name); !iana.isEmpty())
-            return {nullptr, QTimeZone(iana)};
-        throw EventProblem {u"неизвестный часовой пояс «%1»"_s.arg(QString::fromUtf8(name))};
+        auto known = m_zones.constFind(name);
+        if (known == m_zones.cend())
+            known = m_zones.insert(name, find(name));
+        if (!known->has_value())
+            throw EventProblem {u"неизвестный часовой пояс «%1»"_s.arg(QString::fromUtf8(name))};
+        return **known;
     }
 
 private:
+    std::optional<Zone> find(const QByteArray &tzid) const
+    {
+        if (icaltimezone *own = icalcomponent_get_timezone(m_root, tzid.constData()))
+            return Zone {own, {}};
+        if (icaltimezone *library = icaltimezone_get_builtin_timezone(tzid.constData()))
+            return Zone {library, {}};
+        if (icaltimezone *library = icaltimezone_get_builtin_timezone_from_tzid(tzid.constData()))
+            return Zone {library, {}};
+        // Windows names ("Russian Standard Time") from a table, then the system's zones.
+        if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid); !iana.isEmpty())
+            return Zone {nullptr, QTimeZone(iana)};
+        if (QTimeZone::isTimeZoneIdAvailable(tzid))
+            return Zone {nullptr, QTimeZone(tzid)};
+        return std::nullopt;
+    }
+
     icalcomponent *m_root;
+    QHash<QByteArray, std::optional<Zone>> m_zones;
 };
 
 // The local wall-clock time of a date-time in its zone; a date alone is its
@@ -351,6 +364,23 @@ QString dateText(const QDate &date)
     return date.toString(u"dd.MM.yyyy"_s);
 }
 
+// A conflict lists this many other lessons of its cell and this many dates of
+// each; from so many conflicts on, the feed is likely not one group's.
+constexpr int ListedVariants = 3;
+constexpr int ListedDates = 6;
+constexpr int CrowdedConflicts = 6;
+
+QString datesText(const QList<QDate> &dates)
+{
+    QStringList texts;
+    for (const QDate &date : dates.mid(0, ListedDates))
+        texts << dateText(date);
+    QString text = texts.join(u", "_s);
+    if (dates.size() > ListedDates)
+        text += u" и ещё %1"_s.arg(dates.size() - ListedDates);
+    return text;
+}
+
 QString lessonText(const TPara &lesson)
 {
     QStringList parts {lesson.Subject};
@@ -394,7 +424,7 @@ QStringList Summary::lines() const
 {
     QStringList lines;
     lines << u"Промежуток: %1–%2."_s.arg(dateText(from), dateText(to));
-    lines << u"Занятий перенесено в расписание: %1, в клеток: %2."_s.arg(placed).arg(cells);
+    lines << u"Занятий перенесено в расписание: %1, заполнено клеток: %2."_s.arg(placed).arg(cells);
     QStringList times;
     for (const QString &time : startTimes)
         times << time;
@@ -421,18 +451,22 @@ QStringList Summary::lines() const
     counted(shortened, u"Слишком длинный текст сокращён с «…»"_s);
     if (!conflicts.isEmpty()) {
         lines << u"Конфликты (в одной клетке разные занятия): %1."_s.arg(conflicts.size());
+        bool crowded = conflicts.size() >= CrowdedConflicts;
         for (const Conflict &conflict : conflicts) {
+            crowded = crowded || conflict.variants.size() > ListedVariants;
             QStringList variants;
-            for (const Conflict::Variant &variant : conflict.variants) {
-                QStringList dates;
-                for (const QDate &date : variant.dates)
-                    dates << dateText(date);
-                variants << lessonText(variant.lesson) + u" — "_s + dates.join(u", "_s);
-            }
+            for (const Conflict::Variant &variant : conflict.variants.mid(0, ListedVariants + 1))
+                variants << lessonText(variant.lesson) + u" — "_s + datesText(variant.dates);
+            QString others = variants.mid(1).join(u"; "_s);
+            if (const qsizetype more = conflict.variants.size() - 1 - ListedVariants; more > 0)
+                others += u"; и ещё занятий: %1"_s.arg(more);
             lines << u"  %1, %2, пара %3: оставлено %4; также %5."_s.arg(
                 QString::fromUtf16(parityWord(conflict.parity)), weekdayName(conflict.day).toLower(),
-                QString::number(conflict.lesson), variants.first(), variants.mid(1).join(u"; "_s));
+                QString::number(conflict.lesson), variants.first(), others);
         }
+        if (crowded)
+            lines << u"Похоже, это календарь нескольких групп или всей кафедры: возьмите календарь "
+                     u"своей группы."_s;
     }
     return lines;
 }
@@ -496,7 +530,7 @@ Result importCalendar(const Request &request)
             overridden[event.uid] << event.recurrenceId;
 
     QList<Placed> placed;
-    QList<Event> good;
+    QHash<QDate, DayPlan> plans; // the plan of each date met, asked once
     for (const Event &event : events) {
         QList<QDateTime> starts;
         try {
@@ -515,15 +549,17 @@ Result importCalendar(const Request &request)
                 continue;
             }
             // The cell of the plan that the date follows, as the main window shows that date.
-            const DayPlan plan = planFor(start.date(), Schedule(), LessonCount, request.calendar);
-            if (plan.holidays) {
+            auto plan = plans.constFind(start.date());
+            if (plan == plans.cend())
+                plan = plans.insert(start.date(), planFor(start.date(), Schedule(), 1, request.calendar));
+            if (plan->holidays) {
                 ++summary.outsideTerm;
-            } else if (plan.replacement && plan.replacement->isDayOff()) {
+            } else if (plan->replacement && plan->replacement->isDayOff()) {
                 ++summary.daysOff;
-            } else if (plan.planDay == Qt::Sunday) {
+            } else if (plan->planDay == Qt::Sunday) {
                 ++summary.sunday;
             } else {
-                Placed occurrence {start, plan.parity, plan.planDay, {}};
+                Placed occurrence {start, plan->parity, plan->planDay, {}};
                 const FittedText subject = fitted(event.lesson.Subject);
                 const FittedText kind = fitted(event.lesson.Kind);
                 const FittedText room = fitted(event.lesson.Room);

@@ -25,10 +25,11 @@ std::optional<QUrl> feedAddress(const QString &source)
     if (colon <= 0)
         return std::nullopt;
     const QString scheme = trimmed.left(colon).toLower();
-    if (scheme != u"https"_s && scheme != u"http"_s && scheme != u"webcal"_s)
+    const bool webcal = scheme == u"webcal"_s || scheme == u"webcals"_s;
+    if (scheme != u"https"_s && scheme != u"http"_s && !webcal)
         return std::nullopt;
     QUrl url(trimmed, QUrl::StrictMode);
-    if (scheme == u"webcal"_s)
+    if (webcal)
         url.setScheme(u"https"_s);
     return url;
 }

@@ -23,8 +23,9 @@ struct FetchLimits
     qint64 bytes = 10 * 1024 * 1024;
 };
 
-// The address a source names: "webcal://" read as "https://"; nothing for
-// a source that is a file's path. Only https, http and webcal are addresses.
+// The address a source names: "webcal://" (and "webcals://") read as
+// "https://"; nothing for a source that is a file's path. Only https, http
+// and webcal are addresses.
 std::optional<QUrl> feedAddress(const QString &source);
 
 // Fetches one calendar over the network. A certificate the system does not

@@ -60,19 +60,38 @@ qreal drawLines(QPainter &painter, const QRectF &rect, qreal top, const QFont &f
 }
 
 // A bold first text over a plainer second, both fitted into the cell: the
-// second keeps at least one line when there is room for two.
+// first up to three lines and the second whole, in the largest of a few
+// steps of smaller type that holds them; where even the smallest does not,
+// the second keeps at least one line when there is room for two and what is
+// left over is shortened with "…".
 void paintCell(QPainter &painter, const QRectF &cell, qreal pad, const QString &main, const QString &detail)
 {
+    constexpr int MainLinesWanted = 3;
+    constexpr qreal SmallestScale = 0.7;
+    constexpr qreal ScaleStep = 0.05;
     const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
-    const QFont mainFont = face(SubjectSize, true);
-    const QFont detailFont = face(DetailSize);
     QPaintDevice *device = painter.device();
-    const qreal mainSpacing = QFontMetricsF(mainFont, device).lineSpacing();
-    const qreal detailSpacing = QFontMetricsF(detailFont, device).lineSpacing();
 
-    const int mainWanted = fitLines(main, mainFont, device, inner.width(), 1000).size();
-    const int detailWanted = fitLines(detail, detailFont, device, inner.width(), 1000).size();
-    int mainLines = std::min(mainWanted, int(std::floor(inner.height() / mainSpacing)));
+    QFont mainFont;
+    QFont detailFont;
+    qreal mainSpacing = 0;
+    qreal detailSpacing = 0;
+    int mainWanted = 0;
+    int detailWanted = 0;
+    for (qreal scale = 1; scale >= SmallestScale - 1e-9; scale -= ScaleStep) {
+        mainFont = face(SubjectSize * scale, true);
+        detailFont = face(DetailSize * scale);
+        mainSpacing = QFontMetricsF(mainFont, device).lineSpacing();
+        detailSpacing = QFontMetricsF(detailFont, device).lineSpacing();
+        mainWanted = fitLines(main, mainFont, device, inner.width(), 1000).size();
+        detailWanted = fitLines(detail, detailFont, device, inner.width(), 1000).size();
+        const bool whole = mainWanted <= MainLinesWanted
+            && mainWanted * mainSpacing + detailWanted * detailSpacing <= inner.height();
+        if (whole)
+            break;
+    }
+    int mainLines = std::min(
+        {mainWanted, std::max(MainLinesWanted, 1), int(std::floor(inner.height() / mainSpacing))});
     if (detailWanted > 0 && mainLines > 1 && mainLines * mainSpacing + detailSpacing > inner.height())
         mainLines = int(std::floor((inner.height() - detailSpacing) / mainSpacing));
     const int detailLines

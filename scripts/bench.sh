@@ -44,7 +44,7 @@ instructions() {
     2>&1 >/dev/null | sed -n 's/.*Collected : //p')
 }
 program=$(instructions ./zelovarika)
-all=$(ZLV_BENCH_ALL_WINDOWS=1 instructions ./zelovarika)
+all=$(ZLV_BENCH_OPEN=all instructions ./zelovarika)
 floor=$(instructions ./zlv_startup_baseline)
 label=$(instructions ./zlv_startup_baseline --label)
 twin=$(instructions ./zlv_startup_twin)

@@ -8,6 +8,7 @@ packages=(
   cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   libical-dev
+  qtkeychain-qt6-dev
   # Qt's own Russian: dialogs, print preview, the command line's help and errors
   qt6-translations-l10n
   # free fonts standing in for the faces the windows name
@@ -20,6 +21,7 @@ if [ "${1:-}" = "--test" ]; then
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils
+    radicale python3-caldav
     groff-base
     openssl
   )

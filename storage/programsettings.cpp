@@ -28,6 +28,9 @@ constexpr Key kAnchorParity {u"extras", u"anchorparity", u"anchorparity"};
 constexpr Key kTermStart {u"extras", u"termstart", u"termstart"};
 constexpr Key kTermEnd {u"extras", u"termend", u"termend"};
 constexpr Key kFollowsTerm {u"extras", u"realterm", u"realterm"};
+constexpr Key kCalDavServer {u"extras", u"caldavserver", u"caldavserver"};
+constexpr Key kCalDavUser {u"extras", u"caldavuser", u"caldavuser"};
+constexpr Key kCalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
 constexpr const char16_t *kReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
 constexpr const char16_t *kReplacementKeys[] = {u"data-", u"day-", u"cz-"};
@@ -46,19 +49,27 @@ QString str(const char16_t *text)
     return QString::fromUtf16(text);
 }
 
-QString read(const QString &path, const Key &key, const QString &defaultValue)
+QString read(const SettingsFile &file, const Key &key, const QString &defaultValue)
 {
-    return SettingsFile(path).ReadString(str(key.section), str(key.readName), defaultValue);
+    return file.ReadString(str(key.section), str(key.readName), defaultValue);
 }
 
-int readInteger(const QString &path, const Key &key, int defaultValue)
+int readInteger(const SettingsFile &file, const Key &key, int defaultValue)
 {
-    return SettingsFile(path).ReadInteger(str(key.section), str(key.readName), defaultValue);
+    return file.ReadInteger(str(key.section), str(key.readName), defaultValue);
 }
 
-void write(const QString &path, const Key &key, const QString &value)
+// A write edits the file as it is now; the next read reads it again.
+void write(std::optional<SettingsFile> &snapshot, const QString &path, const QString &section,
+    const QString &key, const QString &value)
 {
-    SettingsFile(path).WriteString(str(key.section), str(key.writtenName), value);
+    snapshot.reset();
+    SettingsFile(path).WriteString(section, key, value);
+}
+
+void write(std::optional<SettingsFile> &snapshot, const QString &path, const Key &key, const QString &value)
+{
+    write(snapshot, path, str(key.section), str(key.writtenName), value);
 }
 
 } // namespace
@@ -68,9 +79,16 @@ QString ProgramSettings::path() const
     return m_location.settingsFilePath();
 }
 
+const SettingsFile &ProgramSettings::file() const
+{
+    if (!m_file)
+        m_file = SettingsFile::snapshot(path());
+    return *m_file;
+}
+
 QString ProgramSettings::scheduleFileName() const
 {
-    return read(path(), kScheduleFile, str(kDefaultScheduleFile));
+    return read(file(), kScheduleFile, str(kDefaultScheduleFile));
 }
 
 void ProgramSettings::setScheduleFileName(const QString &filePath) const
@@ -79,28 +97,51 @@ void ProgramSettings::setScheduleFileName(const QString &filePath) const
     if (!stored)
         throw UserError(u"Путь «"_s + filePath
             + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
-    write(path(), kScheduleFile, *stored);
+    write(m_file, path(), kScheduleFile, *stored);
 }
 
 int ProgramSettings::lessonsPerDay() const
 {
-    return readInteger(path(), kLessonsPerDay, kDefaultLessonsPerDay);
+    return readInteger(file(), kLessonsPerDay, kDefaultLessonsPerDay);
 }
 
 void ProgramSettings::setLessonsPerDay(int count) const
 {
-    write(path(), kLessonsPerDay, QString::number(count));
+    write(m_file, path(), kLessonsPerDay, QString::number(count));
 }
 
 void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
 {
+    writeReplacementTexts(entry,
+        {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
+            QString::number(replacement.ParityCode)});
+}
+
+void ProgramSettings::writeStoredReplacement(int entry, const StoredReplacement &stored) const
+{
+    if (stored.readable)
+        writeReplacement(entry, stored.replacement);
+    else
+        writeReplacementTexts(entry, {stored.dateText, stored.dayText, stored.parityText});
+}
+
+void ProgramSettings::writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const
+{
     // The path is asked for anew by every write.
     const QString section = str(kReplacementSection);
     const QString number = QString::number(entry);
-    const QString values[] = {replacementDateText(replacement.Date), QString::number(replacement.DayCode),
-        QString::number(replacement.ParityCode)};
     for (int i = 0; i < 3; ++i)
-        SettingsFile(path()).WriteString(section, str(kReplacementKeys[i]) + number, values[i]);
+        write(m_file, path(), section, str(kReplacementKeys[i]) + number, texts[i]);
+}
+
+void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const
+{
+    for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
+        if (entry <= entries.size())
+            writeStoredReplacement(entry, entries[entry - 1]);
+        else
+            writeReplacement(entry, Replacement {});
+    }
 }
 
 QString ProgramSettings::replacementDateText(const QDate &date)
@@ -160,7 +201,7 @@ QList<StoredReplacement> ProgramSettings::storedReplacements() const
     for (int entry = 1; entry <= ReplacementCapacity; ++entry)
         for (const char16_t *prefix : kReplacementKeys)
             keys << str(prefix) + QString::number(entry);
-    const QStringList values = SettingsFile(path()).ReadStrings(str(kReplacementSection), keys, QString());
+    const QStringList values = file().ReadStrings(str(kReplacementSection), keys, QString());
     QList<StoredReplacement> entries;
     for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
         StoredReplacement stored;
@@ -177,52 +218,50 @@ QList<StoredReplacement> ProgramSettings::storedReplacements() const
 
 int ProgramSettings::lessonLength() const
 {
-    const int minutes = readInteger(path(), kLessonLength, DefaultLessonLength);
+    const int minutes = readInteger(file(), kLessonLength, DefaultLessonLength);
     return minutes >= MinLessonLength && minutes <= MaxLessonLength ? minutes : DefaultLessonLength;
 }
 
 void ProgramSettings::setLessonLength(int minutes) const
 {
-    write(path(), kLessonLength, QString::number(minutes));
+    write(m_file, path(), kLessonLength, QString::number(minutes));
 }
 
 int ProgramSettings::reminderMinutes() const
 {
-    const int minutes = readInteger(path(), kReminder, 0);
+    const int minutes = readInteger(file(), kReminder, 0);
     return minutes == 5 || minutes == 10 || minutes == 15 ? minutes : 0;
 }
 
 void ProgramSettings::setReminderMinutes(int minutes) const
 {
-    write(path(), kReminder, QString::number(minutes));
+    write(m_file, path(), kReminder, QString::number(minutes));
 }
 
 WeekAnchor ProgramSettings::weekAnchor() const
 {
-    const QString at = path();
     WeekAnchor anchor;
-    const QDate date = storedDate(read(at, kAnchor, QString()));
+    const QDate date = storedDate(read(file(), kAnchor, QString()));
     // A stored day that is not a Monday still names its week.
     if (date.isValid())
         anchor.monday = date.addDays(1 - date.dayOfWeek());
-    anchor.parity = readInteger(at, kAnchorParity, 0);
+    anchor.parity = readInteger(file(), kAnchorParity, 0);
     return anchor.isSet() ? anchor : WeekAnchor {};
 }
 
 void ProgramSettings::setWeekAnchor(const WeekAnchor &anchor) const
 {
-    const QString at = path();
     if (!anchor.isSet()) {
-        write(at, kAnchor, QString());
+        write(m_file, path(), kAnchor, QString());
         return;
     }
-    write(at, kAnchor, anchor.monday.toString(Qt::ISODate));
-    write(at, kAnchorParity, QString::number(anchor.parity));
+    write(m_file, path(), kAnchor, anchor.monday.toString(Qt::ISODate));
+    write(m_file, path(), kAnchorParity, QString::number(anchor.parity));
 }
 
 TermDates ProgramSettings::termDates() const
 {
-    const QStringList values = SettingsFile(path()).ReadStrings(
+    const QStringList values = file().ReadStrings(
         str(kTermStart.section), {str(kTermStart.readName), str(kTermEnd.readName)}, QString());
     const TermDates term {storedDate(values[0]), storedDate(values[1])};
     return term.isSet() ? term : TermDates {};
@@ -230,19 +269,40 @@ TermDates ProgramSettings::termDates() const
 
 void ProgramSettings::setTermDates(const TermDates &term) const
 {
-    const QString at = path();
-    write(at, kTermStart, term.isSet() ? term.first.toString(Qt::ISODate) : QString());
-    write(at, kTermEnd, term.isSet() ? term.last.toString(Qt::ISODate) : QString());
+    write(m_file, path(), kTermStart, term.isSet() ? term.first.toString(Qt::ISODate) : QString());
+    write(m_file, path(), kTermEnd, term.isSet() ? term.last.toString(Qt::ISODate) : QString());
 }
 
 bool ProgramSettings::followsTerm() const
 {
-    return readInteger(path(), kFollowsTerm, 1) != 0;
+    return readInteger(file(), kFollowsTerm, 1) != 0;
 }
 
 void ProgramSettings::setFollowsTerm(bool follows) const
 {
-    write(path(), kFollowsTerm, follows ? u"1"_s : u"0"_s);
+    write(m_file, path(), kFollowsTerm, follows ? u"1"_s : u"0"_s);
+}
+
+ProgramSettings::CalendarServer ProgramSettings::calendarServer() const
+{
+    return {read(file(), kCalDavServer, QString()), read(file(), kCalDavUser, QString()),
+        read(file(), kCalDavCalendar, QString())};
+}
+
+void ProgramSettings::setCalendarServer(const CalendarServer &server) const
+{
+    for (const QString *value : {&server.server, &server.user, &server.calendar}) {
+        if (!storableProfileValue(*value))
+            throw UserError(u"«"_s + *value
+                + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
+    }
+    const ProgramSettings::CalendarServer stored = calendarServer();
+    if (stored.server != server.server)
+        write(m_file, path(), kCalDavServer, *storableProfileValue(server.server));
+    if (stored.user != server.user)
+        write(m_file, path(), kCalDavUser, *storableProfileValue(server.user));
+    if (stored.calendar != server.calendar)
+        write(m_file, path(), kCalDavCalendar, *storableProfileValue(server.calendar));
 }
 
 } // namespace zlv

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "storage/settingsfile.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 namespace zlv {
 
@@ -37,6 +42,14 @@ struct StoredReplacement
     QString parityText;
     bool readable = false;
     Replacement replacement;
+
+    bool operator==(const StoredReplacement &other) const
+    {
+        return entry == other.entry && dateText == other.dateText && dayText == other.dayText
+            && parityText == other.parityText && readable == other.readable
+            && replacement == other.replacement;
+    }
+    bool operator!=(const StoredReplacement &other) const { return !(*this == other); }
 };
 
 // The first and the last day of the term, both included.
@@ -59,9 +72,12 @@ struct WeekAnchor
     bool isSet() const { return monday.isValid() && (parity == 1 || parity == 2); }
 };
 
-// Every key the program keeps in "zlv1.ini", declared once. The path is asked
-// for anew by every read and write, and nothing is cached: each call opens
-// the file and lets go of it.
+// Every key the program keeps in "zlv1.ini", declared once. The reads of
+// one object answer from one read of the file, made at its first read; so
+// each action (a handler, a tick, a command) makes one and uses it
+// throughout, and what another program changes counts from the next action.
+// A write asks for the path anew and edits the file as it is then; the next
+// read reads the file again.
 class ProgramSettings
 {
 public:
@@ -83,6 +99,12 @@ public:
     // write throws and leaves the later keys unwritten.
     static constexpr int ReplacementCapacity = 30;
     void writeReplacement(int entry, const Replacement &replacement) const;
+    // A readable entry as writeReplacement writes it; an unreadable one with
+    // its texts written back as they were read.
+    void writeStoredReplacement(int entry, const StoredReplacement &stored) const;
+    // All 30 entries: those given as entries 1, 2, ..., the rest as the
+    // empty entry; a failed write throws and leaves the later keys unwritten.
+    void writeReplacements(const QList<StoredReplacement> &entries) const;
     // All 30 entries in the order of their numbers, the file read once.
     QList<StoredReplacement> storedReplacements() const;
     // A replacement's date as it is written, the Russian short form
@@ -119,10 +141,26 @@ public:
     bool followsTerm() const;
     void setFollowsTerm(bool follows) const;
 
+    // The calendar server that the sync writes to: "caldavserver", the
+    // address the student typed; "caldavuser"; "caldavcalendar", the
+    // calendar collection chosen there. Empty when not set; the password is
+    // never kept here. A value the settings file cannot hold throws UserError.
+    struct CalendarServer
+    {
+        QString server;
+        QString user;
+        QString calendar;
+    };
+    CalendarServer calendarServer() const;
+    void setCalendarServer(const CalendarServer &server) const;
+
 private:
     QString path() const;
+    void writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const;
+    const SettingsFile &file() const;
 
     const SettingsLocation &m_location;
+    mutable std::optional<SettingsFile> m_file;
 };
 
 } // namespace zlv

@@ -165,16 +165,33 @@ QString SettingsFile::ReadString(
     return ReadStrings(section, {key}, defaultValue).constFirst();
 }
 
+SettingsFile SettingsFile::snapshot(QString path)
+{
+    SettingsFile file(std::move(path));
+    file.m_snapshot = file.text();
+    file.m_isSnapshot = true;
+    return file;
+}
+
+std::optional<SettingsFile::Text> SettingsFile::text() const
+{
+    if (m_isSnapshot)
+        return m_snapshot;
+    const std::optional<QByteArray> bytes = readAll(m_path);
+    if (!bytes)
+        return std::nullopt;
+    return Text {cp1251::decode(*bytes), byteOrderMarkLength(*bytes)};
+}
+
 QStringList SettingsFile::ReadStrings(
     const QString &section, const QStringList &keys, const QString &defaultValue) const
 {
     QStringList values(keys.size(), defaultValue);
-    const std::optional<QByteArray> bytes = readAll(m_path);
-    if (!bytes)
+    const std::optional<Text> read = text();
+    if (!read)
         return values;
-    const QString text = cp1251::decode(*bytes);
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        const Lookup found = find(text, byteOrderMarkLength(*bytes), section, keys[i]);
+        const Lookup found = find(read->text, read->start, section, keys[i]);
         if (found.keyFound)
             values[i] = storedValue(found);
     }
@@ -260,6 +277,8 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
     QString reason;
     if (!writeFileAtomically(m_path, bytes, &reason))
         throw fail();
+    if (m_isSnapshot)
+        m_snapshot = Text {cp1251::decode(bytes), start};
 }
 
 std::optional<QString> storableProfileValue(const QString &text)

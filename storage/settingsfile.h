@@ -10,14 +10,20 @@ namespace zlv {
 // An INI file read and edited in place. Section and key names match without
 // regard to case; every byte that a write does not edit stays as it was. A
 // line ends at LF, CR LF or a lone CR, and a UTF-8 byte-order mark at the
-// start belongs to no line. Nothing is cached: each call opens the file and
-// lets go of it.
+// start belongs to no line. Each read opens the file and lets go of it,
+// unless the object is a snapshot.
 class SettingsFile
 {
 public:
     explicit SettingsFile(QString path)
         : m_path(std::move(path))
     { }
+
+    // The file read once, now: the reads of this object answer from what was
+    // read (a file that could not be read gives the defaults), so that what
+    // one action reads is one state of the file. A write still edits the
+    // file as it is then, and the snapshot takes what was written.
+    static SettingsFile snapshot(QString path);
 
     const QString &path() const { return m_path; }
 
@@ -43,7 +49,17 @@ public:
     static constexpr int LockTimeoutMs = 5000;
 
 private:
+    struct Text
+    {
+        QString text; // decoded, one character per byte
+        qsizetype start = 0; // after a byte-order mark
+    };
+    // The snapshot's text, else the file's as it is now; none when it cannot be read.
+    std::optional<Text> text() const;
+
     QString m_path;
+    bool m_isSnapshot = false;
+    mutable std::optional<Text> m_snapshot;
 };
 
 // The conversion of ReadInteger, exposed for its own tests.

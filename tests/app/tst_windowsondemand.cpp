@@ -1,7 +1,6 @@
-// The editor, About and replacements windows come after the main window's
-// first frame, one per turn of the event loop in that order; a command that
-// needs one sooner builds it at once; a failure while building one reaches
-// the standard error box.
+// The editor, About and replacements windows are built when a command first
+// shows them, once each; a failure while building one reaches the standard
+// error box. Steps after the main window's first frame run in order.
 
 #include "app/afterfirstframe.h"
 #include "app/windowsondemand.h"
@@ -10,7 +9,6 @@
 
 #include <QAction>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -30,19 +28,14 @@ struct Fixture
     std::array<int, SecondaryWindowCount> calls {};
     std::array<bool, SecondaryWindowCount> failing {};
     QList<int> order; // builders in the order they ran
-    QList<bool> mainExposedAt; // whether the main window was on screen then
-    QList<int> ticksAt; // queued ticks that had run by then
-    int ticks = 0;
     std::unique_ptr<WindowsOnDemand> windows;
 
     Fixture()
     {
         box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
         main = std::make_unique<TForm1>(box.services());
-        windows = std::make_unique<WindowsOnDemand>(
-            box.services(), main.get(), std::array {builder(0), builder(1), builder(2)});
+        windows = std::make_unique<WindowsOnDemand>(std::array {builder(0), builder(1), builder(2)});
         main->setSecondaryWindows(windows.get());
-        windows->buildAfterFirstFrame();
     }
 
     WindowsOnDemand::Builder builder(int index)
@@ -52,13 +45,16 @@ struct Fixture
             if (failing[index])
                 throw std::runtime_error("no window");
             order.append(index);
-            mainExposedAt.append(main->windowHandle() && main->windowHandle()->isExposed());
-            ticksAt.append(ticks);
-            // Runs before the next window's step only if each step is a turn of its own.
-            QMetaObject::invokeMethod(
-                main.get(), [this] { ++ticks; }, Qt::QueuedConnection);
             return std::make_unique<QWidget>();
         };
+    }
+
+    void command(const QString &name) const
+    {
+        if (auto *button = main->findChild<QPushButton *>(name))
+            button->click();
+        else
+            main->findChild<QAction *>(name)->trigger();
     }
 };
 
@@ -70,9 +66,9 @@ class WindowsOnDemandTest : public QObject
 
 private slots:
     void afterFirstFrame_stepsInOrder_eachATurn();
-    void afterFirstFrame_builtInOrderOnePerTurn();
-    void commandBeforeItsTurn_buildsAtOnce_data();
-    void commandBeforeItsTurn_buildsAtOnce();
+    void nothingBuiltBeforeItsCommand();
+    void command_buildsItsWindowOnce_data();
+    void command_buildsItsWindowOnce();
     void failureWhileBuilding_showsErrorBox_andGoesOn();
 };
 
@@ -97,28 +93,18 @@ void WindowsOnDemandTest::afterFirstFrame_stepsInOrder_eachATurn()
     QTRY_COMPARE(ran, QStringList({u"first"_s, u"second"_s, u"second, done"_s, u"late"_s}));
 }
 
-void WindowsOnDemandTest::afterFirstFrame_builtInOrderOnePerTurn()
+void WindowsOnDemandTest::nothingBuiltBeforeItsCommand()
 {
     Fixture f;
-    QSignalSpy allBuilt(f.windows.get(), &WindowsOnDemand::allBuilt);
-    QCoreApplication::processEvents();
-    QVERIFY(f.order.isEmpty()); // nothing before the main window is shown
-
     f.main->show();
-    QTRY_COMPARE(allBuilt.count(), 1);
-    QCOMPARE(f.order, QList<int>({0, 1, 2}));
-    QCOMPARE(f.mainExposedAt, QList<bool>({true, true, true}));
-    QCOMPARE(f.ticksAt, QList<int>({0, 1, 2}));
-    for (int i = 0; i < SecondaryWindowCount; ++i) {
-        QWidget *window = f.windows->existing(SecondaryWindow(i));
-        QVERIFY(window);
-        QVERIFY(window->isHidden()); // until a command shows it
-        QCOMPARE(f.windows->window(SecondaryWindow(i)), window); // kept, never built again
-    }
-    QCOMPARE(f.calls, (std::array {1, 1, 1}));
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    QTest::qWait(50); // turns of the event loop after the first frame
+    QCOMPARE(f.order, QList<int>());
+    for (int i = 0; i < SecondaryWindowCount; ++i)
+        QVERIFY(!f.windows->existing(SecondaryWindow(i)));
 }
 
-void WindowsOnDemandTest::commandBeforeItsTurn_buildsAtOnce_data()
+void WindowsOnDemandTest::command_buildsItsWindowOnce_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("which");
@@ -128,23 +114,22 @@ void WindowsOnDemandTest::commandBeforeItsTurn_buildsAtOnce_data()
     QTest::newRow("replacements") << u"N7"_s << int(SecondaryWindow::Replacements);
 }
 
-void WindowsOnDemandTest::commandBeforeItsTurn_buildsAtOnce()
+void WindowsOnDemandTest::command_buildsItsWindowOnce()
 {
     QFETCH(QString, command);
     QFETCH(int, which);
     Fixture f;
-    QSignalSpy allBuilt(f.windows.get(), &WindowsOnDemand::allBuilt);
-    if (auto *button = f.main->findChild<QPushButton *>(command))
-        button->click();
-    else
-        f.main->findChild<QAction *>(command)->trigger();
+    f.command(command);
     QCOMPARE(f.order, QList<int>({which}));
-    QVERIFY(f.windows->existing(SecondaryWindow(which))->isVisible());
+    QWidget *window = f.windows->existing(SecondaryWindow(which));
+    QVERIFY(window && window->isVisible());
 
-    f.main->show();
-    QTRY_COMPARE(allBuilt.count(), 1);
-    QCOMPARE(f.calls, (std::array {1, 1, 1}));
-    QVERIFY(f.windows->existing(SecondaryWindow(which))->isVisible());
+    // Closed and asked for again: the same window, with what it holds.
+    window->hide();
+    f.command(command);
+    QCOMPARE(f.windows->existing(SecondaryWindow(which)), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(f.order, QList<int>({which}));
     QCOMPARE(f.box.dialogs.errors, QStringList());
 }
 
@@ -152,18 +137,19 @@ void WindowsOnDemandTest::failureWhileBuilding_showsErrorBox_andGoesOn()
 {
     Fixture f;
     f.failing[int(SecondaryWindow::About)] = true;
-    f.main->show();
-    QTRY_COMPARE(f.order, QList<int>({0, 2}));
+    f.command(u"N2"_s);
     QCOMPARE(f.box.dialogs.errors, QStringList({u"no window."_s}));
     QVERIFY(!f.windows->existing(SecondaryWindow::About));
 
     // The command asks again; while building fails it gets the box each time.
-    f.main->findChild<QAction *>(u"N2"_s)->trigger();
+    f.command(u"N2"_s);
     QCOMPARE(f.box.dialogs.errors.size(), 2);
     f.failing[int(SecondaryWindow::About)] = false;
-    f.main->findChild<QAction *>(u"N2"_s)->trigger();
+    f.command(u"N2"_s);
     QVERIFY(f.windows->existing(SecondaryWindow::About)->isVisible());
-    QCOMPARE(f.calls, (std::array {1, 3, 1}));
+    f.command(u"N7"_s); // the others go on as before
+    QVERIFY(f.windows->existing(SecondaryWindow::Replacements)->isVisible());
+    QCOMPARE(f.calls, (std::array {0, 3, 1}));
 }
 
 QTEST_MAIN(WindowsOnDemandTest)

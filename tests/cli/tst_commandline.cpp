@@ -146,10 +146,12 @@ void CommandLineTest::textOutput()
     writeSchedule(sandbox, u"other.zlv"_s);
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::jsonOutput()
@@ -226,10 +228,12 @@ void CommandLineTest::term_everyCommandFollowsIt()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     ProgramSettings(sandbox.settings).setLessonsPerDay(2);
     sandbox.time.set(QDateTime(today, QTime(7, 0)));
+    sandbox.settings.asked = 0;
     const Run result = run(sandbox, arguments);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.code, 0);
     QCOMPARE(result.out, output);
+    QCOMPARE(sandbox.settings.asked, 1); // the settings file read once for the whole command
 }
 
 void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
@@ -302,6 +306,15 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
     QTest::newRow("--to before --from")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"2025-09-10"_s, u"--to"_s, u"2025-09-01"_s}
         << 2 << u"Дата «По» раньше даты «С»."_s;
+    QTest::newRow("--sync with no calendar chosen")
+        << QStringList {u"--sync"_s} << 2 << u"не задан календарь: укажите --caldav"_s;
+    QTest::newRow("--caldav that is no web address")
+        << QStringList {u"--sync"_s, u"--caldav"_s, u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
+    QTest::newRow("--caldav-user without --sync")
+        << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s} << 2 << u"--caldav-user не применяется к --day"_s;
+    QTest::newRow("a year past the calendar's")
+        << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"3001-01-01"_s, u"--to"_s, u"3001-01-31"_s}
+        << 2 << u"Выгружаются даты с 2000 по 2500 год."_s;
     QTest::newRow("a reminder not offered")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--remind"_s, u"7"_s} << 2 << u"0, 5, 10, 15 или 30"_s;
     QTest::newRow("a lesson too short")
@@ -483,6 +496,8 @@ void CommandLineTest::wanted_data()
     QTest::newRow("Qt's own with =") << QStringList {u"-platform=offscreen"_s} << false;
     QTest::newRow("--day") << QStringList {u"--day"_s} << true;
     QTest::newRow("after Qt's own") << QStringList {u"-style"_s, u"fusion"_s, u"--help"_s} << true;
+    QTest::newRow("--sync is ours, -sync is Qt's") << QStringList {u"--sync"_s} << true;
+    QTest::newRow("-sync") << QStringList {u"-sync"_s} << false;
     QTest::newRow("a stray word") << QStringList {u"zlv.zlv"_s} << true;
     QTest::newRow("--minimized: the windows, in the notification area")
         << QStringList {u"--minimized"_s, u"-style"_s, u"fusion"_s} << false;
@@ -510,8 +525,12 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     writeSchedule(sandbox, u"week.zlv"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+    for (const QString &name :
+        {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_RUNTIME_DIR"_s})
         environment.remove(name);
+    // Where a runtime folder left behind would show.
+    QVERIFY(QDir().mkpath(sandbox.path(u"tmp"_s)));
+    environment.insert(u"TMPDIR"_s, sandbox.path(u"tmp"_s));
     environment.insert(u"LC_ALL"_s, u"C"_s);
     environment.insert(u"LANG"_s, u"C"_s);
     const auto start = [&](const QStringList &arguments) {
@@ -530,7 +549,9 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
         day.out.startsWith(u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика"_s), qPrintable(day.out));
     const Run pdf = start({u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(pdf.code, 0);
+    QCOMPARE(pdf.err, QString());
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     const Run version = start({u"--version"_s});
     QCOMPARE(version.code, 0);
     QVERIFY(version.out.startsWith(u"zelovarika "_s));

@@ -59,6 +59,15 @@ public:
     {
         return {};
     }
+    std::optional<QList<zlv::StoredReplacement>> editReplacements(
+        QWidget *, const zlv::ReplacementsQuestion &) override
+    {
+        return {};
+    }
+    std::optional<zlv::TermDates> askTermDates(QWidget *, const zlv::TermDates &, const QDate &) override
+    {
+        return {};
+    }
     std::optional<zlv::ScheduleValues> askImport(QWidget *, const zlv::ImportQuestion &) override
     {
         return {};
@@ -94,12 +103,22 @@ int main(int argc, char *argv[])
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     const QString schedule = folder.filePath(u"zlv.zlv"_s);
-    zlv::schedulefile::write(schedule, zlv::test::sampleTimetable());
+    // With the long names and a start time with its end that a real
+    // timetable has, on Tuesday's second lesson of both weeks.
+    zlv::ScheduleValues values = zlv::test::sampleTimetable();
+    for (int parity = 1; parity <= zlv::ParityCount; ++parity) {
+        values[zlv::lessonValueIndex(parity, 2, 2, zlv::Field::Subject)]
+            = u"Линейная алгебра и аналитическая геометрия"_s;
+        values[zlv::lessonValueIndex(parity, 2, 2, zlv::Field::Kind)] = u"практика"_s;
+        values[zlv::lessonValueIndex(parity, 2, 2, zlv::Field::Room)] = u"Большая химическая аудитория"_s;
+    }
+    values[zlv::startTimeValueIndex(3)] = u"11:50–13:20"_s;
+    zlv::schedulefile::write(schedule, values);
 
     if (window == u"printed") { // both weeks as the PDF has them
         try {
             zlv::print::writePdf(output,
-                {zlv::Schedule::fromValues(zlv::test::sampleTimetable()), zlv::LessonCount, schedule,
+                {zlv::Schedule::fromValues(values), zlv::LessonCount, schedule,
                     QDate::currentDate()});
             return 0;
         } catch (const zlv::UserError &error) {

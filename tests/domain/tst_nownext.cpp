@@ -65,6 +65,7 @@ private slots:
     void trayHint_data();
     void trayHint();
     void trayHint_showsMarkupAsTyped();
+    void termDays_hintAndReminders();
     void shortSubject_data();
     void shortSubject();
     void due_data();
@@ -274,6 +275,39 @@ void NowNextTest::texts()
     const PlannedRow planned = plan().rows.at(row - 1);
     QCOMPARE(reminderSummary(minutesLeft, planned.lesson.Subject), summary);
     QCOMPARE(reminderBody(planned), body);
+}
+
+void NowNextTest::termDays_hintAndReminders()
+{
+    // Wednesday is moved to Tuesday's plan of the other week, which is empty; the
+    // next Wednesday is a day off; the term ends before the third.
+    StudyCalendar calendar;
+    calendar.term = {kWednesday.addDays(-30), kWednesday.addDays(13)};
+    const int parity = parityOn(kWednesday, {});
+    calendar.replacements[kWednesday] = {kWednesday, 2, quint16(3 - parity)};
+    calendar.replacements[kWednesday.addDays(7)] = {kWednesday.addDays(7), Replacement::DayOff, 1};
+    Schedule schedule = wednesday();
+    schedule.Timetable.at(3 - parity, 2, 1) = {u"Химия"_s, u"лаб."_s, u"5"_s};
+
+    const DayPlan moved = planFor(kWednesday, schedule, LessonCount, calendar);
+    QCOMPARE(trayHintLines(moved, 90, at(8, 40)),
+        (QStringList {u"Расписание"_s, QString::fromUtf16(parityWord(parity)),
+            u"Перенос: по расписанию вторника, "_s + QString::fromUtf16(parityWord(3 - parity)),
+            u"Сейчас: 1. Химия, ауд. 5, до 10:00"_s, u"Сегодня занятий больше нет"_s}));
+    LessonReminders reminders;
+    QCOMPARE(reminders.due(moved, 15, at(8, 20)).size(), 1);
+
+    for (const int days : {7, 14}) {
+        const QDate date = kWednesday.addDays(days);
+        const DayPlan off = planFor(date, schedule, LessonCount, calendar);
+        QVERIFY(off.rows.isEmpty());
+        const QDateTime morning(date, QTime(8, 20));
+        QVERIFY(reminders.due(off, 15, morning).isEmpty());
+        QCOMPARE(trayHintLines(off, 90, morning).at(1),
+            days == 14 ? u"Каникулы"_s : QString::fromUtf16(parityWord(parityOn(date, {}))));
+    }
+    QCOMPARE(trayHintLines(planFor(kWednesday.addDays(14), schedule, LessonCount, calendar), 90, at(8, 20)),
+        (QStringList {u"Расписание"_s, u"Каникулы"_s}));
 }
 
 void NowNextTest::texts_controlCharactersBecomeSpaces()

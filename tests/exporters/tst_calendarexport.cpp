@@ -1,5 +1,7 @@
+#include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
 #include "storage/fileerror.h"
+#include "support/calendarcheck.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 
@@ -29,13 +31,29 @@ struct Event
     QDateTime utcStart;
     QDateTime utcEnd;
     int alarmSeconds = 0; // before the start; 0: no alarm
+    int categoryCount = 0;
+    int sequence = -1; // -1: none
+    bool lastModified = false;
 };
 
 struct Calendar
 {
     QMap<QString, QString> properties; // of the calendar itself
     QList<Event> events;
+    QStringList errors; // what the library could not read
+    // Each time zone rule: "DAYLIGHT CEST +0200".
+    QStringList observances;
 };
+
+void collectErrors(icalcomponent *component, QStringList &errors)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
+        errors << QString::fromUtf8(icalproperty_get_xlicerror(p));
+    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+        collectErrors(c, errors);
+}
 
 QString text(const char *value)
 {
@@ -47,9 +65,12 @@ QDateTime utcOf(const icaltimetype &time)
     return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
 }
 
+// Every calendar read back passes the calendar library's restriction check.
 Calendar parse(const QByteArray &ics)
 {
     Calendar calendar;
+    if (const QString problem = test::calendarRestrictionProblem(ics); !problem.isEmpty())
+        QTest::qFail(qPrintable(u"restriction check: "_s + problem), __FILE__, __LINE__);
     const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
         icalparser_parse_string(ics.constData()), icalcomponent_free);
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
@@ -69,6 +90,10 @@ Calendar parse(const QByteArray &ics)
         event.description = text(icalcomponent_get_description(c));
         if (icalproperty *categories = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY))
             event.categories = text(icalproperty_get_categories(categories));
+        event.categoryCount = icalcomponent_count_properties(c, ICAL_CATEGORIES_PROPERTY);
+        if (icalproperty *sequence = icalcomponent_get_first_property(c, ICAL_SEQUENCE_PROPERTY))
+            event.sequence = icalproperty_get_sequence(sequence);
+        event.lastModified = icalcomponent_get_first_property(c, ICAL_LASTMODIFIED_PROPERTY);
         icalproperty *dtstart = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
         if (icalparameter *tzid = icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER))
             event.tzid = text(icalparameter_get_tzid(tzid));
@@ -83,6 +108,18 @@ Calendar parse(const QByteArray &ics)
             event.alarmSeconds = -icaldurationtype_as_int(trigger.duration);
         }
         calendar.events << event;
+    }
+    collectErrors(root.get(), calendar.errors);
+    if (icalcomponent *zone = icalcomponent_get_first_component(root.get(), ICAL_VTIMEZONE_COMPONENT)) {
+        for (icalcomponent *c = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            const int offset
+                = icalproperty_get_tzoffsetto(icalcomponent_get_first_property(c, ICAL_TZOFFSETTO_PROPERTY));
+            calendar.observances << u"%1 %2 %3%4"_s.arg(
+                text(icalcomponent_kind_to_string(icalcomponent_isa(c))),
+                text(icalproperty_get_tzname(icalcomponent_get_first_property(c, ICAL_TZNAME_PROPERTY))),
+                offset < 0 ? u"-"_s : u"+"_s, QTime(0, 0).addSecs(qAbs(offset)).toString(u"HHmm"_s));
+        }
     }
     return calendar;
 }
@@ -111,6 +148,7 @@ ics::Request oneRowRequest(const QDate &from, const QDate &to)
     request.lessonsPerDay = 1;
     request.range = {from, to};
     request.stamp = QDateTime(QDate(2025, 8, 20), QTime(12, 0), Qt::UTC);
+    request.timetableId = u"0123456789abcdef"_s;
     return request;
 }
 
@@ -129,6 +167,12 @@ private slots:
     void lessonFieldsAndCalendar();
     void unreadStartTime_rowLeftOutAndNamed();
     void uidsStableAcrossExports();
+    void timetableIds_followTheFile();
+    void texts_writtenAndReadBackWhole_data();
+    void texts_writtenAndReadBackWhole();
+    void zoneRules_namedByTheirSeason_data();
+    void zoneRules_namedByTheirSeason();
+    void calendarObject_digestAndSequenceReadBack();
     void term_eventsAsEachDateFollowsIt_data();
     void term_eventsAsEachDateFollowsIt();
     void defaultRange_data();
@@ -205,6 +249,8 @@ void CalendarExportTest::wallClockAcrossClockChanges_data()
         << system << QDate(2026, 10, 26) << u"Europe/Berlin"_s << QDateTime({2026, 10, 26}, {7, 30}, Qt::UTC);
     // A zone the calendar library cannot name: UTC worked out per date.
     const QTimeZone offset(3 * 3600);
+    QTest::newRow("Etc/UTC, UTC times without a zone") << QTimeZone(
+        "Etc/UTC") << QDate(2026, 3, 30) << QString() << QDateTime({2026, 3, 30}, {8, 30}, Qt::UTC);
     QTest::newRow("fixed UTC+3, UTC times")
         << offset << QDate(2026, 3, 30) << QString() << QDateTime({2026, 3, 30}, {5, 30}, Qt::UTC);
 }
@@ -314,7 +360,123 @@ void CalendarExportTest::uidsStableAcrossExports()
         uids.insert(before[i].uid);
     }
     QCOMPARE(uids.size(), before.size());
-    QCOMPARE(before[0].uid, u"20250901-1@zelovarika"_s);
+    QCOMPARE(before[0].uid, u"20250901-1-0123456789abcdef@zelovarika"_s);
+    QCOMPARE(before[0].sequence, 0);
+    QVERIFY(before[0].lastModified);
+    QCOMPARE(ics::dateOfUid(before[0].uid, request.timetableId), QDate(2025, 9, 1));
+    QCOMPARE(ics::dateOfUid(before[0].uid, u"fedcba9876543210"_s), QDate());
+    QCOMPARE(ics::dateOfUid(u"20250901-1@zelovarika"_s, request.timetableId), QDate());
+}
+
+void CalendarExportTest::timetableIds_followTheFile()
+{
+    test::Sandbox sandbox;
+    sandbox.write(u"a.zlv"_s, "");
+    sandbox.write(u"b.zlv"_s, "");
+    QVERIFY(QFile::link(sandbox.path(u"a.zlv"_s), sandbox.path(u"link.zlv"_s)));
+    const QString a = ics::timetableIdOf(sandbox.path(u"a.zlv"_s));
+    QCOMPARE(a.size(), 16);
+    QCOMPARE(ics::timetableIdOf(sandbox.path(u"link.zlv"_s)), a);
+    QCOMPARE(ics::timetableIdOf(sandbox.path(u"./a.zlv"_s)), a);
+    QVERIFY(ics::timetableIdOf(sandbox.path(u"b.zlv"_s)) != a);
+}
+
+void CalendarExportTest::texts_writtenAndReadBackWhole_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("comma in the kind") << u"Физика"_s << u"лекция, поток"_s;
+    QTest::newRow("semicolon and backslash") << u"C:\\; D"_s << u"a;b\\c"_s;
+    QTest::newRow("vertical tab and unit separator") << u"Стр\x0bаница\x1fперевод"_s << u"лек\x0bция"_s;
+    QTest::newRow("backspace, form feed, CR, LF") << u"Страница\bперевод\fи\rещё\nвсё"_s << u"практика"_s;
+    QTest::newRow("NUL first in the kind") << u"Физика"_s << QString(QChar(0)) + u"лекция"_s;
+    QTest::newRow("DEL") << u"Физика\x7f"_s << u"лекция"_s;
+    QTest::newRow("a subject of control characters only is no lesson") << u"\b\x01 "_s << u"лекция"_s;
+    for (int length : {72, 73, 74, 75, 76}) {
+        QTest::addRow("subject ending in a run of %d bytes", length)
+            << u"Предмет "_s + QString(length, u'x') << u"лекция"_s;
+        QTest::addRow("kind of %d bytes", length) << u"Физика"_s << QString(length, u'k');
+    }
+}
+
+void CalendarExportTest::texts_writtenAndReadBackWhole()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, kind);
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 1));
+    request.schedule.Timetable.at(2, 1, 1) = {subject, kind, u"101"_s};
+    const QByteArray ics = ics::build(request).ics;
+    for (qsizetype i = 0; i < ics.size(); ++i) {
+        const char c = ics[i];
+        const bool lineEnd
+            = (c == '\r' && ics.mid(i, 2) == "\r\n") || (c == '\n' && i > 0 && ics[i - 1] == '\r');
+        QVERIFY2(lineEnd || (uchar(c) >= 0x20 && c != 0x7F) || c == '\t', qPrintable(u"byte %1"_s.arg(i)));
+    }
+    const Calendar calendar = parse(ics);
+    QCOMPARE(calendar.errors, QStringList());
+    QCOMPARE(calendar.events.size(), printableText(subject).trimmed().isEmpty() ? 0 : 1);
+    if (calendar.events.isEmpty())
+        return;
+    const Event &event = calendar.events[0];
+    QCOMPARE(event.summary, printableText(subject).trimmed());
+    QCOMPARE(event.categoryCount, 1);
+    QCOMPARE(event.categories, printableText(kind).trimmed());
+    QCOMPARE(event.description, printableText(kind).trimmed() + u", знаменатель"_s);
+}
+
+void CalendarExportTest::zoneRules_namedByTheirSeason_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("observances");
+
+    QTest::newRow("autumn term, from summer time") << QDate(
+        2026, 9, 1) << QDate(2026, 12, 31) << QStringList {u"DAYLIGHT CEST +0200"_s, u"STANDARD CET +0100"_s};
+    QTest::newRow("spring term, from winter time") << QDate(
+        2026, 2, 2) << QDate(2026, 6, 30) << QStringList {u"STANDARD CET +0100"_s, u"DAYLIGHT CEST +0200"_s};
+    QTest::newRow("latest year") << QDate(2500, 9, 1) << QDate(2500, 12, 31)
+                                 << QStringList {u"DAYLIGHT CEST +0200"_s, u"STANDARD CET +0100"_s};
+}
+
+void CalendarExportTest::zoneRules_namedByTheirSeason()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, observances);
+    const Calendar calendar = parse(ics::build(oneRowRequest(from, to)).ics);
+    QCOMPARE(calendar.errors, QStringList());
+    QCOMPARE(calendar.observances, observances);
+    QVERIFY(!calendar.events.isEmpty());
+    for (const Event &event : calendar.events)
+        QCOMPARE(event.utcStart,
+            QDateTime(event.wallStart.date(), QTime(8, 30), QTimeZone("Europe/Berlin")).toUTC());
+}
+
+void CalendarExportTest::calendarObject_digestAndSequenceReadBack()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 2));
+    request.lessonsPerDay = 2;
+    request.reminderMinutes = 10;
+    const ics::Calendar calendar(request);
+    QCOMPARE(calendar.events().size(), 4);
+    const ics::LessonEvent &event = calendar.events().at(1);
+    QCOMPARE(event.uid, ics::eventUid(request.timetableId, QDate(2025, 9, 1), 2));
+
+    const QByteArray object = calendar.object(1, 3);
+    QCOMPARE(parse(object).events.size(), 1);
+    const std::optional<ics::StoredEvent> stored = ics::readStoredEvent(object);
+    QVERIFY(stored);
+    QCOMPARE(stored->uid, event.uid);
+    QCOMPARE(stored->sequence, 3);
+    QCOMPARE(stored->digest, event.digest);
+    QVERIFY(!ics::readStoredEvent("not a calendar"));
+
+    // Stamps aside, a later build says the same; a changed lesson does not.
+    request.stamp = request.stamp.addDays(1);
+    QCOMPARE(ics::Calendar(request).events().at(1).digest, event.digest);
+    request.schedule.Timetable.at(2, 1, 2).Room = u"102"_s;
+    QVERIFY(ics::Calendar(request).events().at(1).digest != event.digest);
 }
 
 void CalendarExportTest::term_eventsAsEachDateFollowsIt_data()
@@ -390,6 +552,12 @@ void CalendarExportTest::rangeProblem_data()
     QTest::newRow("367 days") << QDate(2025, 9, 1) << QDate(2026, 9, 2) << u"Промежуток длиннее 366 дней."_s;
     QTest::newRow("to before from") << QDate(2025, 9, 2) << QDate(2025, 9, 1)
                                     << u"Дата «По» раньше даты «С»."_s;
+    const QString years = u"Выгружаются даты с 2000 по 2500 год."_s;
+    QTest::newRow("first year") << QDate(2000, 1, 1) << QDate(2000, 1, 2) << QString();
+    QTest::newRow("last year") << QDate(2500, 12, 1) << QDate(2500, 12, 31) << QString();
+    QTest::newRow("before the first year") << QDate(1999, 12, 31) << QDate(2000, 1, 2) << years;
+    QTest::newRow("after the last year") << QDate(2500, 12, 31) << QDate(2501, 1, 1) << years;
+    QTest::newRow("December 9999") << QDate(9999, 12, 1) << QDate(9999, 12, 31) << years;
 }
 
 void CalendarExportTest::rangeProblem()

@@ -78,6 +78,7 @@ private slots:
     void fitLines_staysInsideItsBox();
     void pdf_onePageHoldingEveryLesson();
     void pdf_columnsAreTheRowsShownAndPlaceholdersLeftOut();
+    void pdf_longNamesOfARealTimetable_areWhole();
     void writePdf_replacesFileOrLeavesIt();
 };
 
@@ -176,6 +177,42 @@ void TimetablePrintTest::pdf_columnsAreTheRowsShownAndPlaceholdersLeftOut()
     QVERIFY(text.contains(u"Физика"_s));
     QVERIFY(!text.contains(u"Ч1-1"_s));
     QVERIFY(!text.contains(u", -"_s) && !text.contains(u"-,"_s));
+}
+
+// Long names as real timetables have them, in every cell of a day: the
+// subject gets up to three lines and the room wraps, nothing is cut.
+void TimetablePrintTest::pdf_longNamesOfARealTimetable_areWhole()
+{
+    print::Page page;
+    const TPara lessons[] = {
+        {u"Линейная алгебра и аналитическая геометрия"_s, u"практика"_s, u"Большая химическая аудитория"_s},
+        {u"Теоретические основы электротехники и электроники"_s, u"лекция"_s, u"Компьютерный класс"_s},
+        {u"Начертательная геометрия и инженерная графика"_s, u"лаба"_s, u"корпус 3, аудитория 1405а"_s},
+    };
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= LessonCount; ++lesson)
+                page.schedule.Timetable.at(parity, day, lesson) = lessons[(day + lesson) % 3];
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        page.schedule.StartTimes[lesson - 1] = u"8:30"_s;
+    page.printedOn = QDate(2025, 9, 3);
+    test::Sandbox sandbox;
+    const QString file = sandbox.path(u"long.pdf"_s);
+    print::writePdf(file, page);
+
+    const QString text = popplerTool(u"pdftotext"_s, {file, u"-"_s}).simplified();
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    for (const QString &whole : {u"аналитическая геометрия"_s, u"Большая химическая аудитория"_s,
+             u"электротехники и электроники"_s, u"Компьютерный класс"_s, u"инженерная графика"_s,
+             u"аудитория 1405а"_s})
+        QVERIFY2(text.contains(whole), qPrintable(whole));
+    const QList<Word> words = wordsOf(popplerTool(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s}));
+    for (qsizetype i = 0; i < words.size(); ++i)
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const QRectF overlap = words[i].box.intersected(words[j].box);
+            QVERIFY2(overlap.width() < 0.5 || overlap.height() < 1.5,
+                qPrintable(words[i].text + u" / "_s + words[j].text));
+        }
 }
 
 void TimetablePrintTest::writePdf_replacesFileOrLeavesIt()

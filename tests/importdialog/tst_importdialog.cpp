@@ -70,8 +70,8 @@ void ImportDialogTest::address_readShowsTheSummary_okGivesTheTimetable()
     QVERIFY(!f.ok()->isEnabled());
     f.read(server.address(u"http"_s, u"/group.ics"_s));
     QTRY_VERIFY(f.ok()->isEnabled());
-    QVERIFY2(
-        f.summary().contains(u"Занятий перенесено в расписание: 4, в клеток: 2."_s), qPrintable(f.summary()));
+    QVERIFY2(f.summary().contains(u"Занятий перенесено в расписание: 4, заполнено клеток: 2."_s),
+        qPrintable(f.summary()));
     QVERIFY(f.summary().contains(u"Вид занятия взят из названия: 4."_s));
     f.ok()->click();
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));

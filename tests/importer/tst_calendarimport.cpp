@@ -89,6 +89,7 @@ private slots:
     void universityFeeds();
     void conflictKeepsTheMostFrequentAndListsDates();
     void summaryNamesEverySkipAndChange();
+    void summaryOfADepartmentsFeed_listsConflictsShortAndSaysSo();
     void badCalendar_data();
     void badCalendar();
     void kindInSummary_data();
@@ -175,6 +176,11 @@ void CalendarImportTest::roundTrip()
     request.calendar = calendar;
     request.currentStartTimes.fill(u"---"_s);
     const import::Result imported = import::importCalendar(request);
+    // Without a range asked, the term when it counts.
+    if (const TermDates term = calendar.exportTerm(); term.isSet()) {
+        QCOMPARE(imported.summary.from, term.first);
+        QCOMPARE(imported.summary.to, term.last);
+    }
 
     for (int i = 0; i < ScheduleValueCount; ++i)
         QVERIFY2(imported.values[i] == original[i],
@@ -237,6 +243,13 @@ void CalendarImportTest::universityFeeds_data()
         << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}} << moscowRows
         << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
 
+    QTest::newRow("a zone by its Windows name, a holiday as a whole date")
+        << feed({vevent(u"w@uni"_s,
+               u"DTSTART;TZID=Russian Standard Time:20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=3\n"
+               u"EXDATE;VALUE=DATE:20260916\nSUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
+        << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}}
+        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
+
     QTest::newRow("the kind in the summary, UTC times, RDATE")
         << feed({vevent(u"a@uni"_s,
                      u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика (лекция)\n"
@@ -254,8 +267,11 @@ void CalendarImportTest::universityFeeds_data()
 
     QTest::newRow("all-day, cancelled, Sunday and an unknown zone skipped") << feed(
         {vevent(u"good@uni"_s,
-             u"DTSTART;TZID=Europe/Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика\n"
+             u"DTSTART;TZID=Europe/Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:Физика\n"
              u"CATEGORIES:лекция\nLOCATION:418"_s),
+            vevent(u"good@uni"_s,
+                u"RECURRENCE-ID;TZID=Europe/Moscow:20260921T083000\n"
+                u"DTSTART;TZID=Europe/Moscow:20260921T083000\nSTATUS:CANCELLED\nSUMMARY:Физика"_s),
             vevent(u"day@uni"_s,
                 u"DTSTART;VALUE=DATE:20260908\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:День науки"_s),
             vevent(u"off@uni"_s,
@@ -264,14 +280,15 @@ void CalendarImportTest::universityFeeds_data()
             vevent(u"sun@uni"_s,
                 u"DTSTART;TZID=Europe/Moscow:20260913T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Олимпиада"_s),
             vevent(u"mars@uni"_s, u"DTSTART;TZID=Mars/Olympus:20260910T083000\nSUMMARY:Астрономия"_s)})
-                                                                            << StudyCalendar(kAutumn) << moscowRows
+                                                                            << StudyCalendar(kAutumn)
+                                                                            << moscowRows
                                                                             << Cells {{2, 1, 1, physics},
                                                                                    {1, 1, 1, physics}}
                                                                             << moscowRows
                                                                             << Counts {{u"placed"_s, 2},
                                                                                    {u"cells"_s, 2},
                                                                                    {u"allDay"_s, 3},
-                                                                                   {u"cancelled"_s, 2},
+                                                                                   {u"cancelled"_s, 3},
                                                                                    {u"sunday"_s, 2},
                                                                                    {u"bad"_s, 1}};
 
@@ -413,7 +430,7 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
     summary.startTimes = kUsualTimes;
     QCOMPARE(summary.lines(),
         (QStringList {u"Промежуток: 01.09.2026–31.12.2026."_s,
-            u"Занятий перенесено в расписание: 120, в клеток: 30."_s,
+            u"Занятий перенесено в расписание: 120, заполнено клеток: 30."_s,
             u"Время начала пар: 8:30, 10:10, 11:50, 13:30, 15:10, 16:50."_s,
             u"Начинались в другое время и поставлены в ближайшую пару: 2."_s,
             u"Пропущено событий на весь день: 3."_s, u"Пропущено отменённых занятий: 4."_s,
@@ -425,6 +442,27 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
             u"Переводы строк и управляющие символы заменены пробелом: 7."_s,
             u"Символы вне кодовой страницы 1251 заменены на «?»: 8."_s,
             u"Слишком длинный текст сокращён с «…»: 9."_s}));
+}
+
+void CalendarImportTest::summaryOfADepartmentsFeed_listsConflictsShortAndSaysSo()
+{
+    import::Summary summary;
+    QList<QDate> term;
+    for (int week = 0; week < 8; ++week)
+        term << QDate(2026, 9, 7).addDays(7 * week);
+    import::Conflict crowded {1, 1, 1, {}};
+    for (int group = 1; group <= 5; ++group)
+        crowded.variants << import::Conflict::Variant {
+            {u"Физика %1"_s.arg(group), u"лекция"_s, u"-"_s}, group == 1 ? term : term.mid(0, 1)};
+    summary.conflicts << crowded;
+    const QStringList lines = summary.lines();
+    QVERIFY2(lines.contains(u"  числитель, понедельник, пара 1: оставлено «Физика 1, лекция» — 07.09.2026, "
+                            u"14.09.2026, 21.09.2026, 28.09.2026, 05.10.2026, 12.10.2026 и ещё 2; также "
+                            u"«Физика 2, лекция» — 07.09.2026; «Физика 3, лекция» — 07.09.2026; "
+                            u"«Физика 4, лекция» — 07.09.2026; и ещё занятий: 1."_s),
+        qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.last(),
+        u"Похоже, это календарь нескольких групп или всей кафедры: возьмите календарь своей группы."_s);
 }
 
 void CalendarImportTest::badCalendar_data()

@@ -87,6 +87,7 @@ void FeedSourceTest::addresses_data()
     QTest::addColumn<QString>("url"); // empty: a file
     QTest::newRow("webcal") << u"webcal://uni.example/group/ИВТ-21.ics"_s
                             << u"https://uni.example/group/%D0%98%D0%92%D0%A2-21.ics"_s;
+    QTest::newRow("webcals") << u"webcals://uni.example/a.ics"_s << u"https://uni.example/a.ics"_s;
     QTest::newRow("WEBCAL, blanks around")
         << u"  WEBCAL://uni.example/a.ics "_s << u"https://uni.example/a.ics"_s;
     QTest::newRow("http") << u"http://uni.example/a.ics"_s << u"http://uni.example/a.ics"_s;

@@ -1,5 +1,6 @@
 // The lesson length dialog, answered by keys as a person would.
 
+#include "ui/common/secondarywindow.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ class LessonLengthDialogTest : public QObject
 private slots:
     void ask_data();
     void ask();
+    void title_isShownWhole();
 };
 
 void LessonLengthDialogTest::ask_data()
@@ -60,6 +62,19 @@ void LessonLengthDialogTest::ask()
     QCOMPARE(shownRangeLow, 10);
     QCOMPARE(shownRangeHigh, 240);
     QCOMPARE(answer.value_or(0), chosen);
+}
+
+void LessonLengthDialogTest::title_isShownWhole()
+{
+    LessonLengthDialog dialog(90);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.windowTitle(), u"Длительность занятия"_s);
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    // The title, bold, beside the title bar's icon and three buttons.
+    QVERIFY(wholeTitleWidth(&dialog) > QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 3 * 24);
+    QVERIFY2(dialog.width() >= wholeTitleWidth(&dialog), qPrintable(QString::number(dialog.width())));
 }
 
 QTEST_MAIN(LessonLengthDialogTest)

@@ -90,15 +90,15 @@ void MainPartsTest::tracker_actsOnceAMinute()
 {
     TrackerFixture f;
     QSignalSpy hints(&f.tracker, &TodayTracker::hintChanged);
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     f.box.time.set(QDateTime(kWednesday, QTime(10, 30, 59)));
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(hints.count(), 1);
     QVERIFY(hints.at(0).at(0).toString().contains(u"Сейчас: 2. Физика, ауд. 418"_s));
     QCOMPARE(f.tracker.hint(), hints.at(0).at(0).toString());
 
     f.box.time.set(QDateTime(kWednesday, QTime(11, 40)));
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(hints.count(), 2);
     QVERIFY(!hints.at(1).at(0).toString().contains(u"Физика"_s));
 }
@@ -110,7 +110,7 @@ void MainPartsTest::tracker_reminderNoServiceTookGoesBack()
     f.box.notifier.serviceAnswers = false;
     QSignalSpy read(&f.tracker, &TodayTracker::reminderMinutesRead);
     QSignalSpy notShown(&f.tracker, &TodayTracker::reminderNotShown);
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(read.count(), 1);
     QCOMPARE(read.at(0).at(0).toInt(), 10);
     QCOMPARE(f.box.notifier.sent.size(), 1);
@@ -119,7 +119,7 @@ void MainPartsTest::tracker_reminderNoServiceTookGoesBack()
     QCOMPARE(notShown.at(0).at(2).toDateTime(), QDateTime(kWednesday, QTime(10, 10))); // the lesson's start
     // Announced once: the next minute brings no second one.
     f.box.time.set(QDateTime(kWednesday, QTime(10, 4)));
-    f.tracker.tick();
+    f.tracker.tick(f.box.time.now());
     QCOMPARE(f.box.notifier.sent.size(), 1);
 }
 
@@ -138,7 +138,8 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
         names << (action->isSeparator() ? u"-"_s : action->objectName());
     QCOMPARE(names,
         QStringList({u"Before"_s, u"ExportCalendar"_s, u"PrintTimetable"_s, u"SavePdf"_s, u"WeekType"_s,
-            u"ImportCalendar"_s, u"-"_s, u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s, u"Autostart"_s}));
+            u"TermReplacements"_s, u"TermDates"_s, u"ImportCalendar"_s, u"FollowTerm"_s, u"-"_s,
+            u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s, u"Autostart"_s}));
 }
 
 void MainPartsTest::service_tellsWhatChanged()
@@ -150,6 +151,7 @@ void MainPartsTest::service_tellsWhatChanged()
     QSignalSpy rule(&commands, &ServiceCommands::weekRuleChanged);
     QSignalSpy length(&commands, &ServiceCommands::lessonLengthChanged);
     QSignalSpy remind(&commands, &ServiceCommands::reminderChanged);
+    QSignalSpy term(&commands, &ServiceCommands::termChanged);
 
     box.dialogs.anchorAnswers.enqueue(std::nullopt);
     box.dialogs.anchorAnswers.enqueue(WeekAnchor {kWednesday, 2});
@@ -167,6 +169,12 @@ void MainPartsTest::service_tellsWhatChanged()
     QCOMPARE(remind.count(), 1);
     QCOMPARE(ProgramSettings(box.settings).reminderMinutes(), 15);
     QVERIFY(test::child<QAction>(&window, u"Remind15"_s)->isChecked());
+
+    test::trigger(&window, u"FollowTerm"_s);
+    box.dialogs.termAnswers.enqueue(std::nullopt);
+    test::trigger(&window, u"TermDates"_s); // cancelled
+    QCOMPARE(term.count(), 1);
+    QVERIFY(!ProgramSettings(box.settings).followsTerm());
     QVERIFY(box.dialogs.errors.isEmpty());
 }
 

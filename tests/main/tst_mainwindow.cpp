@@ -1,7 +1,10 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/main/mainlayout.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainwindow.h"
+#include "ui/widgets/fittedlabel.h"
+#include "storage/schedulefile.h"
 #include "ui/widgets/analogclock.h"
 
 #include <QAccessible>
@@ -84,6 +87,7 @@ private slots:
     void lessonTexts_areShownAsTheyAre_neverAsMarkup();
     void pressDraggedOffAButton_releasesIt();
     void keys_F5ReloadsAndCtrlQLeaves();
+    void longTexts_keepTheirStart_andAreWholeInTooltipAndDescription();
     void startInTray_withoutNotificationArea_showsTheWindow_andComesForward();
 };
 
@@ -173,7 +177,9 @@ void MainWindowTest::dayButtons_showTheirDay_andEnlarge()
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(9, 331, 85, 67));
     QCOMPARE(f.child(u"Button4"_s)->geometry(), QRect(14, 144, 75, 57));
 
+    f.box.settings.asked = 0;
     f.click(u"Button3"_s); // "ВТ"
+    QCOMPARE(f.box.settings.asked, 1); // the settings read once for the click
     QCOMPARE(f.window->state().ViewCode, 3);
     QCOMPARE(f.text(u"Label12"_s), test::numberedSubject(1, 2, 4));
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(14, 336, 75, 57));
@@ -435,12 +441,15 @@ void MainWindowTest::titleLetters_followThePointer()
         return f.child<QLabel>(u"Label"_s + QString::number(labels[i]));
     };
     const auto green = [&](int i) { return letter(i)->palette().color(QPalette::WindowText).green(); };
+    // Each look's green, made readable on the window's background.
+    const QColor background = f.window->palette().color(QPalette::Window);
+    const auto look = [&](int wanted) { return readableOn(QColor(0, wanted, 0), background).green(); };
     const int lefts[] = {464, 480, 504, 528, 560, 584, 608, 632, 656, 680};
 
     QTest::mouseMove(letter(0), QPoint(3, 20));
-    QCOMPARE(green(0), 255);
+    QCOMPARE(green(0), look(255));
     QCOMPARE(letter(0)->y(), 10);
-    QCOMPARE(green(1), 200);
+    QCOMPARE(green(1), look(200));
     QCOMPARE(letter(1)->y(), 15);
     QCOMPARE(letter(5)->y(), 30);
     QCOMPARE(letter(6)->y(), 32);
@@ -448,8 +457,8 @@ void MainWindowTest::titleLetters_followThePointer()
     QVERIFY(letter(5)->height() > letter(6)->height());
 
     QTest::mouseMove(letter(4), QPoint(3, 20));
-    QCOMPARE(green(4), 255);
-    QCOMPARE(green(0), 50);
+    QCOMPARE(green(4), look(255));
+    QCOMPARE(green(0), look(50));
     QCOMPARE(letter(0)->y(), 27);
     QCOMPARE(letter(9)->y(), 30);
     for (int i = 0; i < 10; ++i)
@@ -458,7 +467,7 @@ void MainWindowTest::titleLetters_followThePointer()
     QTest::mouseMove(f.child(u"Label35"_s), QPoint(5, 5));
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(letter(i)->y(), 32);
-        QCOMPARE(green(i), 0);
+        QCOMPARE(green(i), look(0));
     }
     // Offscreen there is no pointer to ask, so the read-out is the origin.
     QCOMPARE(f.status(PointerPanel), u"0,0"_s);
@@ -523,8 +532,9 @@ void MainWindowTest::screenReader_namesDaysAndLessonFields()
     QCOMPARE(said(u"Button4"_s, QAccessible::Name), u"Среда"_s);
     QCOMPARE(said(u"Button2"_s, QAccessible::Name), u"Суббота"_s);
     QCOMPARE(said(u"Label10"_s, QAccessible::Name), test::numberedSubject(1, 3, 2));
-    QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет"_s);
-    QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория"_s);
+    QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет: "_s + test::numberedSubject(1, 3, 2));
+    QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория: v54"_s);
+    QCOMPARE(said(u"Label1"_s, QAccessible::Description), u"Пара 1, номер"_s);
     QCOMPARE(said(u"fsBitBtn1"_s, QAccessible::Name), u"Перезагрузить расписание"_s);
 }
 
@@ -568,6 +578,52 @@ void MainWindowTest::pressDraggedOffAButton_releasesIt()
     QApplication::sendEvent(today, &dragOff);
     QVERIFY(!today->isDown());
     QTest::mouseRelease(today, Qt::LeftButton, {}, QPoint(-20, -20));
+}
+
+void MainWindowTest::longTexts_keepTheirStart_andAreWholeInTooltipAndDescription()
+{
+    Fixture f(QDate(2024, 1, 8)); // a Monday of a numerator week
+    const QString subject = u"Линейная алгебра и аналитическая геометрия с элементами топологии"_s;
+    const QString kind = u"практика"_s;
+    const QString room = u"Большая химическая аудитория"_s;
+    ScheduleValues values;
+    values[lessonValueIndex(1, 1, 1, Field::Subject)] = subject;
+    values[lessonValueIndex(1, 1, 1, Field::Kind)] = kind;
+    values[lessonValueIndex(1, 1, 1, Field::Room)] = room;
+    values[lessonValueIndex(1, 1, 2, Field::Subject)] = u"Физика"_s;
+    values[startTimeValueIndex(1)] = u"11:50–13:20"_s;
+    values[startTimeValueIndex(2)] = u"10:10"_s;
+    schedulefile::write(f.box.path(u"zlv.zlv"_s), values);
+    f.start().show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+
+    struct Cell
+    {
+        const char16_t *label;
+        QString whole;
+    };
+    QVERIFY(f.child<FittedLabel>(u"Label9"_s)->shownText().endsWith(u'…'));
+    QVERIFY(f.child<FittedLabel>(u"Label17"_s)->shownText().endsWith(u'…'));
+    for (const Cell &cell : {Cell {u"Label9", subject}, Cell {u"Label13", kind}, Cell {u"Label17", room},
+             Cell {u"Label29", u"11:50–13:20"_s}}) {
+        const auto *label = f.child<FittedLabel>(QString::fromUtf16(cell.label));
+        const QString shown = label->shownText();
+        QVERIFY2(shown.endsWith(u'…') || label->shownFont().pixelSize() < label->font().pixelSize(),
+            qPrintable(shown));
+        QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(shown) <= label->contentsRect().width());
+        QVERIFY(label->shownFont().pixelSize() >= FittedLabel::SmallestReadablePixels);
+        const bool shortened = shown.endsWith(u'…');
+        if (shortened)
+            QVERIFY2(cell.whole.startsWith(shown.chopped(1)), qPrintable(shown)); // cut at the end only
+        QCOMPARE(label->text(), cell.whole);
+        QCOMPARE(label->toolTip(), shortened ? cell.whole : QString());
+        QVERIFY(label->accessibleDescription().endsWith(u": "_s + cell.whole));
+    }
+    // What fits is shown whole, in the cell's own font, without a tooltip.
+    const auto *fits = f.child<FittedLabel>(u"Label10"_s);
+    QCOMPARE(fits->shownText(), u"Физика"_s);
+    QCOMPARE(fits->shownFont().pixelSize(), 16);
+    QVERIFY(fits->toolTip().isEmpty());
 }
 
 void MainWindowTest::keys_F5ReloadsAndCtrlQLeaves()

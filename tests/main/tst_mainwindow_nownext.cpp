@@ -8,16 +8,19 @@
 #include "support/fakes.h"
 #include "support/trayhost.h"
 #include "ui/main/mainwindow.h"
+#include "ui/widgets/analogclock.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +85,12 @@ struct Fixture
     {
         box.time.set(at);
         test::timeout(window.get(), u"Timer1"_s);
+    }
+    // The clock moves on and the minute tick comes.
+    void minuteTick(const QDateTime &at)
+    {
+        box.time.set(at);
+        test::timeout(window.get(), u"MinuteTick"_s);
     }
     void click(const QString &name) const { test::click(window.get(), name); }
     void trigger(const QString &name) const { test::trigger(window.get(), name); }
@@ -176,7 +185,7 @@ private slots:
     void hint();
     void remind_data();
     void remind();
-    void remind_followsTheRealDate_whileMinimised();
+    void remind_inTheTray_sleepsTillTheMinuteTick();
     void remindMenu_storesTheChoice_andAnnouncesWhatIsDue();
     void remind_withoutService_isQuiet();
     void remind_withoutService_balloonShowsPlainText();
@@ -332,18 +341,42 @@ void MainWindowNowNextTest::remind()
     QCOMPARE(f.box.dialogs.errors, QStringList {});
 }
 
-void MainWindowNowNextTest::remind_followsTheRealDate_whileMinimised()
+void MainWindowNowNextTest::remind_inTheTray_sleepsTillTheMinuteTick()
 {
     Fixture f;
     f.settings().setReminderMinutes(15);
     f.start(at(kWednesday, 23, 0)).show();
+    auto *clockTick = f.child<QTimer>(u"Timer1"_s);
+    auto *minuteTick = f.child<QTimer>(u"MinuteTick"_s);
+    QVERIFY(clockTick->isActive());
     f.click(u"Button11"_s);
-    QTRY_VERIFY(f.window->isMinimized() || f.window->isHidden());
+    QTRY_VERIFY(f.window->isHidden());
+    QVERIFY(!clockTick->isActive());
 
-    f.tick(at(kThursday, 8, 15));
+    // The tick that comes a moment before the turn is armed for the rest of it.
+    f.minuteTick(at(kThursday, 8, 14, 59).addMSecs(750));
+    QVERIFY(f.summaries().isEmpty());
+    QVERIFY(minuteTick->isActive());
+    QCOMPARE(minuteTick->interval(), 250 + 5);
+    f.box.settings.asked = 0;
+    f.minuteTick(at(kThursday, 8, 15));
+    QCOMPARE(f.box.settings.asked, 1); // the settings read once for the tick that acts
     QCOMPARE(f.summaries(), QStringList {u"Через 15 минут: Химия"_s});
     QCOMPARE(f.box.notifier.sent[0].body, u"1-е занятие в 8:30, лаб., ауд. 5"_s);
+    QCOMPARE(minuteTick->interval(), 60000 + 5);
+    // The date label stays as the student left it; the reminder follows the real date.
     QCOMPARE(f.child<QLabel>(u"Label21"_s)->text(), u"10 января 2024 г., Среда"_s);
+
+    // Back from the tray the clocks show the time at once, and the clock ticks again.
+    f.box.time.set(at(kThursday, 8, 16, 30));
+    QMetaObject::invokeMethod(f.child<QSystemTrayIcon>(u"TrayIcon1"_s), "activated", Qt::DirectConnection,
+        Q_ARG(QSystemTrayIcon::ActivationReason, QSystemTrayIcon::Trigger));
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.child<QLabel>(u"Label24"_s)->text(),
+        QLocale().toString(QTime(8, 16, 30), QLocale().timeFormat(QLocale::LongFormat).remove(u" t"_s)));
+    QCOMPARE(f.child<AnalogClock>(u"cl1"_s)->time(), QTime(8, 16, 30));
+    QVERIFY(clockTick->isActive());
+    QCOMPARE(f.summaries().size(), 1);
 }
 
 void MainWindowNowNextTest::remindMenu_storesTheChoice_andAnnouncesWhatIsDue()

@@ -6,6 +6,7 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
+#include "support/termfixture.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/mainwindow.h"
@@ -113,6 +114,7 @@ private slots:
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
     void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
+    void termCommands_storeTheChoice_andTodayFollowsIt();
 };
 
 void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
@@ -222,8 +224,10 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
     QCOMPARE(items,
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
-            u"ImportCalendar &Импорт из календаря…"_s, u" "_s, u"RemindMenu &Напоминать о занятиях"_s,
-            u"LessonLengthItem &Длительность занятия…"_s, u" "_s, u"Autostart Запускать при &входе в систему"_s}));
+            u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
+            u" "_s, u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s,
+            u" "_s, u"Autostart Запускать при &входе в систему"_s}));
 }
 
 void ServiceMenuTest::autostart_writesAndRemovesTheSessionEntry()
@@ -431,6 +435,61 @@ void ServiceMenuTest::exports_refuseTheProgramsOwnFiles()
     QCOMPARE(f.box.read(u"zlv.zlv"_s), schedule);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), settings);
     QVERIFY(QFileInfo(f.box.path(u"link.pdf"_s)).isSymLink());
+}
+
+void ServiceMenuTest::termCommands_storeTheChoice_andTodayFollowsIt()
+{
+    // Wednesday 10 January 2024 lies outside the stored term of 2027.
+    Fixture f(test::termSettingsFile());
+    const auto settings = [&f] { return ProgramSettings(f.box.settings); };
+    QCOMPARE(f.text(u"Label36"_s), u"Каникулы"_s);
+
+    auto *follow = test::child<QAction>(f.window.get(), u"FollowTerm"_s);
+    QVERIFY(follow->isChecked());
+    f.trigger(u"FollowTerm"_s);
+    QVERIFY(!follow->isChecked());
+    QVERIFY(!settings().followsTerm());
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+    f.trigger(u"FollowTerm"_s);
+    QVERIFY(settings().followsTerm());
+    QCOMPARE(f.text(u"Label36"_s), u"Каникулы"_s);
+
+    f.box.dialogs.termAnswers.enqueue(TermDates {});
+    f.trigger(u"TermDates"_s);
+    QCOMPARE(f.box.dialogs.termQuestions.constFirst().first, QDate(2027, 9, 1));
+    QVERIFY(!settings().termDates().isSet());
+    QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
+
+    // The dialog gets every stored entry; what it keeps is written as all 30.
+    StoredReplacement holiday;
+    holiday.readable = true;
+    holiday.replacement = {QDate(2024, 1, 10), Replacement::DayOff, 1};
+    f.box.dialogs.replacementAnswers.enqueue(QList<StoredReplacement> {holiday});
+    f.trigger(u"TermReplacements"_s);
+    QCOMPARE(f.box.dialogs.replacementQuestions.constFirst().stored.size(), 30);
+    QCOMPARE(f.box.dialogs.replacementQuestions.constFirst().stored[1].dateText, u"2027-11-06"_s);
+    const QList<StoredReplacement> stored = settings().storedReplacements();
+    QCOMPARE(stored[0].replacement, holiday.replacement);
+    for (int i = 1; i < 30; ++i)
+        QVERIFY(stored[i].readable && stored[i].replacement.isEmpty());
+    const QByteArray file = f.box.read(u"zlv1.ini"_s);
+    QVERIFY(file.contains("data-1=10.01.2024\r\nday-1=7\r\ncz-1=1\r\n"));
+    QVERIFY(file.contains("data-30=30.12.1899\r\nday-30=0\r\ncz-30=0\r\n"));
+    QCOMPARE(f.text(u"Label36"_s), u"Выходной!!!"_s);
+    QCOMPARE(f.text(u"ReplacementLine"_s), u"Выходной по календарю переносов и праздников"_s);
+
+    f.box.dialogs.replacementAnswers.enqueue(std::nullopt);
+    f.trigger(u"TermReplacements"_s);
+    QCOMPARE(f.box.read(u"zlv1.ini"_s), file);
+
+    // The export offers the term.
+    f.box.dialogs.termAnswers.enqueue(TermDates {QDate(2024, 1, 9), QDate(2024, 5, 31)});
+    f.trigger(u"TermDates"_s);
+    f.box.dialogs.exportAnswers.enqueue(std::nullopt);
+    f.trigger(u"ExportCalendar"_s);
+    QCOMPARE(f.box.dialogs.exportQuestions.constFirst().initial.from, QDate(2024, 1, 9));
+    QCOMPARE(f.box.dialogs.exportQuestions.constFirst().initial.to, QDate(2024, 5, 31));
+    QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
 QTEST_MAIN(ServiceMenuTest)

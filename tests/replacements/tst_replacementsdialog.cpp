@@ -1,6 +1,8 @@
+#include "storage/programsettings.h"
 #include "storage/settingslocation.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/termfixture.h"
 #include "ui/common/errorbox.h"
 #include "ui/replacements/replacementsdialog.h"
 
@@ -82,6 +84,7 @@ private slots:
     void cancelOrClose_keepsListAndCounter();
     void refusedWrite_keepsDialogOpenAndShowsError();
     void failedWrite_stopsAtThatKey();
+    void laterRun_startsWithStoredEntries_firstOkKeepsThem();
 
 private:
     QPushButton *button(const char16_t *name) const
@@ -319,8 +322,9 @@ void ReplacementsDialogTest::refusedWrite_keepsDialogOpenAndShowsError()
 void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
 {
     m_sandbox->write(u"plain"_s, "not a folder");
-    // The first four writes succeed; the fifth, day-2, is refused.
-    FailingLocation location(m_sandbox->settingsPath(), m_sandbox->path(u"plain/zlv1.ini"_s), 4);
+    // The reads of the stored entries (at creation and when shown) and the
+    // first four writes succeed; the fifth, day-2, is refused.
+    FailingLocation location(m_sandbox->settingsPath(), m_sandbox->path(u"plain/zlv1.ini"_s), 6);
     Services services = m_sandbox->services();
     services.settings = &location;
     TForm4 form(services);
@@ -330,10 +334,47 @@ void ReplacementsDialogTest::failedWrite_stopsAtThatKey()
     test::click(&form, u"Button2"_s);
 
     QVERIFY(form.isVisible());
-    QCOMPARE(location.calls, 5);
+    QCOMPARE(location.calls, 7);
     QCOMPARE(m_sandbox->dialogs.errors.size(), 1);
     QCOMPARE(m_sandbox->read(u"zlv1.ini"_s),
         "[zam]\r\ndata-1=30.12.1899\r\nday-1=0\r\ncz-1=0\r\ndata-2=30.12.1899\r\n");
+}
+
+void ReplacementsDialogTest::laterRun_startsWithStoredEntries_firstOkKeepsThem()
+{
+    // Dates are written in the Russian form whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto russianAgain
+        = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); });
+    m_sandbox->write(u"zlv1.ini"_s, test::termSettingsFile());
+    TForm4 form(m_sandbox->services());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QCOMPARE(test::listTexts(&form, u"ListBox1"_s),
+        (QStringList {u"04.11.2027->Выходной Числитель"_s, u"06.11.2027->Понедельник Знаменатель"_s,
+            u"08.11.2027->Выходной Знаменатель"_s, u"13.11.2027->Среда Числитель"_s,
+            u"13.11.2027->Вторник Знаменатель"_s}));
+    // The next entry follows the last one stored.
+    test::child<QCalendarWidget>(&form, u"cal1"_s)->setSelectedDate(QDate(2027, 11, 20));
+    test::click(&form, u"Button1"_s);
+    test::click(&form, u"Button2"_s);
+
+    const QByteArray written = m_sandbox->read(u"zlv1.ini"_s);
+    const QByteArray zam = written.mid(written.indexOf("[zam]"));
+    // Unreadable entries stay as they were, so that the dialog of the term lists them.
+    QCOMPARE(zam,
+        zamSection({{u"04.11.2027"_s, 7, 1}, {u"06.11.2027"_s, 1, 2}, {u"08.11.2027"_s, 7, 2},
+            {u"31.02.2027"_s, 1, 1}, {u"05.11.2027"_s, 9, 1}, {u"30.12.1899"_s, 0, 0},
+            {u"13.11.2027"_s, 3, 1}, {u"13.11.2027"_s, 2, 2}, {u"20.11.2027"_s, 1, 1}}));
+
+    // Changed meanwhile by the dialog of the term: shown again, it holds what is stored now.
+    StoredReplacement holiday;
+    holiday.readable = true;
+    holiday.replacement = {QDate(2027, 11, 4), 7, 1};
+    ProgramSettings(m_sandbox->settings).writeReplacements({holiday});
+    form.show();
+    QCOMPARE(test::listTexts(&form, u"ListBox1"_s), QStringList {u"04.11.2027->Выходной Числитель"_s});
 }
 
 QTEST_MAIN(ReplacementsDialogTest)

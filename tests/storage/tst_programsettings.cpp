@@ -18,6 +18,7 @@ private slots:
     void scheduleFileName_storedSoItReadsBackWhole_data();
     void scheduleFileName_storedSoItReadsBackWhole();
     void scheduleFileName_outsideCodePage_refusedUnwritten();
+    void oneReadPerObject_andAWriteReadsAgain();
 };
 
 void ProgramSettingsTest::extrasRead_data()
@@ -108,6 +109,33 @@ void ProgramSettingsTest::scheduleFileName_outsideCodePage_refusedUnwritten()
         QVERIFY_THROWS_EXCEPTION(UserError, settings.setScheduleFileName(path));
         QVERIFY(!QFile::exists(box.settingsPath()));
     }
+}
+
+void ProgramSettingsTest::oneReadPerObject_andAWriteReadsAgain()
+{
+    test::Sandbox box;
+    box.write(u"zlv1.ini"_s, "[options]\r\npar=4\r\n[extras]\r\nlength=45\r\nremind=10\r\n");
+    box.settings.asked = 0;
+    const ProgramSettings settings(box.settings);
+    QCOMPARE(settings.lessonsPerDay(), 4);
+    QCOMPARE(settings.lessonLength(), 45);
+    QCOMPARE(settings.reminderMinutes(), 10);
+    QVERIFY(!settings.weekAnchor().isSet());
+    QVERIFY(!settings.termDates().isSet());
+    QCOMPARE(settings.storedReplacements().size(), ProgramSettings::ReplacementCapacity);
+    QCOMPARE(box.settings.asked, 1);
+
+    // Another program changes the file: this action keeps what it read, the next one sees it.
+    box.write(u"zlv1.ini"_s, "[options]\r\npar=2\r\n[extras]\r\nlength=45\r\nremind=10\r\n");
+    QCOMPARE(settings.lessonsPerDay(), 4);
+    QCOMPARE(ProgramSettings(box.settings).lessonsPerDay(), 2);
+
+    // A write edits the file as it is then, and the reads after it read it again.
+    settings.setLessonLength(60);
+    QCOMPARE(
+        box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=2\r\n[extras]\r\nlength=60\r\nremind=10\r\n"));
+    QCOMPARE(settings.lessonsPerDay(), 2);
+    QCOMPARE(settings.lessonLength(), 60);
 }
 
 QTEST_GUILESS_MAIN(ProgramSettingsTest)

@@ -83,6 +83,19 @@ std::optional<WeekAnchor> ScriptedDialogs::askWeekAnchor(QWidget *, const WeekAn
     return nextAnswer(anchorAnswers, unexpected);
 }
 
+std::optional<QList<StoredReplacement>> ScriptedDialogs::editReplacements(
+    QWidget *, const ReplacementsQuestion &question)
+{
+    replacementQuestions.append(question);
+    return nextAnswer(replacementAnswers, unexpected);
+}
+
+std::optional<TermDates> ScriptedDialogs::askTermDates(QWidget *, const TermDates &current, const QDate &)
+{
+    termQuestions.append(current);
+    return nextAnswer(termAnswers, unexpected);
+}
+
 std::optional<ScheduleValues> ScriptedDialogs::askImport(QWidget *, const ImportQuestion &question)
 {
     importQuestions.append(question);

@@ -35,8 +35,14 @@ public:
     explicit FixedSettingsLocation(QString path)
         : m_path(std::move(path))
     { }
-    QString settingsFilePath() const override { return m_path; }
+    // Asked once for each read of the file and each write.
+    QString settingsFilePath() const override
+    {
+        ++asked;
+        return m_path;
+    }
     void setPath(const QString &path) { m_path = path; }
+    mutable int asked = 0;
 
 private:
     QString m_path;
@@ -62,6 +68,10 @@ public:
     QList<ExportQuestion> exportQuestions;
     QQueue<std::optional<WeekAnchor>> anchorAnswers;
     QList<WeekAnchor> anchorQuestions; // the stored choice each dialog opened on
+    QQueue<std::optional<QList<StoredReplacement>>> replacementAnswers;
+    QList<ReplacementsQuestion> replacementQuestions;
+    QQueue<std::optional<TermDates>> termAnswers;
+    QList<TermDates> termQuestions; // the stored term each dialog opened on
     QQueue<std::optional<ScheduleValues>> importAnswers; // nullopt: cancelled
     QList<ImportQuestion> importQuestions;
     int printPreviews = 0;
@@ -76,6 +86,9 @@ public:
     std::optional<ScheduleValues> askImport(QWidget *, const ImportQuestion &question) override;
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *, const WeekAnchor &current, const QDate &today) override;
+    std::optional<QList<StoredReplacement>> editReplacements(
+        QWidget *, const ReplacementsQuestion &question) override;
+    std::optional<TermDates> askTermDates(QWidget *, const TermDates &current, const QDate &today) override;
     void showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint) override;
     std::optional<int> lessonLength(QWidget *, int minutes) override;
 };

@@ -5,6 +5,7 @@
 #include "storage/programsettings.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -48,6 +49,15 @@ struct ExportQuestion
     RangeCheck rangeProblem;
 };
 
+// What "Переносы и праздники" opens on: the entries of "zam" as stored,
+// today, and the term the holidays are offered for.
+struct ReplacementsQuestion
+{
+    QList<StoredReplacement> stored;
+    QDate today;
+    TermDates term;
+};
+
 // What the calendar import is asked: the week rule that sorts the lessons
 // into the two weeks, and the start times that rows keep when the calendar
 // gives fewer than six.
@@ -85,6 +95,15 @@ public:
     // (an anchor not set is the built-in rule), or nothing when cancelled.
     virtual std::optional<WeekAnchor> askWeekAnchor(
         QWidget *parent, const WeekAnchor &current, const QDate &today)
+        = 0;
+    // "Переносы и праздники": the entries to keep in order, or nothing when cancelled.
+    virtual std::optional<QList<StoredReplacement>> editReplacements(
+        QWidget *parent, const ReplacementsQuestion &question)
+        = 0;
+    // "Семестр", opened on the stored term: the term to keep (not set: no
+    // term), or nothing when cancelled.
+    virtual std::optional<TermDates> askTermDates(
+        QWidget *parent, const TermDates &current, const QDate &today)
         = 0;
     // The calendar import: the timetable read from the student's calendar, or
     // nothing when the user cancels. Nothing is written.

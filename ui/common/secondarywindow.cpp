@@ -3,6 +3,8 @@
 #include "ui/common/appicon.h"
 #include "ui/common/controlkit.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +25,20 @@ void setUpSecondaryWindow(QWidget *window, const QString &caption, QPoint outerP
     window->setFont(makeFont(u"MS Sans Serif", kWindowFontPixels));
     window->move(outerPlace);
     window->resize(outerSize - kFrameAllowance);
+}
+
+} // namespace zlv
+
+namespace zlv {
+
+int wholeTitleWidth(const QWidget *window)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    font.setPointSizeF(QFontInfo(window->font()).pointSizeF() * 1.2);
+    constexpr int IconAndButtons = 4 * 28; // the icon, minimise, maximise and close
+    constexpr int Margins = 32;
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + IconAndButtons + Margins;
 }
 
 } // namespace zlv

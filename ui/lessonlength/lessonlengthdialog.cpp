@@ -1,10 +1,12 @@
 #include "ui/lessonlength/lessonlengthdialog.h"
 
 #include "storage/programsettings.h"
+#include "ui/common/secondarywindow.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +36,8 @@ LessonLengthDialog::LessonLengthDialog(int minutes, QWidget *parent)
     auto *form = new QFormLayout(this);
     form->addRow(u"Занятие длится, минут:"_s, m_minutes);
     form->addRow(buttons);
+    // Wide enough for the title bar to show "Длительность занятия" whole.
+    form->addItem(new QSpacerItem(wholeTitleWidth(this), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     form->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,7 +1,9 @@
 #include "ui/main/lessongrid.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
+#include "ui/widgets/fittedlabel.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -66,17 +68,33 @@ LessonGrid::LessonGrid(QWidget *client)
                 frame->setPalette(palette);
                 frame->setAutoFillBackground(true);
             }
-            const QString text = column == int(GridColumn::Number) ? QString::number(lesson) : u"Label9"_s;
-            auto *label = place(new QLabel(text, frame), numberedName(u"Label", row.labels[column]),
-                {8, 8, look.labelWidth, 25});
+            // The texts typed into the timetable are fitted into their
+            // cells; the number is the grid's own.
+            const bool typed = column != int(GridColumn::Number);
+            QLabel *label = typed ? new FittedLabel(frame) : new QLabel(QString::number(lesson), frame);
+            place(label, numberedName(u"Label", row.labels[column]), {8, 8, look.labelWidth, 25});
             label->setAlignment(Qt::AlignCenter);
             label->setFont(mainWindowFont(look.family, look.pixelSize, look.bold));
-            label->setAccessibleDescription(
-                u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(look.role));
+            label->setAccessibleDescription(describe(lesson, column));
+            // The money green stays under any theme, so its text colour does too.
+            if (look.lessonField)
+                setReadableTextColor(label, Qt::black);
+            if (typed)
+                setField(label, lesson, column, u"Label9"_s);
             m_panels[lesson - 1][column] = frame;
             m_labels[lesson - 1][column] = label;
         }
     }
+}
+
+QString LessonGrid::describe(int lesson, int column)
+{
+    return u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(kGridColumns[column].role);
+}
+
+void LessonGrid::setField(QLabel *label, int lesson, int column, const QString &text)
+{
+    static_cast<FittedLabel *>(label)->setWholeText(text, describe(lesson, column));
 }
 
 void LessonGrid::showRows(int count)
@@ -89,14 +107,15 @@ void LessonGrid::showRows(int count)
 void LessonGrid::setStartTimes(const ScheduleValues &values)
 {
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
-        label(lesson, GridColumn::StartTime)->setText(values[startTimeValueIndex(lesson)]);
+        setField(label(lesson, GridColumn::StartTime), lesson, int(GridColumn::StartTime),
+            values[startTimeValueIndex(lesson)]);
 }
 
 void LessonGrid::setLesson(int lesson, const TPara &para)
 {
-    label(lesson, GridColumn::Subject)->setText(para.Subject);
-    label(lesson, GridColumn::Kind)->setText(para.Kind);
-    label(lesson, GridColumn::Room)->setText(para.Room);
+    setField(label(lesson, GridColumn::Subject), lesson, int(GridColumn::Subject), para.Subject);
+    setField(label(lesson, GridColumn::Kind), lesson, int(GridColumn::Kind), para.Kind);
+    setField(label(lesson, GridColumn::Room), lesson, int(GridColumn::Room), para.Room);
 }
 
 std::array<QString, LessonCount> LessonGrid::startTimes() const
@@ -116,8 +135,13 @@ void LessonGrid::markInProgress(int lesson)
         QFrame *panel = numberPanel(row);
         panel->setAutoFillBackground(marked);
         panel->setBackgroundRole(marked ? QPalette::Highlight : QPalette::Window);
-        label(row, GridColumn::Number)
-            ->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+        QLabel *number = label(row, GridColumn::Number);
+        number->setForegroundRole(marked ? QPalette::HighlightedText : QPalette::WindowText);
+        // The theme's own pair may stand out too little (white on Fusion's blue).
+        QPalette palette = number->palette();
+        palette.setColor(QPalette::HighlightedText,
+            readableOn(panel->palette().color(QPalette::HighlightedText), panel->palette().color(QPalette::Highlight)));
+        number->setPalette(palette);
     };
     if (m_inProgress > 0)
         look(m_inProgress, false);

@@ -43,6 +43,9 @@ public:
     int markedInProgress() const { return m_inProgress; }
 
 private:
+    static QString describe(int lesson, int column);
+    static void setField(QLabel *label, int lesson, int column, const QString &text);
+
     std::array<std::array<QFrame *, GridColumnCount>, LessonCount> m_panels {};
     std::array<std::array<QLabel *, GridColumnCount>, LessonCount> m_labels {};
     int m_inProgress = 0;

@@ -3,6 +3,7 @@
 #include "ui/main/mainlayout.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/titleletters.h"
 #include "ui/widgets/analogclock.h"
@@ -76,7 +77,7 @@ MainControls buildMainLayout(QWidget *client)
     for (std::size_t i = 0; i < std::size(kGreenLabels); ++i) {
         QLabel *label = build(client, row(kGreenLabels[i], greenMembers[i]));
         label->setFont(mainWindowFont(kGreenLabelFont));
-        setTextColor(label, kGreen);
+        setReadableTextColor(label, kGreen);
     }
 
     auto *group = build(client, row<QGroupBox>(kParityGroup));
@@ -110,7 +111,13 @@ MainControls buildMainLayout(QWidget *client)
     c.DayOffLabel->setText(text(kDayOffBanner.caption));
     c.DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
     c.DayOffLabel->setFont(mainWindowFont(kDayOffFont));
-    setTextColor(c.DayOffLabel, Qt::red);
+    setReadableTextColor(c.DayOffLabel, Qt::red);
+
+    c.ReplacementLine = build(client, row<QLabel>(kReplacementLine));
+    c.ReplacementLine->setWordWrap(true);
+    c.ReplacementLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextColor(c.ReplacementLine, kGreen);
+    c.ReplacementLine->hide();
 
     c.fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
     c.fsBitBtn1->setText(text(kReloadButton.caption));

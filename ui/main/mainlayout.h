@@ -127,6 +127,8 @@ constexpr LaidOutControl kDayPanel = {u"Panel1", {8, 8, 105, 409}, nullptr};
 // The day-off banner lies over the grid once it is made 281 high.
 constexpr LaidOutControl kDayOffPanel = {u"Panel32", {136, 112, 609, 9}, nullptr};
 constexpr LaidOutControl kDayOffBanner = {u"DayOffLabel", {160, 32, 241, 241}, u"ВЫХОДНОЙ"}; // in Panel32
+// Under a day that Today or Tomorrow shows by a replacement, the line that names it.
+constexpr LaidOutControl kReplacementLine = {u"ReplacementLine", {432, 400, 249, 30}, nullptr};
 constexpr LaidOutControl kReloadButton = {u"fsBitBtn1", {8, 424, 105, 41}, u"Перезагрузить расписание"};
 constexpr LaidOutControl kClockFace = {u"cl1", {688, 400, 80, 80}, u"Часы"};
 constexpr LaidOutControl kStatusBar = {u"StBar1", {0, 481, kClientWidth, 25}, nullptr};
@@ -177,6 +179,7 @@ struct MainControls
     FlatButton *fsBitBtn1 = nullptr;
     QFrame *Panel32 = nullptr;
     RotatedLabel *DayOffLabel = nullptr;
+    QLabel *ReplacementLine = nullptr;
     AnalogClock *cl1 = nullptr;
     PanelStatusBar *StBar1 = nullptr;
     std::unique_ptr<LessonGrid> grid;

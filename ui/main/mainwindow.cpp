@@ -3,6 +3,7 @@
 #include "components/clock.h"
 #include "components/mousecontrol.h"
 #include "components/sysinfo.h"
+#include "domain/dayplan.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
 #include "storage/fileerror.h"
@@ -10,6 +11,7 @@
 #include "storage/schedulefile.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/readablecolor.h"
 #include "ui/common/unsavedtimetable.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
@@ -19,20 +21,23 @@
 #include "ui/widgets/analogclock.h"
 #include "ui/widgets/flatbutton.h"
 #include "ui/widgets/panelstatusbar.h"
+#include "ui/widgets/rotatedlabel.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -94,7 +99,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 
     connectHandlers();
     watchPointerMoves();
-    Timer1->start();
     runHandler(m_services, this, [this] { FormCreate(); });
 }
 
@@ -158,7 +162,6 @@ void TForm1::connectHandlers()
     wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
     // The parts beside the window.
-    wire(Timer1, &QTimer::timeout, [this] { m_today->tick(); });
     wire(m_today, &TodayTracker::lessonMarked,
         [this](int lesson) { m_controls.grid->markInProgress(lesson); });
     wire(m_today, &TodayTracker::hintChanged, [this](const QString &hint) { m_tray->setHint(hint); });
@@ -169,6 +172,10 @@ void TForm1::connectHandlers()
             m_tray->showBalloon(summary, body, start);
         });
     wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
+    wire(m_service, &ServiceCommands::termChanged, [this] {
+        Button8Click();
+        m_today->refresh();
+    });
     wire(m_service, &ServiceCommands::lessonLengthChanged, [this] { m_today->refresh(); });
     wire(m_service, &ServiceCommands::reminderChanged, [this] { m_today->remindNow(); });
 }
@@ -261,6 +268,7 @@ void TForm1::DayButtonClick(int buttonNumber)
 
     m_controls.Label35->setText(u"Вы лицезреете расписание на"_s);
     m_controls.Panel32->hide();
+    m_controls.ReplacementLine->hide();
     m_state.ShownWeekday = row.day;
     m_controls.Label36->setText(QString::fromUtf16(row.dayName));
     for (int i = 0; i < DayCount; ++i)
@@ -299,15 +307,49 @@ void TForm1::selectParityButton(int parity)
     (parity == 1 ? m_controls.RadioButton1 : m_controls.RadioButton2)->setChecked(true);
 }
 
-void TForm1::showDayOff(const QString &header)
+void TForm1::showDayOff(const QString &header, bool holidays)
 {
     m_controls.Panel32->resize(m_controls.Panel32->width(), DayOffPanelHeight);
+    m_controls.DayOffLabel->setText(holidays ? u"Каникулы"_s : u"ВЫХОДНОЙ"_s);
+    m_controls.DayOffLabel->setAccessibleName(m_controls.DayOffLabel->text());
     m_controls.Panel32->show();
     m_controls.Panel32->raise();
+    m_controls.ReplacementLine->hide();
     m_state.ShownWeekday = 0;
     m_controls.Label35->setText(header);
-    m_controls.Label36->setText(u"Выходной!!!"_s);
+    m_controls.Label36->setText(holidays ? u"Каникулы"_s : u"Выходной!!!"_s);
     m_today->markLesson();
+}
+
+DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const
+{
+    // Parts read at a turn of midnight may name no date: the term has no say then.
+    if (!today.isValid())
+        return DayPlan {};
+    const Schedule schedule {m_state.Timetable, m_state.StartTimes};
+    return tomorrow ? tomorrowPlanFor(today, schedule, m_markedLessonsPerDay, calendar)
+                    : planFor(today, schedule, m_markedLessonsPerDay, calendar);
+}
+
+bool TForm1::showTermDay(const DayPlan &plan, const QString &dayOffHeader)
+{
+    if (plan.holidays) {
+        showDayOff(dayOffHeader, true);
+        return true;
+    }
+    if (!plan.replacement)
+        return false;
+    if (plan.isMoved()) {
+        // The day whose plan it follows, in that plan's week.
+        m_state.Parity = plan.parity;
+        selectParityButton(plan.parity);
+        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(plan.planDay)]);
+    } else {
+        showDayOff(dayOffHeader);
+    }
+    m_controls.ReplacementLine->setText(replacementLine(*plan.replacement));
+    m_controls.ReplacementLine->show();
+    return true;
 }
 
 void TForm1::Button8Click()
@@ -319,11 +361,15 @@ void TForm1::Button8Click()
     const quint16 year = Clock1->Year();
     m_controls.Label21->setText(Clock1->GetDTFormat(2));
     const quint16 dayOfWeek = Clock1->Day_Week();
-    m_state.Parity
-        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    m_state.Parity = parityOn(day, dayOfWeek, year, month, calendar.anchor);
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
     selectParityButton(m_state.Parity);
-    if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
+    const DayPlan plan = plannedDay(QDate(year, month, day), false, calendar);
+    if (showTermDay(plan, u"Вы можете отдыхать - сегодня"_s)) {
+        if (plan.isDayOff())
+            m_controls.Label46->clear();
+    } else if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
         clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek)]);
     } else {
         showDayOff(u"Вы можете отдыхать - сегодня"_s);
@@ -338,18 +384,20 @@ void TForm1::Button7Click()
     const quint16 month = Clock1->Month();
     const quint16 year = Clock1->Year();
     const quint16 dayOfWeek = Clock1->Day_Week();
-    m_state.Parity
-        = parityOn(day, dayOfWeek, year, month, ProgramSettings(*m_services.settings).weekAnchor());
+    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    m_state.Parity = parityOn(day, dayOfWeek, year, month, calendar.anchor);
     // Sunday: tomorrow begins a week of the other parity.
     if (dayOfWeek > DayCount)
         m_state.Parity = 3 - m_state.Parity;
     selectParityButton(m_state.Parity);
-    if (dayOfWeek < DayCount)
-        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]);
-    else if (dayOfWeek == DayCount)
-        showDayOff(u"Вы можете отдыхать - завтра"_s);
-    else
-        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(1)]);
+    if (!showTermDay(plannedDay(QDate(year, month, day), true, calendar), u"Вы можете отдыхать - завтра"_s)) {
+        if (dayOfWeek < DayCount)
+            clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]);
+        else if (dayOfWeek == DayCount)
+            showDayOff(u"Вы можете отдыхать - завтра"_s);
+        else
+            clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(1)]);
+    }
     m_controls.Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
 }
 
@@ -419,9 +467,12 @@ void TForm1::Exit1Click()
 
 void TForm1::Timer1Timer()
 {
-    m_controls.Label24->setText(QLocale().toString(m_services.time->now().time(), longTimeFormat()));
-    if (Clock1->Sec() == 0)
-        m_controls.cl1->setTime(m_services.time->now().time());
+    // One look at the clock a tick: each asks the system for its time zone.
+    const QDateTime now = m_services.time->now();
+    m_controls.Label24->setText(QLocale().toString(now.time(), longTimeFormat()));
+    if (now.time().second() == 0)
+        m_controls.cl1->setTime(now.time());
+    m_today->tick(now);
 }
 
 void TForm1::FormMouseMove()
@@ -436,13 +487,38 @@ void TForm1::LetterMouseMove(int index)
     m_controls.title->pointerOver(index);
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Back from the tray or from being minimised: the clock is right in the
+    // first frame, then ticks again.
+    if (m_clockBehind) {
+        m_clockBehind = false;
+        runHandler(m_services, this, [this] {
+            m_controls.cl1->setTime(m_services.time->now().time());
+            Timer1Timer();
+        });
+    }
+    Timer1->start();
+}
+
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // Nobody sees the clock: the program sleeps but for the minute tick.
+    Timer1->stop();
+    m_clockBehind = true;
+}
+
 void TForm1::startInTray()
 {
     // Without a notification area there is nowhere to sit: the window shows.
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_clockBehind = true; // right in the first frame it is brought out
         m_tray->minimizeToTray();
-    else
+    } else {
         show();
+    }
 }
 
 void TForm1::comeForward()
@@ -461,6 +537,9 @@ void TForm1::comeForward()
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Another desktop theme: the fixed text colours are worked out for it again.
+    if (event->type() == QEvent::PaletteChange)
+        refreshReadableText(this);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         runHandler(m_services, this, [this] { m_tray->minimizeToTray(); });
 }

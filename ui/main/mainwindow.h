@@ -72,7 +72,7 @@ public:
     void Button11Click(); // "Свернуть": into the notification area
     void Button9Click(); // "Выход"
     void Exit1Click(); // "Выход" in the menu
-    void Timer1Timer(); // each second: the time label, the clock face each minute
+    void Timer1Timer(); // each second while shown: the time label, the clock face each minute
     void FormMouseMove(); // the pointer's position in the status bar; the title at rest
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
 
@@ -86,6 +86,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -94,7 +96,11 @@ private:
     void connectHandlers();
     void watchPointerMoves();
     void readScheduleFile();
-    void showDayOff(const QString &header);
+    void showDayOff(const QString &header, bool holidays = false);
+    // The term's view of a date: "Каникулы" in the banner's place, or the
+    // replacement's line under the day shown; false when neither applies.
+    bool showTermDay(const DayPlan &plan, const QString &dayOffHeader);
+    DayPlan plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
     void bringToFront(SecondaryWindow which) const;
 
@@ -104,7 +110,8 @@ private:
     TClock *Clock1 = nullptr;
     TMouseControl *mc1 = nullptr;
     SYSInfo *SYSInfo1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QTimer *Timer1 = nullptr; // the clock, while the window is shown
+    bool m_clockBehind = false; // hidden since the clock last moved
 
     MainControls m_controls;
     MainMenu m_menu;

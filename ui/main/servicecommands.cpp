@@ -39,6 +39,8 @@ constexpr ServiceCommand kServiceCommands[] = {
     {u"PrintTimetable", u"&Печать…", &ServiceCommands::PrintClick},
     {u"SavePdf", u"&Сохранить в PDF…", &ServiceCommands::SavePdfClick},
     {u"WeekType", u"&Чётность недель…", &ServiceCommands::WeekTypeClick},
+    {u"TermReplacements", u"Переносы и пра&здники…", &ServiceCommands::TermReplacementsClick},
+    {u"TermDates", u"Се&местр…", &ServiceCommands::TermDatesClick},
     {u"ImportCalendar", u"&Импорт из календаря…", &ServiceCommands::ImportCalendarClick},
 };
 
@@ -108,6 +110,17 @@ ServiceCommands::ServiceCommands(
 {
     for (const ServiceCommand &command : kServiceCommands)
         addCommand(service, command.name, command.text, command.handler);
+    m_followTerm = service->addAction(u"&Учитывать переносы и праздники"_s);
+    m_followTerm->setObjectName(u"FollowTerm"_s);
+    m_followTerm->setCheckable(true);
+    m_followTerm->setChecked(true);
+    connectHandler(m_services, m_window, m_followTerm, &QAction::triggered, [this] {
+        // The menu ticks the item by itself; the stored choice alone decides the mark.
+        m_followTerm->setChecked(!m_followTerm->isChecked());
+        FollowTermClick();
+    });
+    connectHandler(m_services, m_window, service, &QMenu::aboutToShow,
+        [this] { m_followTerm->setChecked(ProgramSettings(*m_services.settings).followsTerm()); });
 
     service->addSeparator();
     QMenu *remind = service->addMenu(u"&Напоминать о занятиях"_s);
@@ -211,6 +224,7 @@ void ServiceCommands::ExportCalendarClick()
     request.range = {asked->from, asked->to};
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
+    request.timetableId = ics::timetableIdOf(m_context.scheduleFile());
     const ics::Result result = ics::write(target, request);
     m_context.status->showMessage(ScheduleFilePanel,
         u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
@@ -274,6 +288,42 @@ void ServiceCommands::LessonLengthClick()
         return;
     settings.setLessonLength(*minutes);
     emit lessonLengthChanged();
+}
+
+void ServiceCommands::TermReplacementsClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const std::optional<QList<StoredReplacement>> kept = m_services.dialogs->editReplacements(
+        m_window, {settings.storedReplacements(), m_services.time->now().date(), settings.termDates()});
+    if (!kept)
+        return;
+    settings.writeReplacements(*kept);
+    emit termChanged();
+}
+
+void ServiceCommands::TermDatesClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const TermDates stored = settings.termDates();
+    const std::optional<TermDates> chosen
+        = m_services.dialogs->askTermDates(m_window, stored, m_services.time->now().date());
+    if (!chosen)
+        return;
+    const bool same = chosen->isSet() == stored.isSet()
+        && (!stored.isSet() || (chosen->first == stored.first && chosen->last == stored.last));
+    if (same)
+        return;
+    settings.setTermDates(*chosen);
+    emit termChanged();
+}
+
+void ServiceCommands::FollowTermClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const bool follows = !settings.followsTerm();
+    settings.setFollowsTerm(follows);
+    m_followTerm->setChecked(follows);
+    emit termChanged();
 }
 
 void ServiceCommands::ImportCalendarClick()

@@ -50,6 +50,9 @@ public:
     void WeekTypeClick(); // "Чётность недель…"
     void RemindClick(int minutes); // "Напоминать о занятиях": off, 5, 10, 15 minutes
     void LessonLengthClick(); // "Длительность занятия…"
+    void TermReplacementsClick(); // "Переносы и праздники…"
+    void TermDatesClick(); // "Семестр…"
+    void FollowTermClick(); // "Учитывать переносы и праздники"
     void AutostartClick(); // "Запускать при входе в систему": the session's autostart entry
     void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
 
@@ -58,6 +61,8 @@ signals:
     void weekRuleChanged();
     void lessonLengthChanged();
     void reminderChanged();
+    // The term, its replacements or whether they count changed: Today again.
+    void termChanged();
 
 private:
     QAction *addCommand(
@@ -70,6 +75,7 @@ private:
     ServiceContext m_context;
     std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
     int m_markedRemind = 0;
+    QAction *m_followTerm = nullptr;
     QAction *m_autostartItem = nullptr;
 };
 

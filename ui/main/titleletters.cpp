@@ -1,6 +1,7 @@
 #include "ui/main/titleletters.h"
 
 #include "ui/common/controlkit.h"
+#include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/stretchedlabel.h"
 
@@ -171,7 +172,7 @@ void TitleLetters::setLook(int letter, int look)
         return; // the pointer moves far more often than the looks change
     m_look[letter] = look;
     QLabel *label = m_labels[letter];
-    setTextColor(label, QColor(0, kTitleLooks[look].green, 0));
+    setReadableTextColor(label, QColor(0, kTitleLooks[look].green, 0));
     label->setFont(titleFont(look));
     label->move(label->x(), kTitleLooks[look].top);
     // Measuring the text is most of a move's work, and a letter's size in a

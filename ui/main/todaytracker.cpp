@@ -6,6 +6,9 @@
 #include "storage/programsettings.h"
 
 #include <QPointer>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
@@ -16,6 +19,7 @@ struct TodayTracker::Today
     QDateTime now;
     DayPlan plan;
     int lessonMinutes = ProgramSettings::DefaultLessonLength;
+    int remindMinutes = 0;
     ScheduleShown shown;
 };
 
@@ -23,16 +27,40 @@ TodayTracker::TodayTracker(const Services &services, std::function<ScheduleShown
     : QObject(parent)
     , m_services(services)
     , m_shown(std::move(shown))
-{ }
+    , m_minuteTick(new QTimer(this))
+{
+    // The first tick as soon as the window's first one-second tick would
+    // come, then at each minute's turn by the wall clock, shown or hidden.
+    m_minuteTick->setObjectName(u"MinuteTick"_s);
+    m_minuteTick->setSingleShot(true);
+    m_minuteTick->setTimerType(Qt::PreciseTimer);
+    connect(m_minuteTick, &QTimer::timeout, this, [this] {
+        const QDateTime now = m_services.time->now();
+        armMinuteTick(now);
+        tick(now);
+    });
+    m_minuteTick->start(1000);
+}
+
+void TodayTracker::armMinuteTick(const QDateTime &now)
+{
+    // A little past the turn: a tick that comes early sees the old minute and
+    // is armed again for the rest of it.
+    constexpr int Margin = 5;
+    const QTime time = now.time();
+    m_minuteTick->start(60000 - (time.second() * 1000 + time.msec()) + Margin);
+}
 
 TodayTracker::Today TodayTracker::today() const
 {
+    // The settings read once for all that the tick or the change works out.
     const ProgramSettings settings(*m_services.settings);
     Today t;
     t.now = m_services.time->now();
     t.shown = m_shown();
     t.plan = planFor(t.now.date(), t.shown.schedule, t.shown.lessonsPerDay, readStudyCalendar(settings));
     t.lessonMinutes = settings.lessonLength();
+    t.remindMinutes = settings.reminderMinutes();
     return t;
 }
 
@@ -43,10 +71,9 @@ void TodayTracker::markLesson()
 
 void TodayTracker::markLesson(const Today &t)
 {
-    // Only today's weekday in today's parity shows what is on now.
+    // Only the plan that today follows, its weekday in its parity, shows what is on now.
     int lesson = 0;
-    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.date.dayOfWeek()
-        && t.shown.parity == t.plan.parity) {
+    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.planDay && t.shown.parity == t.plan.parity) {
         if (const auto &on = nowAndNext(t.plan, t.lessonMinutes, t.now).current)
             lesson = on->row.number;
     }
@@ -66,9 +93,8 @@ void TodayTracker::refresh()
     emit hintChanged(trayHintLines(t.plan, t.lessonMinutes, t.now).join(u'\n'));
 }
 
-void TodayTracker::tick()
+void TodayTracker::tick(const QDateTime &now)
 {
-    const QDateTime now = m_services.time->now();
     const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
     if (minute == m_minute)
         return;
@@ -86,9 +112,8 @@ void TodayTracker::remindNow()
 
 void TodayTracker::remind(const Today &t)
 {
-    const int minutes = ProgramSettings(*m_services.settings).reminderMinutes();
-    emit reminderMinutesRead(minutes);
-    for (const Reminder &reminder : m_reminders.due(t.plan, minutes, t.now)) {
+    emit reminderMinutesRead(t.remindMinutes);
+    for (const Reminder &reminder : m_reminders.due(t.plan, t.remindMinutes, t.now)) {
         const DesktopNotification notification {reminder.summary, reminder.body};
         // The notification service first. Where the desktop has none, the
         // balloon of the icon in the notification area, when the program

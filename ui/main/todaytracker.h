@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QTimer;
+
 namespace zlv {
 
 // What the main window shows: the schedule as it has loaded it and the day
@@ -33,8 +35,10 @@ class TodayTracker final : public QObject
 public:
     TodayTracker(const Services &services, std::function<ScheduleShown()> shown, QObject *parent);
 
-    // The one-second tick: acts at each minute's turn.
-    void tick();
+    // A tick at now: acts at each minute's turn. The window's one-second
+    // tick calls it while the window is shown; the tracker's own minute tick
+    // ("MinuteTick", at each turn by the wall clock) always does.
+    void tick(const QDateTime &now);
     // The day shown changed: the mark follows.
     void markLesson();
     // The lesson length changed: the mark and the hint follow.
@@ -60,8 +64,11 @@ private:
     void markLesson(const Today &today);
     void remind(const Today &today);
 
+    void armMinuteTick(const QDateTime &now);
+
     Services m_services;
     std::function<ScheduleShown()> m_shown;
+    QTimer *m_minuteTick;
     LessonReminders m_reminders;
     QDateTime m_minute; // the minute the tick last acted on
 };

@@ -110,6 +110,53 @@ TForm4::TForm4(const Services &services, QWidget *parent)
 
     createControls();
     chainTabOrder();
+    readStored();
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    runHandler(m_services, this, [this] {
+        if (ProgramSettings(*m_services.settings).storedReplacements() != m_known)
+            readStored();
+    });
+}
+
+void TForm4::readStored()
+{
+    const QList<StoredReplacement> stored = ProgramSettings(*m_services.settings).storedReplacements();
+    m_known = stored;
+    ListBox1->clear();
+    NextReplacement = 1;
+    for (int i = 0; i < Capacity; ++i) {
+        const StoredReplacement &entry = stored[i];
+        Replacements[i] = entry.readable ? entry.replacement : Replacement {};
+        m_unreadable[i] = entry.readable ? std::nullopt : std::optional(entry);
+        if (entry.readable && entry.replacement.isEmpty())
+            continue;
+        NextReplacement = quint16(i + 2);
+        if (entry.readable)
+            addLine(entry.replacement);
+    }
+    showFullness();
+}
+
+void TForm4::showFullness()
+{
+    Button1->setEnabled(!isFull());
+    Button1->setToolTip(isFull() ? u"Таблица замен заполнена (30 записей)"_s : QString());
+}
+
+void TForm4::addLine(const Replacement &replacement)
+{
+    const auto caption = [](const auto &choices, int code) {
+        return code >= 1 && code <= int(choices.size()) ? QString::fromUtf16(choices[code - 1].caption)
+                                                        : QString();
+    };
+    auto *item = new QListWidgetItem(dateText(replacement.Date) + u"->"_s
+        + caption(DayChoices, replacement.DayCode) + u' ' + caption(ParityChoices, replacement.ParityCode));
+    item->setSizeHint(QSize(0, ListItemHeight));
+    ListBox1->addItem(item);
 }
 
 void TForm4::createControls()
@@ -153,30 +200,30 @@ void TForm4::Button1Click()
     // A full table takes nothing more; the button is off by then anyway.
     if (isFull())
         return;
-    const int parity = parityGroup->checkedId();
-    const int day = dayGroup->checkedId();
-    const QDate date = cal1->selectedDate();
-
-    auto *item = new QListWidgetItem(dateText(date) + u"->"_s + dayGroup->checkedButton()->text() + u' '
-        + parityGroup->checkedButton()->text());
-    item->setSizeHint(QSize(0, ListItemHeight));
-    ListBox1->addItem(item);
-
-    Replacements[NextReplacement - 1] = {date, static_cast<quint16>(day), static_cast<quint16>(parity)};
+    const Replacement replacement {cal1->selectedDate(), static_cast<quint16>(dayGroup->checkedId()),
+        static_cast<quint16>(parityGroup->checkedId())};
+    addLine(replacement);
+    Replacements[NextReplacement - 1] = replacement;
     ++NextReplacement;
-    if (isFull()) {
-        Button1->setEnabled(false);
-        Button1->setToolTip(u"Таблица замен заполнена (30 записей)"_s);
-    }
+    showFullness();
 }
 
 void TForm4::Button2Click()
 {
-    const ProgramSettings settings(*m_services.settings);
-    for (int entry = 1; entry <= Capacity; ++entry) {
-        const Replacement &replacement = Replacements[entry - 1];
-        settings.writeReplacement(entry, replacement);
+    QList<StoredReplacement> entries;
+    for (int i = 0; i < Capacity; ++i) {
+        if (m_unreadable[i]) {
+            entries.append(*m_unreadable[i]);
+            continue;
+        }
+        StoredReplacement entry;
+        entry.readable = true;
+        entry.replacement = Replacements[i];
+        entries.append(entry);
     }
+    const ProgramSettings settings(*m_services.settings);
+    settings.writeReplacements(entries);
+    m_known = settings.storedReplacements();
     hide();
 }
 

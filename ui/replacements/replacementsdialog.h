@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QButtonGroup;
 class QCalendarWidget;
@@ -18,8 +19,9 @@ class QPushButton;
 namespace zlv {
 
 // "Замены": records up to 30 date replacements and writes them all into the
-// section "zam" of the settings file on "ОК". Closing only hides it, so the
-// table and the list last for the whole run.
+// section "zam" of the settings file on "ОК". It starts with the entries
+// stored, so that "ОК" keeps what earlier runs recorded. Closing only hides
+// it, so the table and the list last for the whole run.
 class TForm4 final : public QWidget
 {
     Q_OBJECT
@@ -30,9 +32,19 @@ public:
 
     explicit TForm4(const Services &services, QWidget *parent = nullptr);
 
+    // The table and the list as "zam" holds them now: every entry in its
+    // place, the next "Заменить" after the last one filled. An entry that
+    // cannot be read keeps its place and is written back as it was.
+    void readStored();
+
     // The date text of the list and of the settings file: the Russian short
     // form, whatever the system's locale, so that the entries read back.
     static QString dateText(const QDate &date);
+
+protected:
+    // Entries changed in the file since this dialog last read or wrote them
+    // (by "Переносы и праздники…") are taken over when it is shown again.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Button1Click();
@@ -40,11 +52,15 @@ private:
     void Button3Click();
 
     void createControls();
+    void addLine(const Replacement &replacement);
+    void showFullness();
     void chainTabOrder();
     bool isFull() const { return NextReplacement > Capacity; }
 
     Services m_services;
     std::array<Replacement, Capacity> Replacements {};
+    std::array<std::optional<StoredReplacement>, Capacity> m_unreadable {};
+    QList<StoredReplacement> m_known; // "zam" as last read or written here
     quint16 NextReplacement = 1;
 
     QListWidget *ListBox1 = nullptr;

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/calendarfinder.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::caldav {
+namespace {
+
+constexpr int MaxRedirects = 5;
+
+bool isCalendar(const DavResponse &response)
+{
+    const PropValue *type = response.prop(DavNs, u"resourcetype");
+    if (!type)
+        return false;
+    for (const PropName &child : type->children)
+        if (child.ns == QStringView(CalDavNs) && child.name == u"calendar"_s)
+            return true;
+    return false;
+}
+
+bool holdsEvents(const DavResponse &response)
+{
+    const PropValue *components = response.prop(CalDavNs, u"supported-calendar-component-set");
+    return !components || components->names.isEmpty() || components->names.contains(u"VEVENT"_s);
+}
+
+QString firstHref(const DavResponse &response, const char16_t *ns, const char16_t *name)
+{
+    const PropValue *value = response.prop(ns, name);
+    return value && !value->hrefs.isEmpty() ? value->hrefs.first() : QString();
+}
+
+FoundCalendar calendarOf(const DavResponse &response, const QUrl &url)
+{
+    const PropValue *name = response.prop(DavNs, u"displayname");
+    QString shown = name ? name->text.trimmed() : QString();
+    if (shown.isEmpty())
+        shown = url.path().section(u'/', -2, -2);
+    return {url, shown};
+}
+
+} // namespace
+
+CalendarFinder::CalendarFinder(QNetworkAccessManager &network, QObject *parent)
+    : QObject(parent)
+    , m_client(network)
+{ }
+
+void CalendarFinder::found(const QList<FoundCalendar> &calendars)
+{
+    m_calendars = calendars;
+    emit finished(true, QString());
+}
+
+void CalendarFinder::failed(const QString &problem)
+{
+    m_calendars.clear();
+    emit finished(false, problem);
+}
+
+void CalendarFinder::find(const QUrl &address, const QString &user, const QString &password)
+{
+    m_address = address;
+    m_triedWellKnown = false;
+    m_redirects = 0;
+    m_client.setCredentials(user, password);
+    ask(address, Step::Address);
+}
+
+void CalendarFinder::ask(const QUrl &url, Step step)
+{
+    const QList<PropName> props
+        = {{QString::fromUtf16(DavNs), u"resourcetype"_s}, {QString::fromUtf16(DavNs), u"displayname"_s},
+            {QString::fromUtf16(DavNs), u"current-user-principal"_s},
+            {QString::fromUtf16(CalDavNs), u"calendar-home-set"_s},
+            {QString::fromUtf16(CalDavNs), u"supported-calendar-component-set"_s}};
+    m_client.propfind(url, step == Step::Home ? 1 : 0, props,
+        [this, step](const DavReply &reply) { answered(reply, step); });
+}
+
+void CalendarFinder::tryWellKnown(const DavReply &reply)
+{
+    if (m_triedWellKnown)
+        return failed(reply.status == 207 || reply.succeeded()
+                ? u"По адресу «%1» не найден календарь CalDAV. Укажите адрес календаря или сервера."_s.arg(
+                    m_address.toDisplayString(QUrl::RemoveUserInfo))
+                : problemText(reply));
+    m_triedWellKnown = true;
+    ask(m_address.resolved(QUrl(u"/.well-known/caldav"_s)), Step::Address);
+}
+
+void CalendarFinder::answered(const DavReply &reply, Step step)
+{
+    if (reply.cancelled)
+        return;
+    if (reply.status >= 300 && reply.status < 400 && reply.location.isValid() && m_redirects < MaxRedirects) {
+        const QUrl next = reply.url.resolved(reply.location);
+        // Never from an encrypted connection to a plain one.
+        if (reply.url.scheme() == u"https"_s && next.scheme() != u"https"_s)
+            return failed(u"Сервер перенаправляет с https на незащищённый адрес «%1»; синхронизация не "
+                          u"выполнена."_s.arg(next.toDisplayString(QUrl::RemoveUserInfo)));
+        ++m_redirects;
+        return ask(next, step);
+    }
+    if (reply.status != 207) {
+        if (step == Step::Address && reply.status != 401 && reply.status != 0 && reply.sslErrors.isEmpty())
+            return tryWellKnown(reply);
+        return failed(problemText(reply));
+    }
+    const QList<DavResponse> responses = parseMultistatus(reply.body);
+    if (responses.isEmpty())
+        return step == Step::Address ? tryWellKnown(reply) : failed(problemText(reply));
+
+    if (step == Step::Home) {
+        QList<FoundCalendar> calendars;
+        for (const DavResponse &response : responses) {
+            const QUrl url = reply.url.resolved(QUrl(response.href));
+            if (isCalendar(response) && holdsEvents(response))
+                calendars << calendarOf(response, url);
+        }
+        if (calendars.isEmpty())
+            return failed(u"На сервере нет календарей для событий. Создайте календарь в веб-интерфейсе "
+                          u"сервера или на телефоне и найдите календари снова."_s);
+        return found(calendars);
+    }
+
+    const DavResponse &self = responses.first();
+    if (step == Step::Address && isCalendar(self))
+        return found({calendarOf(self, reply.url)});
+    if (const QString home = firstHref(self, CalDavNs, u"calendar-home-set"); !home.isEmpty())
+        return ask(reply.url.resolved(QUrl(home)), Step::Home);
+    if (const QString principal = firstHref(self, DavNs, u"current-user-principal");
+        !principal.isEmpty() && step == Step::Address)
+        return ask(reply.url.resolved(QUrl(principal)), Step::Principal);
+    if (step == Step::Address)
+        return tryWellKnown(reply);
+    failed(u"Сервер не назвал, где лежат календари пользователя. Укажите адрес самого календаря."_s);
+}
+
+} // namespace zlv::caldav

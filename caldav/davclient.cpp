@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/davclient.h"
+
+#include <QAuthenticator>
+#include <QBuffer>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::caldav {
+namespace {
+
+constexpr const char *AuthTried = "zlvAuthTried";
+
+QString certificateText(const QList<QSslError> &errors)
+{
+    QStringList reasons;
+    QSslCertificate certificate;
+    for (const QSslError &error : errors) {
+        reasons << error.errorString();
+        if (certificate.isNull())
+            certificate = error.certificate();
+    }
+    QString text = reasons.join(u"; "_s);
+    if (!certificate.isNull())
+        text += u". Сертификат: «%1», выдан «%2», действует до %3, отпечаток SHA-256 %4"_s.arg(
+            certificate.subjectInfo(QSslCertificate::CommonName).join(u", "_s),
+            certificate.issuerInfo(QSslCertificate::CommonName).join(u", "_s),
+            certificate.expiryDate().toString(u"dd.MM.yyyy"_s),
+            QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':')));
+    return text;
+}
+
+} // namespace
+
+QString problemText(const DavReply &reply)
+{
+    const QString address = reply.url.toDisplayString(QUrl::RemoveUserInfo);
+    if (reply.cancelled)
+        return u"Синхронизация отменена."_s;
+    if (!reply.sslErrors.isEmpty())
+        return u"Система не доверяет сертификату сервера «%1»: %2. Соединение не установлено; если "
+               u"сертификат ваш, добавьте его в доверенные сертификаты системы."_s.arg(
+                   reply.url.host(), certificateText(reply.sslErrors));
+    if (reply.timedOut)
+        return u"Сервер «%1» не ответил за %2 секунд. Проверьте подключение к сети и попробуйте ещё раз."_s
+            .arg(reply.url.host())
+            .arg(DavClient::TimeoutMs / 1000);
+    switch (reply.status) {
+    case 0:
+        return u"Не удалось связаться с сервером по адресу «%1»: %2. Проверьте адрес и подключение к сети."_s
+            .arg(address, reply.errorText);
+    case 401:
+        return u"Сервер не принял имя пользователя или пароль (ответ 401). Проверьте их в окне "
+               u"«Синхронизация с календарём…»."_s;
+    case 403:
+        return u"Сервер отказал в доступе к «%1» (ответ 403). Проверьте имя пользователя, пароль и "
+               u"права на этот календарь."_s.arg(address);
+    case 404:
+        return u"По адресу «%1» ничего нет (ответ 404). Проверьте адрес календаря."_s.arg(address);
+    case 405:
+    case 501:
+        return u"По адресу «%1» нет календаря CalDAV (ответ %2). Укажите адрес календаря или сервера."_s
+            .arg(address)
+            .arg(reply.status);
+    case 409:
+        return u"Сервер не принял событие «%1» (ответ 409, конфликт): календарь не принимает такие "
+               u"события или на сервере уже есть событие с тем же идентификатором. Выберите другой "
+               u"календарь."_s.arg(address);
+    case 412:
+        return u"Событие «%1» изменилось на сервере во время синхронизации, и повторить запись не "
+               u"удалось (ответ 412). Запустите синхронизацию ещё раз."_s.arg(address);
+    default:
+        break;
+    }
+    if (reply.status >= 500)
+        return u"Ошибка на сервере (ответ %1). Попробуйте позже; если не пройдёт, сообщите "
+               u"администратору сервера."_s.arg(reply.status);
+    return u"Сервер ответил %1 на запрос к «%2». Проверьте адрес календаря."_s.arg(reply.status).arg(address);
+}
+
+DavClient::DavClient(QNetworkAccessManager &network, QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+{
+    connect(&m_network, &QNetworkAccessManager::authenticationRequired, this, &DavClient::authenticate);
+}
+
+DavClient::~DavClient()
+{
+    abortAll();
+}
+
+void DavClient::setCredentials(const QString &user, const QString &password)
+{
+    m_user = user;
+    m_password = password;
+}
+
+void DavClient::authenticate(QNetworkReply *reply, QAuthenticator *authenticator)
+{
+    // Once per request: a second question means the name or password is wrong.
+    if (!m_replies.contains(reply) || reply->property(AuthTried).toBool() || m_user.isEmpty())
+        return;
+    reply->setProperty(AuthTried, true);
+    authenticator->setUser(m_user);
+    authenticator->setPassword(m_password);
+}
+
+void DavClient::propfind(const QUrl &url, int depth, const QList<PropName> &props, Done done)
+{
+    ++m_counts.propfind;
+    send("PROPFIND", url, propfindBody(props), {{"Depth", QByteArray::number(depth)}}, std::move(done));
+}
+
+void DavClient::report(const QUrl &url, const QByteArray &body, Done done)
+{
+    ++m_counts.report;
+    send("REPORT", url, body, {{"Depth", "1"}}, std::move(done));
+}
+
+void DavClient::get(const QUrl &url, Done done)
+{
+    ++m_counts.get;
+    send("GET", url, {}, {}, std::move(done));
+}
+
+void DavClient::put(const QUrl &url, const QByteArray &calendarObject, const QByteArray &etag, Done done)
+{
+    ++m_counts.put;
+    const std::pair<QByteArray, QByteArray> condition = etag.isEmpty()
+        ? std::pair<QByteArray, QByteArray> {"If-None-Match", "*"}
+        : std::pair<QByteArray, QByteArray> {"If-Match", etag};
+    send("PUT", url, calendarObject, {condition}, std::move(done));
+}
+
+void DavClient::remove(const QUrl &url, const QByteArray &etag, Done done)
+{
+    ++m_counts.remove;
+    send("DELETE", url, {}, {{"If-Match", etag}}, std::move(done));
+}
+
+void DavClient::abortAll()
+{
+    m_aborting = true;
+    const QList<QPointer<QNetworkReply>> replies = m_replies;
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply)
+            reply->abort();
+    }
+    m_aborting = false;
+}
+
+void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &body,
+    const QList<std::pair<QByteArray, QByteArray>> &headers, Done done)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(TimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    if (verb == "PUT")
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/calendar; charset=utf-8"));
+    else if (!body.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/xml; charset=utf-8"));
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    QNetworkReply *reply = body.isEmpty() && verb == "GET" ? m_network.get(request)
+                                                           : m_network.sendCustomRequest(request, verb, body);
+    m_replies.append(reply);
+    auto sslErrors = std::make_shared<QList<QSslError>>();
+    connect(reply, &QNetworkReply::sslErrors, this, [sslErrors](const QList<QSslError> &errors) {
+        // Never ignored: the request fails with them.
+        *sslErrors << errors;
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, sslErrors, done = std::move(done)] {
+        m_replies.removeAll(reply);
+        reply->deleteLater();
+        DavReply answer;
+        answer.url = reply->url();
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = reply->readAll();
+        answer.etag = reply->rawHeader("ETag");
+        answer.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        answer.error = reply->error();
+        answer.errorText = reply->errorString();
+        answer.sslErrors = *sslErrors;
+        const bool aborted = reply->error() == QNetworkReply::OperationCanceledError;
+        answer.cancelled = aborted && m_aborting;
+        answer.timedOut = reply->error() == QNetworkReply::TimeoutError || (aborted && !m_aborting);
+        if (answer.cancelled || answer.timedOut)
+            answer.status = 0;
+        emit requestFinished();
+        done(answer);
+    });
+}
+
+} // namespace zlv::caldav

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/passwordstore.h"
+
+#include <QEventLoop>
+
+#include <qt6keychain/keychain.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::caldav {
+namespace {
+
+const QString Service = u"zelovarika"_s;
+
+} // namespace
+
+void KeyringPasswordStore::read(const QString &key, ReadDone done)
+{
+    auto *job = new QKeychain::ReadPasswordJob(Service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job *finished) {
+        PasswordAnswer answer;
+        switch (finished->error()) {
+        case QKeychain::NoError:
+            answer.status = PasswordAnswer::Found;
+            answer.password = static_cast<QKeychain::ReadPasswordJob *>(finished)->textData();
+            break;
+        case QKeychain::EntryNotFound:
+            answer.status = PasswordAnswer::NotStored;
+            break;
+        default:
+            answer.status = PasswordAnswer::NoKeyring;
+            answer.problem = finished->errorString();
+            break;
+        }
+        done(answer);
+    });
+    job->start();
+}
+
+void KeyringPasswordStore::write(const QString &key, const QString &password, WriteDone done)
+{
+    auto *job = new QKeychain::WritePasswordJob(Service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    job->setTextData(password);
+    QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job *finished) {
+        done(finished->error() == QKeychain::NoError ? QString() : finished->errorString());
+    });
+    job->start();
+}
+
+QString passwordKey(const QString &user, const QUrl &calendar)
+{
+    return user + u'@'
+        + calendar
+              .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+              .toString();
+}
+
+PasswordAnswer readPasswordNow(PasswordStore &store, const QString &key)
+{
+    QEventLoop loop;
+    PasswordAnswer answer;
+    bool answered = false;
+    store.read(key, [&](const PasswordAnswer &given) {
+        answer = given;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    return answer;
+}
+
+} // namespace zlv::caldav

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "radicaleserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::test {
+namespace {
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+}
+
+} // namespace
+
+RadicaleServer::RadicaleServer()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    m_port = probe.serverPort();
+    probe.close();
+
+    writeText(
+        m_dir.filePath(u"users"_s), QString::fromLatin1(User) + u':' + QString::fromLatin1(Password) + u'\n');
+    const QString calendar = storagePath() + u"/collection-root/alice/term"_s;
+    QDir().mkpath(calendar);
+    writeText(calendar + u"/.Radicale.props"_s, u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"Учёба\"}"_s);
+    writeText(m_dir.filePath(u"config"_s),
+        u"[server]\nhosts = 127.0.0.1:%1\n"
+        u"[auth]\ntype = htpasswd\nhtpasswd_filename = %2\nhtpasswd_encryption = plain\ndelay = 0\n"
+        u"[rights]\ntype = owner_only\n"
+        u"[storage]\nfilesystem_folder = %3\n"
+        u"[logging]\nlevel = warning\nmask_passwords = True\n"_s.arg(m_port)
+            .arg(m_dir.filePath(u"users"_s), storagePath()));
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+RadicaleServer::~RadicaleServer()
+{
+    stop();
+}
+
+bool RadicaleServer::start()
+{
+    const QString program = QStandardPaths::findExecutable(u"radicale"_s, {u"/usr/bin"_s});
+    if (program.isEmpty())
+        return false;
+    m_process.start(program, {u"--config"_s, m_dir.filePath(u"config"_s)});
+    if (!m_process.waitForStarted(10000))
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000 && isRunning()) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+        if (socket.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
+    }
+    m_log += QString::fromUtf8(m_process.readAll());
+    return false;
+}
+
+void RadicaleServer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    m_log += QString::fromUtf8(m_process.readAll());
+}
+
+QUrl RadicaleServer::root() const
+{
+    return QUrl(u"http://127.0.0.1:%1/"_s.arg(m_port));
+}
+
+QUrl RadicaleServer::calendar() const
+{
+    return root().resolved(QUrl(u"alice/term/"_s));
+}
+
+} // namespace zlv::test

@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/calendarfinder.h"
+#include "caldav/calendarsync.h"
+#include "radicaleserver.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+constexpr int WaitMs = 60000;
+
+struct Outcome
+{
+    bool ok = false;
+    QString message;
+    caldav::SyncSummary summary;
+    caldav::RequestCounts counts;
+};
+
+// What the calendar holds: each event's UID with its digest and ETag.
+struct Stored
+{
+    QByteArray digest;
+    QByteArray etag;
+};
+
+// Two lessons a day, named by week, day and row.
+ics::Request termRequest(const QString &timetableId)
+{
+    ics::Request request;
+    static const QString days[] = {u"пн"_s, u"вт"_s, u"ср"_s, u"чт"_s, u"пт"_s, u"сб"_s};
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= 2; ++lesson)
+                request.schedule.Timetable.at(parity, day, lesson)
+                    = {(parity == 1 ? u"Ч "_s : u"З "_s) + days[day - 1] + u' ' + QString::number(lesson),
+                        u"лекция, поток"_s, u"101"_s};
+    request.schedule.StartTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
+    request.range = {QDate(2026, 9, 7), QDate(2026, 9, 20)}; // two weeks, 24 lessons
+    request.timetableId = timetableId;
+    request.reminderMinutes = 10;
+    request.zone = QTimeZone("Europe/Berlin");
+    return request;
+}
+
+} // namespace
+
+class CalendarSyncTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void firstSync_addsAll_secondSendsNothing();
+    void changes_leaveExactlyTheNewPlan();
+    void foreignEventsAndOtherTimetables_untouched();
+    void errors_namedAndNothingWritten_data();
+    void errors_namedAndNothingWritten();
+    void serverStoppedMidSync_nextSyncFinishes();
+    void changedOnServerAfterListing_fetchedAndRetried();
+    void finder_fromServerAccountOrCalendar_data();
+    void finder_fromServerAccountOrCalendar();
+
+private:
+    Outcome sync(const ics::Request &request, caldav::SyncTarget target = {},
+        const std::function<void(caldav::CalendarSync &)> &during = {});
+    QMap<QString, Stored> stored();
+    void putRaw(const QUrl &url, const QByteArray &object, const QByteArray &etag = {});
+    caldav::SyncTarget target() const;
+    static QMap<QString, QByteArray> planned(const ics::Request &request);
+    static QMap<QString, QByteArray> digests(const QMap<QString, Stored> &all, const QString &timetableId);
+
+    std::unique_ptr<test::RadicaleServer> m_server;
+    QNetworkAccessManager m_network;
+};
+
+void CalendarSyncTest::init()
+{
+    m_server = std::make_unique<test::RadicaleServer>();
+    if (!m_server->start())
+        QFAIL(qPrintable(u"Radicale did not start: "_s + m_server->log()));
+    m_network.clearAccessCache();
+}
+
+void CalendarSyncTest::cleanup()
+{
+    m_server.reset();
+}
+
+caldav::SyncTarget CalendarSyncTest::target() const
+{
+    return {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password)};
+}
+
+Outcome CalendarSyncTest::sync(const ics::Request &request, caldav::SyncTarget to,
+    const std::function<void(caldav::CalendarSync &)> &during)
+{
+    if (to.calendar.isEmpty())
+        to = target();
+    caldav::CalendarSync sync(m_network);
+    QSignalSpy finished(&sync, &caldav::CalendarSync::finished);
+    if (during)
+        during(sync);
+    sync.start(to, std::make_shared<ics::Calendar>(request), request.timetableId, request.range);
+    Outcome outcome;
+    if (finished.isEmpty() && !finished.wait(WaitMs))
+        return outcome;
+    outcome.ok = finished.first().at(0).toBool();
+    outcome.message = finished.first().at(1).toString();
+    outcome.summary = sync.summary();
+    outcome.counts = sync.counts();
+    return outcome;
+}
+
+QMap<QString, Stored> CalendarSyncTest::stored()
+{
+    caldav::DavClient client(m_network);
+    client.setCredentials(
+        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    QMap<QString, Stored> all;
+    bool answered = false;
+    client.report(m_server->calendar(), caldav::eventQueryBody(u"@"_s), [&](const caldav::DavReply &reply) {
+        answered = true;
+        for (const caldav::DavResponse &response : caldav::parseMultistatus(reply.body)) {
+            const auto event
+                = ics::readStoredEvent(response.prop(caldav::CalDavNs, u"calendar-data")->text.toUtf8());
+            all.insert(event->uid, {event->digest, response.prop(caldav::DavNs, u"getetag")->text.toUtf8()});
+        }
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(answered, WaitMs); }();
+    return all;
+}
+
+void CalendarSyncTest::putRaw(const QUrl &url, const QByteArray &object, const QByteArray &etag)
+{
+    caldav::DavClient client(m_network);
+    client.setCredentials(
+        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    int status = 0;
+    client.put(url, object, etag, [&](const caldav::DavReply &reply) { status = reply.status; });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(status != 0, WaitMs); }();
+    QVERIFY2(status == 201 || status == 204, qPrintable(QString::number(status)));
+}
+
+QMap<QString, QByteArray> CalendarSyncTest::planned(const ics::Request &request)
+{
+    QMap<QString, QByteArray> events;
+    const ics::Calendar calendar(request);
+    for (const ics::LessonEvent &event : calendar.events())
+        events.insert(event.uid, event.digest);
+    return events;
+}
+
+QMap<QString, QByteArray> CalendarSyncTest::digests(
+    const QMap<QString, Stored> &all, const QString &timetableId)
+{
+    QMap<QString, QByteArray> events;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (ics::dateOfUid(it.key(), timetableId).isValid())
+            events.insert(it.key(), it->digest);
+    return events;
+}
+
+void CalendarSyncTest::firstSync_addsAll_secondSendsNothing()
+{
+    const ics::Request request = termRequest(u"00000000000000aa"_s);
+    const Outcome first = sync(request);
+    QVERIFY2(first.ok, qPrintable(first.message));
+    QCOMPARE(first.message, u"добавлено 24, изменено 0, удалено 0, без изменений 0"_s);
+    QCOMPARE(first.counts.report, 1);
+    QCOMPARE(first.counts.put, 24);
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
+
+    const Outcome second = sync(request);
+    QVERIFY2(second.ok, qPrintable(second.message));
+    QCOMPARE(second.message, u"добавлено 0, изменено 0, удалено 0, без изменений 24"_s);
+    QCOMPARE(second.counts.total(), 1); // the listing alone
+}
+
+void CalendarSyncTest::changes_leaveExactlyTheNewPlan()
+{
+    ics::Request request = termRequest(u"00000000000000aa"_s);
+    QVERIFY(sync(request).ok);
+    const QMap<QString, Stored> before = stored();
+
+    // One lesson removed, one moved to another row, one room changed.
+    request.schedule.Timetable.at(1, 1, 1) = {u"-"_s, u"-"_s, u"-"_s};
+    request.schedule.Timetable.at(2, 2, 3) = request.schedule.Timetable.at(2, 2, 2);
+    request.schedule.Timetable.at(2, 2, 2) = {};
+    request.schedule.Timetable.at(1, 3, 1).Room = u"205"_s;
+    const Outcome changed = sync(request);
+    QVERIFY2(changed.ok, qPrintable(changed.message));
+    // The two weeks are of different types: each change falls on one date.
+    QCOMPARE(changed.summary.added + changed.summary.changed + changed.summary.removed, 4);
+    QCOMPARE(changed.counts.put, changed.summary.added + changed.summary.changed);
+    QCOMPARE(changed.counts.remove, changed.summary.removed);
+    const QMap<QString, Stored> after = stored();
+    QCOMPARE(digests(after, request.timetableId), planned(request));
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.contains(it.key()) && before[it.key()].digest == it->digest)
+            QCOMPARE(it->etag, before[it.key()].etag); // unchanged ones were not sent
+
+    // The week type set by hand swaps every week.
+    request.calendar.anchor = {QDate(2026, 9, 7), 2};
+    const Outcome swapped = sync(request);
+    QVERIFY2(swapped.ok, qPrintable(swapped.message));
+    QVERIFY(swapped.summary.changed > 0);
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
+    QCOMPARE(sync(request).counts.total(), 1);
+}
+
+void CalendarSyncTest::foreignEventsAndOtherTimetables_untouched()
+{
+    const QByteArray foreign
+        = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+          "UID:birthday-00000000000000aa@zelovarika.example\r\nDTSTAMP:20260901T000000Z\r\n"
+          "DTSTART:20260908T120000Z\r\nDTEND:20260908T130000Z\r\nSUMMARY:Свой\r\n"
+          "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    putRaw(m_server->calendar().resolved(QUrl(u"mine.ics"_s)), foreign);
+    const Stored mine = stored().value(u"birthday-00000000000000aa@zelovarika.example"_s);
+    QVERIFY(!mine.etag.isEmpty());
+
+    ics::Request a = termRequest(u"00000000000000aa"_s);
+    ics::Request b = termRequest(u"00000000000000bb"_s);
+    b.schedule.Timetable.at(1, 1, 1).Subject = u"Другая группа"_s;
+    QVERIFY(sync(a).ok);
+    QVERIFY(sync(b).ok);
+    a.range = {QDate(2026, 9, 14), QDate(2026, 9, 20)}; // the first week is outside now
+    a.schedule.Timetable.at(1, 1, 1) = {};
+    a.schedule.Timetable.at(2, 1, 1) = {};
+    QVERIFY(sync(a).ok);
+
+    const QMap<QString, Stored> all = stored();
+    QCOMPARE(all.value(u"birthday-00000000000000aa@zelovarika.example"_s).etag, mine.etag);
+    QCOMPARE(digests(all, b.timetableId), planned(b));
+    QMap<QString, QByteArray> expectedA = planned(a);
+    for (const auto &[uid, digest] : planned(termRequest(a.timetableId)).asKeyValueRange())
+        if (ics::dateOfUid(uid, a.timetableId) < a.range.from)
+            expectedA.insert(uid, digest); // outside the range: left as it was
+    QCOMPARE(digests(all, a.timetableId), expectedA);
+    QCOMPARE(all.size(), 1 + 24 + 24 - 1);
+}
+
+void CalendarSyncTest::errors_namedAndNothingWritten_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("serverUp");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("wrong password") << u"wrong"_s << u"alice/term/"_s << true << u"(ответ 401)"_s;
+    QTest::newRow("no such calendar") << QString::fromLatin1(test::RadicaleServer::Password)
+                                      << u"alice/none/"_s << true << u"(ответ 404)"_s;
+    QTest::newRow("server down") << QString::fromLatin1(test::RadicaleServer::Password) << u"alice/term/"_s
+                                 << false << u"Не удалось связаться с сервером"_s;
+}
+
+void CalendarSyncTest::errors_namedAndNothingWritten()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, path);
+    QFETCH(bool, serverUp);
+    QFETCH(QString, message);
+    if (!serverUp)
+        m_server->stop();
+    caldav::SyncTarget to = target();
+    to.password = password;
+    to.calendar = m_server->root().resolved(QUrl(path));
+    const Outcome outcome = sync(termRequest(u"00000000000000aa"_s), to);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
+    QCOMPARE(outcome.counts.total(), 1);
+    if (!serverUp)
+        QVERIFY(m_server->start());
+    QCOMPARE(stored().size(), 0);
+}
+
+void CalendarSyncTest::serverStoppedMidSync_nextSyncFinishes()
+{
+    const ics::Request request = termRequest(u"00000000000000aa"_s);
+    const Outcome broken = sync(request, {}, [this](caldav::CalendarSync &sync) {
+        QObject::connect(&sync, &caldav::CalendarSync::progress, &sync, [this](int done) {
+            if (done == 5)
+                m_server->stop();
+        });
+    });
+    QVERIFY(!broken.ok);
+    QVERIFY2(broken.message.contains(u"Уже сделано: добавлено"_s), qPrintable(broken.message));
+    QVERIFY(broken.summary.added >= 5 && broken.summary.added < 24);
+
+    QVERIFY(m_server->start());
+    const QMap<QString, Stored> half = stored();
+    QCOMPARE(half.size(), broken.summary.added); // each event whole or not there
+    const Outcome resumed = sync(request);
+    QVERIFY2(resumed.ok, qPrintable(resumed.message));
+    QCOMPARE(resumed.summary.added, 24 - broken.summary.added);
+    QCOMPARE(resumed.summary.unchanged, broken.summary.added);
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
+}
+
+void CalendarSyncTest::changedOnServerAfterListing_fetchedAndRetried()
+{
+    ics::Request request = termRequest(u"00000000000000aa"_s);
+    QVERIFY(sync(request).ok);
+    const QDate monday(2026, 9, 7);
+    const QString uid = ics::eventUid(request.timetableId, monday, 1);
+    const QUrl url = m_server->calendar().resolved(QUrl(uid.section(u'@', 0, 0) + u".zelovarika.ics"_s));
+
+    request.schedule.Timetable.at(1, 1, 1).Room = u"999"_s;
+    request.schedule.Timetable.at(2, 1, 1).Room = u"999"_s;
+    const Outcome outcome = sync(request, {}, [&](caldav::CalendarSync &sync) {
+        QObject::connect(&sync, &caldav::CalendarSync::listed, &sync, [&] {
+            // Someone else edits the event between the listing and the write.
+            ics::Request other = termRequest(request.timetableId);
+            other.schedule.Timetable.at(1, 1, 1).Subject = u"Изменено на телефоне"_s;
+            other.schedule.Timetable.at(2, 1, 1).Subject = u"Изменено на телефоне"_s;
+            const ics::Calendar calendar(other);
+            const auto index = std::find_if(calendar.events().cbegin(), calendar.events().cend(),
+                                   [&](const ics::LessonEvent &e) { return e.uid == uid; })
+                - calendar.events().cbegin();
+            putRaw(url, calendar.object(int(index), 5), stored().value(uid).etag);
+        });
+    });
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.summary.changed, 2);
+    QCOMPARE(outcome.counts.get, 1);
+    QCOMPARE(outcome.counts.put, 3);
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
+}
+
+void CalendarSyncTest::finder_fromServerAccountOrCalendar_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("problem"); // empty: the calendar is found
+
+    const QString password = QString::fromLatin1(test::RadicaleServer::Password);
+    QTest::newRow("the server") << u""_s << password << QString();
+    QTest::newRow("the account") << u"alice/"_s << password << QString();
+    QTest::newRow("the calendar itself") << u"alice/term/"_s << password << QString();
+    QTest::newRow("wrong password") << u""_s << u"wrong"_s << u"(ответ 401)"_s;
+}
+
+void CalendarSyncTest::finder_fromServerAccountOrCalendar()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, password);
+    QFETCH(QString, problem);
+    caldav::CalendarFinder finder(m_network);
+    QSignalSpy finished(&finder, &caldav::CalendarFinder::finished);
+    finder.find(
+        m_server->root().resolved(QUrl(path)), QString::fromLatin1(test::RadicaleServer::User), password);
+    QVERIFY(finished.wait(WaitMs));
+    QCOMPARE(finished.first().at(0).toBool(), problem.isEmpty());
+    if (!problem.isEmpty()) {
+        QVERIFY2(finished.first().at(1).toString().contains(problem),
+            qPrintable(finished.first().at(1).toString()));
+        return;
+    }
+    QCOMPARE(finder.calendars().size(), 1);
+    QCOMPARE(finder.calendars().first().url, m_server->calendar());
+    QCOMPARE(finder.calendars().first().name, u"Учёба"_s);
+}
+
+QTEST_GUILESS_MAIN(CalendarSyncTest)
+#include "tst_calendarsync.moc"
