@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 
+#include "buildinfo.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "domain/timesource.h"
@@ -83,7 +84,8 @@ SplitArguments splitOptionalValues(const QStringList &arguments)
     for (const QString &argument : arguments) {
         const Command *command = argument.startsWith(u"--") ? commandNamed(optionName(argument)) : nullptr;
         const qsizetype equals = argument.indexOf(u'=');
-        if (takesValue && argument.startsWith(u'-') && !isOptionName(optionName(argument)) && !split.value) {
+        if (takesValue && argument.startsWith(u'-') && argument != u"--"
+            && !isOptionName(optionName(argument)) && !split.value) {
             split.value = argument;
         } else if (command && command->argument != Argument::File && equals > 0) {
             split.forParser << argument.left(equals);
@@ -157,8 +159,8 @@ int exec(int &argc, char **argv, const Modules &modules)
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName(u"zelovarika"_s);
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
+    QCoreApplication::setApplicationName(QString::fromUtf16(buildinfo::ExecutableName));
+    QCoreApplication::setApplicationVersion(QString::fromUtf16(buildinfo::Version));
     // The usage, and the parser's own errors, in Russian.
     useRussian();
 

@@ -42,12 +42,12 @@ QByteArray readSource(const QString &source, const FeedReader &fetch, const Fetc
     if (!file.open(QIODevice::ReadOnly))
         throw cannotRead(fileErrorReason(source, errno, file.errorString()));
     if (file.size() > limits.bytes)
-        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (1024 * 1024)));
+        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (qint64(1024) * 1024)));
     QByteArray bytes = file.read(limits.bytes + 1);
     if (file.error() != QFile::NoError)
         throw cannotRead(fileErrorReason(source, errno, file.errorString()));
     if (bytes.size() > limits.bytes)
-        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (1024 * 1024)));
+        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (qint64(1024) * 1024)));
     return bytes;
 }
 

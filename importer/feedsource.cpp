@@ -62,13 +62,13 @@ void FeedFetch::start(const QUrl &url, const FetchLimits &limits)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_limits.bytes)
-            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (1024 * 1024)));
+            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (qint64(1024) * 1024)));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         m_timer->start(m_limits.timeoutMs);
         m_body += m_reply->readAll();
         if (m_body.size() > m_limits.bytes)
-            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (1024 * 1024)));
+            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (qint64(1024) * 1024)));
     });
     connect(m_reply, &QNetworkReply::finished, this, &FeedFetch::done);
 }
@@ -103,7 +103,7 @@ void FeedFetch::done()
         case QNetworkReply::NoError:
             m_body += reply->readAll();
             if (m_body.size() > m_limits.bytes) {
-                m_failure = u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (1024 * 1024));
+                m_failure = u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (qint64(1024) * 1024));
                 break;
             }
             emit finished(m_body, QString());

@@ -17,11 +17,11 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     xvfb xauth x11-utils xdotool faketime trayer openbox
-    clang libclang-rt-dev libbenchmark-dev valgrind fontconfig strace
+    clang clang-tidy libclang-rt-dev libbenchmark-dev valgrind fontconfig strace
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils
-    radicale python3-caldav
+    radicale python3-caldav gnome-keyring
     groff-base
     openssl
   )

@@ -3,13 +3,10 @@
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "storage/schedulefile.h"
-#include "support/controls.h"
-#include "support/fakes.h"
+#include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
 #include "support/termfixture.h"
 #include "ui/editor/editorwindow.h"
-#include "ui/main/mainlayout.h"
-#include "ui/main/mainwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,25 +25,15 @@ using namespace zlv;
 
 namespace {
 
-struct Fixture
+// The window built at once.
+struct Fixture : test::MainWindowFixture
 {
-    test::Sandbox box;
-    std::unique_ptr<TForm1> window;
-
-    // 10.01.2024 is a Wednesday of a numerator week under the built-in rule.
     explicit Fixture(
         const QByteArray &settings = QByteArray(), const QByteArray &schedule = test::numberedScheduleFile())
+        : MainWindowFixture(QDateTime(QDate(2024, 1, 10), QTime(10, 0)), schedule, settings)
     {
-        box.time.set(QDateTime(QDate(2024, 1, 10), QTime(10, 0, 0)));
-        box.write(u"zlv.zlv"_s, schedule);
-        if (!settings.isEmpty())
-            box.write(u"zlv1.ini"_s, settings);
-        window = std::make_unique<TForm1>(box.services());
+        start();
     }
-    QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
-    void trigger(const QString &item) const { test::trigger(window.get(), item); }
-    void click(const QString &button) const { test::click(window.get(), button); }
-    QString status() const { return test::statusText(window.get(), u"StBar1"_s, ScheduleFilePanel); }
 };
 
 struct ParsedEvent
@@ -113,6 +100,7 @@ private slots:
     void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
     void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
+    void syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleInUse();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
     void termCommands_storeTheChoice_andTodayFollowsIt();
 };
@@ -156,6 +144,34 @@ void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
     QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт-2.zlv"_s));
     QCOMPARE(f.box.dialogs.unexpected, 0);
     QVERIFY(f.box.dialogs.errors.isEmpty());
+}
+
+void ServiceMenuTest::syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleInUse()
+{
+    Fixture f;
+    const ProgramSettings settings(f.box.settings);
+    settings.setCalendarServer(
+        {u"https://cloud.example.org/"_s, u"alice"_s, u"https://cloud.example.org/cal/term/"_s});
+    f.trigger(u"SyncCalendar"_s);
+    QCOMPARE(f.box.dialogs.syncQuestions.size(), 1);
+    const SyncQuestion &question = f.box.dialogs.syncQuestions[0];
+    QCOMPARE(question.server.user, u"alice"_s);
+    QCOMPARE(question.server.calendar, u"https://cloud.example.org/cal/term/"_s);
+    const ics::Range range = ics::defaultRange(f.box.time.now().date(), readStudyCalendar(settings));
+    QCOMPARE(question.initial.from, range.from);
+    QCOMPARE(question.initial.to, range.to);
+    QCOMPARE(question.timetableId, ics::timetableIdOf(f.box.path(u"zlv.zlv"_s)));
+
+    const auto events = question.events({range.from, range.from.addDays(6), 45, 10});
+    // The sample file's start times ("v217") read as none: its lessons are named as left out.
+    QVERIFY(events->events().isEmpty());
+    QCOMPARE(events->unreadStartTimes().first().text, u"v217"_s);
+
+    question.remember({u"https://other.example.org/"_s, u"bob"_s, u"https://other.example.org/c/"_s});
+    const ProgramSettings::CalendarServer kept = ProgramSettings(f.box.settings).calendarServer();
+    QCOMPARE(kept.user, u"bob"_s);
+    QCOMPARE(kept.calendar, u"https://other.example.org/c/"_s);
+    QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
 void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
@@ -225,7 +241,7 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
             u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
-            u"ImportCalendar &Импорт из календаря…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u"SyncCalendar Син&хронизация с календарём…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
             u" "_s, u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s,
             u" "_s, u"Autostart Запускать при &входе в систему"_s}));
 }
