@@ -74,22 +74,35 @@ public:
         const char *tzid = icalparameter_get_tzid(parameter);
         if (!tzid || !*tzid)
             return {};
-        if (icaltimezone *own = icalcomponent_get_timezone(m_root, tzid))
-            return {own, {}};
-        if (icaltimezone *known = icaltimezone_get_builtin_timezone(tzid))
-            return {known, {}};
-        if (icaltimezone *known = icaltimezone_get_builtin_timezone_from_tzid(tzid))
-            return {known, {}};
+        // Asked once per name: the system's list of zones is long to search.
         const QByteArray name(tzid);
-        if (QTimeZone::isTimeZoneIdAvailable(name))
-            return {nullptr, QTimeZone(name)};
-        if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name); !iana.isEmpty())
-            return {nullptr, QTimeZone(iana)};
-        throw EventProblem {u"неизвестный часовой пояс «%1»"_s.arg(QString::fromUtf8(name))};
+        auto known = m_zones.constFind(name);
+        if (known == m_zones.cend())
+            known = m_zones.insert(name, find(name));
+        if (!known->has_value())
+            throw EventProblem {u"неизвестный часовой пояс «%1»"_s.arg(QString::fromUtf8(name))};
+        return **known;
     }
 
 private:
+    std::optional<Zone> find(const QByteArray &tzid) const
+    {
+        if (icaltimezone *own = icalcomponent_get_timezone(m_root, tzid.constData()))
+            return Zone {own, {}};
+        if (icaltimezone *library = icaltimezone_get_builtin_timezone(tzid.constData()))
+            return Zone {library, {}};
+        if (icaltimezone *library = icaltimezone_get_builtin_timezone_from_tzid(tzid.constData()))
+            return Zone {library, {}};
+        // Windows names ("Russian Standard Time") from a table, then the system's zones.
+        if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid); !iana.isEmpty())
+            return Zone {nullptr, QTimeZone(iana)};
+        if (QTimeZone::isTimeZoneIdAvailable(tzid))
+            return Zone {nullptr, QTimeZone(tzid)};
+        return std::nullopt;
+    }
+
     icalcomponent *m_root;
+    QHash<QByteArray, std::optional<Zone>> m_zones;
 };
 
 // The local wall-clock time of a date-time in its zone; a date alone is its

@@ -176,6 +176,11 @@ void CalendarImportTest::roundTrip()
     request.calendar = calendar;
     request.currentStartTimes.fill(u"---"_s);
     const import::Result imported = import::importCalendar(request);
+    // Without a range asked, the term when it counts.
+    if (const TermDates term = calendar.exportTerm(); term.isSet()) {
+        QCOMPARE(imported.summary.from, term.first);
+        QCOMPARE(imported.summary.to, term.last);
+    }
 
     for (int i = 0; i < ScheduleValueCount; ++i)
         QVERIFY2(imported.values[i] == original[i],
@@ -238,6 +243,13 @@ void CalendarImportTest::universityFeeds_data()
         << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}} << moscowRows
         << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
 
+    QTest::newRow("a zone by its Windows name, a holiday as a whole date")
+        << feed({vevent(u"w@uni"_s,
+               u"DTSTART;TZID=Russian Standard Time:20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=3\n"
+               u"EXDATE;VALUE=DATE:20260916\nSUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
+        << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}}
+        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
+
     QTest::newRow("the kind in the summary, UTC times, RDATE")
         << feed({vevent(u"a@uni"_s,
                      u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика (лекция)\n"
@@ -255,8 +267,11 @@ void CalendarImportTest::universityFeeds_data()
 
     QTest::newRow("all-day, cancelled, Sunday and an unknown zone skipped") << feed(
         {vevent(u"good@uni"_s,
-             u"DTSTART;TZID=Europe/Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика\n"
+             u"DTSTART;TZID=Europe/Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:Физика\n"
              u"CATEGORIES:лекция\nLOCATION:418"_s),
+            vevent(u"good@uni"_s,
+                u"RECURRENCE-ID;TZID=Europe/Moscow:20260921T083000\n"
+                u"DTSTART;TZID=Europe/Moscow:20260921T083000\nSTATUS:CANCELLED\nSUMMARY:Физика"_s),
             vevent(u"day@uni"_s,
                 u"DTSTART;VALUE=DATE:20260908\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:День науки"_s),
             vevent(u"off@uni"_s,
@@ -265,14 +280,15 @@ void CalendarImportTest::universityFeeds_data()
             vevent(u"sun@uni"_s,
                 u"DTSTART;TZID=Europe/Moscow:20260913T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Олимпиада"_s),
             vevent(u"mars@uni"_s, u"DTSTART;TZID=Mars/Olympus:20260910T083000\nSUMMARY:Астрономия"_s)})
-                                                                            << StudyCalendar(kAutumn) << moscowRows
+                                                                            << StudyCalendar(kAutumn)
+                                                                            << moscowRows
                                                                             << Cells {{2, 1, 1, physics},
                                                                                    {1, 1, 1, physics}}
                                                                             << moscowRows
                                                                             << Counts {{u"placed"_s, 2},
                                                                                    {u"cells"_s, 2},
                                                                                    {u"allDay"_s, 3},
-                                                                                   {u"cancelled"_s, 2},
+                                                                                   {u"cancelled"_s, 3},
                                                                                    {u"sunday"_s, 2},
                                                                                    {u"bad"_s, 1}};
 
