@@ -166,7 +166,11 @@ QString storedValue(const Lookup &found)
 QString SettingsFile::ReadString(
     const QString &section, const QString &key, const QString &defaultValue) const
 {
-    return ReadStrings(section, {key}, defaultValue).constFirst();
+    const std::optional<Text> read = text();
+    if (!read)
+        return defaultValue;
+    const Lookup found = find(read->text, read->start, section, key);
+    return found.keyFound ? storedValue(found) : defaultValue;
 }
 
 SettingsFile SettingsFile::snapshot(QString path)
