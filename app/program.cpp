@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/afterfirstframe.h"
+#include "buildinfo.h"
 #include "language/russian.h"
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
@@ -26,9 +27,9 @@ void Program::beforeApplication()
 
 Program::ApplicationSetUp::ApplicationSetUp()
 {
-    QApplication::setApplicationName(u"zelovarika"_s);
+    QApplication::setApplicationName(QString::fromUtf16(buildinfo::ExecutableName));
     // Lets a desktop match the windows to the program's menu entry.
-    QGuiApplication::setDesktopFileName(u"io.github.zelovarika.Zelovarika"_s);
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(buildinfo::AppId));
     QApplication::setWindowIcon(programIcon());
     useRussian();
     installFontSubstitutes();

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 
+#include "buildinfo.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "domain/timesource.h"
@@ -156,8 +157,8 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName(u"zelovarika"_s);
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZLV_VERSION));
+    QCoreApplication::setApplicationName(QString::fromUtf16(buildinfo::ExecutableName));
+    QCoreApplication::setApplicationVersion(QString::fromUtf16(buildinfo::Version));
     // The usage, and the parser's own errors, in Russian.
     useRussian();
 

@@ -88,7 +88,7 @@ int runParityWeeks(const Context &context)
     QJsonArray array;
     QStringList lines;
     for (int week = 0; week < count; ++week) {
-        const QDate monday = first.addDays(7 * week);
+        const QDate monday = first.addDays(qint64(7) * week);
         const int parity = parityOn(monday, calendar.anchor);
         const QString text = describeWeek(monday, calendar.anchor);
         lines << text;

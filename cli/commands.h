@@ -26,7 +26,8 @@ public:
 class Context final
 {
 public:
-    Context(const QCommandLineParser &parser, std::optional<QString> argument, const Environment &environment)
+    Context(const QCommandLineParser &parser, const std::optional<QString> &argument,
+        const Environment &environment)
         : m_parser(parser)
         , m_argument(argument.value_or(QString()))
         , m_hasArgument(argument.has_value())

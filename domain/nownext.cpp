@@ -18,7 +18,7 @@ QString roomPart(const TPara &lesson)
 
 QDateTime lessonStart(const QDate &date, const QTime &time)
 {
-    const QDateTime asWritten(date, time);
+    QDateTime asWritten(date, time);
     if (asWritten.isValid())
         return asWritten;
     // No clock change skips more than a few hours, nor crosses midnight.
@@ -53,7 +53,7 @@ QString clockText(const QTime &time)
 
 QString shortSubject(const QString &subject)
 {
-    const QString trimmed = subject.trimmed();
+    QString trimmed = subject.trimmed();
     if (trimmed.size() <= ShortSubjectLength)
         return trimmed;
     return trimmed.left(ShortSubjectLength - 1) + u'…';

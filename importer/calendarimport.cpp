@@ -144,7 +144,7 @@ struct Event
 
 QString eventName(icalcomponent *component)
 {
-    const QString summary = printableText(fromUtf8(icalcomponent_get_summary(component))).trimmed();
+    QString summary = printableText(fromUtf8(icalcomponent_get_summary(component))).trimmed();
     if (!summary.isEmpty())
         return summary;
     const QString uid = fromUtf8(icalcomponent_get_uid(component));

@@ -78,13 +78,13 @@ void FeedFetch::start(const QUrl &url, const FetchLimits &limits)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_limits.bytes)
-            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (1024 * 1024)));
+            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (qint64(1024) * 1024)));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         m_timer->start(m_limits.timeoutMs);
         m_body += m_reply->readAll();
         if (m_body.size() > m_limits.bytes)
-            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (1024 * 1024)));
+            fail(u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (qint64(1024) * 1024)));
     });
     connect(m_reply, &QNetworkReply::finished, this, &FeedFetch::done);
 }
@@ -119,7 +119,7 @@ void FeedFetch::done()
         case QNetworkReply::NoError:
             m_body += reply->readAll();
             if (m_body.size() > m_limits.bytes) {
-                m_failure = u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (1024 * 1024));
+                m_failure = u"календарь больше %1 МБ"_s.arg(m_limits.bytes / (qint64(1024) * 1024));
                 break;
             }
             emit finished(m_body, QString());
@@ -173,12 +173,12 @@ QByteArray readSource(const QString &source, const FetchLimits &limits)
     if (!file.open(QIODevice::ReadOnly))
         throw cannotRead(fileErrorReason(source, errno, file.errorString()));
     if (file.size() > limits.bytes)
-        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (1024 * 1024)));
+        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (qint64(1024) * 1024)));
     QByteArray bytes = file.read(limits.bytes + 1);
     if (file.error() != QFile::NoError)
         throw cannotRead(fileErrorReason(source, errno, file.errorString()));
     if (bytes.size() > limits.bytes)
-        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (1024 * 1024)));
+        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (qint64(1024) * 1024)));
     return bytes;
 }
 

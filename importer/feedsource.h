@@ -20,7 +20,7 @@ struct FetchLimits
 {
     int redirects = 5;
     int timeoutMs = 30000; // with no byte arriving
-    qint64 bytes = 10 * 1024 * 1024;
+    qint64 bytes = qint64(10) * 1024 * 1024;
 };
 
 // The address a source names: "webcal://" (and "webcals://") read as

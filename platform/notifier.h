@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buildinfo.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -45,8 +47,8 @@ class FreedesktopNotifier final : public QObject, public Notifier
 public:
     static constexpr int ReplyTimeoutMs = 3000;
     static constexpr int IconSize = 64;
-    static constexpr const char16_t *AppName = u"ZELOVARIKA";
-    static constexpr const char16_t *IconName = u"io.github.zelovarika.Zelovarika"; // the desktop entry's
+    static constexpr const char16_t *AppName = buildinfo::Title;
+    static constexpr const char16_t *IconName = buildinfo::AppId; // the desktop entry's
 
     // The icon's picture goes along when the icon theme has no program icon,
     // as when the program runs from where it was built.

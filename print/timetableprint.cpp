@@ -1,5 +1,6 @@
 #include "print/timetableprint.h"
 
+#include "buildinfo.h"
 #include "domain/weekparity.h"
 #include "print/textfit.h"
 #include "storage/fileerror.h"
@@ -83,8 +84,8 @@ void paintCell(QPainter &painter, const QRectF &cell, qreal pad, const QString &
         detailFont = face(DetailSize * scale);
         mainSpacing = QFontMetricsF(mainFont, device).lineSpacing();
         detailSpacing = QFontMetricsF(detailFont, device).lineSpacing();
-        mainWanted = fitLines(main, mainFont, device, inner.width(), 1000).size();
-        detailWanted = fitLines(detail, detailFont, device, inner.width(), 1000).size();
+        mainWanted = int(fitLines(main, mainFont, device, inner.width(), 1000).size());
+        detailWanted = int(fitLines(detail, detailFont, device, inner.width(), 1000).size());
         const bool whole = mainWanted <= MainLinesWanted
             && mainWanted * mainSpacing + detailWanted * detailSpacing <= inner.height();
         if (whole)
@@ -240,7 +241,7 @@ QByteArray pdf(const Page &page)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setCreator(u"ZELOVARIKA"_s);
+        writer.setCreator(QString::fromUtf16(buildinfo::Title));
         writer.setTitle(u"Расписание занятий"_s);
         writer.setResolution(300);
         render(writer, page);

@@ -17,7 +17,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     xvfb xauth x11-utils xdotool faketime trayer openbox
-    clang libclang-rt-dev libbenchmark-dev valgrind fontconfig
+    clang clang-tidy libclang-rt-dev libbenchmark-dev valgrind fontconfig
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite with GCC and
-# with clang, warnings as errors on both; then runs it again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and gives each fuzz target a
-# short run.
+# with clang, warnings as errors on both, and clang-tidy over the product;
+# then runs the suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and gives each fuzz target a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -10,6 +10,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD_TESTS
   -DCMAKE_CXX_COMPILER=g++ -DZLV_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/tidy.sh
 
 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD_TESTS=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DZLV_WERROR=ON

@@ -1,81 +1,100 @@
 #include "storage/codepage.h"
 
-#include <array>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
 
 namespace zlv::cp1251 {
 namespace {
 
-// Characters of bytes 0x80..0xFF.
-constexpr std::array<char16_t, 128> kHighHalf = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, // C0
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // C8
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, // D0
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // D8
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, // E0
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // E8
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // F0
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
-};
+constexpr char Name[] = "windows-1251";
+// What the converter writes for a character the code page lacks; a file
+// never receives it from here (the schedule file would end there).
+constexpr char Substitute = 0x1A;
 
-// Byte of a character, or 0 when the code page has none (NUL maps to itself
-// but is handled before the table is asked).
-char byteOf(char16_t c)
+// One converter each per thread, opened once: a schedule file is read and
+// written line by line. The code page keeps no state between characters.
+QStringDecoder &decoder()
 {
-    if (c < 0x80)
-        return static_cast<char>(c);
-    if (c >= 0x0410 && c <= 0x044F) // the bulk of the Cyrillic alphabet, in order
-        return static_cast<char>(0xC0 + (c - 0x0410));
-    for (int i = 0; i < 0x40; ++i) // the irregular first quarter of the high half
-        if (kHighHalf[i] == c)
-            return static_cast<char>(0x80 + i);
-    return 0;
+    thread_local QStringDecoder converter(Name);
+    converter.resetState();
+    return converter;
+}
+
+QByteArray convert(QStringView text)
+{
+    thread_local QStringEncoder converter(Name);
+    converter.resetState();
+    return converter.encode(text);
+}
+
+// The length of the character at i: two for a surrogate pair.
+qsizetype characterLength(QStringView text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i))
+        ++count;
+    return count;
+}
+
+// A text the converter wrote one byte per character for, with no substitute.
+bool wholly(QStringView text, const QByteArray &bytes)
+{
+    return !bytes.contains(Substitute) && bytes.size() == characterCount(text);
+}
+
+// The byte of one character, or nothing when the code page lacks it: the
+// converter then raises its error flag, which stays set once raised, so the
+// character gets a converter of its own. A character that Unicode lets be
+// ignored it drops without a word; that is lacking too.
+std::optional<char> byteOf(QStringView character)
+{
+    QStringEncoder converter(Name);
+    const QByteArray bytes = converter.encode(character);
+    if (converter.hasError() || bytes.size() != 1)
+        return std::nullopt;
+    return bytes.front();
 }
 
 } // namespace
 
 QString decode(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = QChar(u < 0x80 ? char16_t(u) : kHighHalf[u - 0x80]);
-    }
-    return text;
+    return decoder().decode(bytes);
 }
 
 QByteArray encode(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        const char b = byteOf(u);
-        if (b != 0 || u == 0) {
-            bytes.append(b);
-            continue;
-        }
-        // One '?' per character, also for one outside the Basic Multilingual Plane.
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        bytes.append('?');
+    QByteArray bytes = convert(text);
+    if (wholly(text, bytes))
+        return bytes;
+    // Each character the code page lacks, also one outside the Basic
+    // Multilingual Plane, becomes one '?'.
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const QStringView character = text.mid(i, characterLength(text, i));
+        bytes += byteOf(character).value_or('?');
+        i += character.size();
     }
     return bytes;
 }
 
 bool canEncode(QStringView text)
 {
-    for (QChar c : text)
-        if (c.unicode() != 0 && byteOf(c.unicode()) == 0)
+    if (wholly(text, convert(text)))
+        return true;
+    for (qsizetype i = 0; i < text.size();) {
+        const QStringView character = text.mid(i, characterLength(text, i));
+        if (!byteOf(character))
             return false;
+        i += character.size();
+    }
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace zlv::schedulefile {
 namespace {
 
 constexpr char kEndOfFile = 26;
-constexpr qint64 kChunkSize = 64 * 1024;
+constexpr qint64 kChunkSize = qint64(64) * 1024;
 
 UserError openError(const QString &path, const QString &reason)
 {
@@ -26,7 +26,7 @@ UserError tooLarge(const QString &path, qint64 size)
 {
     return UserError(
         u"Файл «%1» занимает %2 байт, а файл расписания не бывает больше %3 МБ: это не файл расписания, он не прочитан."_s
-            .arg(path, QString::number(size), QString::number(MaxFileSize / (1024 * 1024))));
+            .arg(path, QString::number(size), QString::number(MaxFileSize / (qint64(1024) * 1024))));
 }
 
 UserError valueTooLong(const QString &path, int line)
@@ -113,7 +113,7 @@ QByteArray encodeValue(const QString &value)
 void write(const QString &path, const ScheduleValues &values)
 {
     QByteArray bytes;
-    bytes.reserve(ScheduleValueCount * 16);
+    bytes.reserve(qsizetype(ScheduleValueCount) * 16);
     int line = 0;
     for (const QString &value : values) {
         ++line;
@@ -126,7 +126,7 @@ void write(const QString &path, const ScheduleValues &values)
     }
     if (bytes.size() > MaxFileSize)
         throw UserError(u"Не удалось записать файл «%1»: расписание заняло бы больше %2 МБ."_s.arg(
-            path, QString::number(MaxFileSize / (1024 * 1024))));
+            path, QString::number(MaxFileSize / (qint64(1024) * 1024))));
     saveUserFile(path, bytes);
 }
 

@@ -8,7 +8,7 @@ namespace zlv::schedulefile {
 
 // No real timetable comes near these: a larger file is no schedule file, and
 // reading it whole would take the memory of a file many times its size.
-constexpr qint64 MaxFileSize = 8 * 1024 * 1024; // bytes
+constexpr qint64 MaxFileSize = qint64(8) * 1024 * 1024; // bytes
 // The most characters one field of the editor takes; a longer value is
 // refused rather than cut.
 constexpr int MaxValueLength = 1024 * 1024;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
 
@@ -61,6 +63,7 @@ private slots:
     void file_chosenIsReadAtOnce_andAChangedSourceTakesBackOk();
     void unreadable_showsWhy_andOkStaysOff_data();
     void unreadable_showsWhy_andOkStaysOff();
+    void cancelWhileFetching_closesAndGivesNothing();
 };
 
 void ImportDialogTest::address_readShowsTheSummary_okGivesTheTimetable()
@@ -125,6 +128,20 @@ void ImportDialogTest::unreadable_showsWhy_andOkStaysOff()
     QTRY_VERIFY(test::child<QPushButton>(&f.dialog, u"ReadButton"_s)->isEnabled());
     f.ok()->click();
     QVERIFY(f.dialog.isVisible());
+}
+
+void ImportDialogTest::cancelWhileFetching_closesAndGivesNothing()
+{
+    test::FeedServer silent([](const QByteArray &) { return QByteArray(); });
+    auto f = std::make_unique<Fixture>();
+    f->read(silent.address(u"http"_s, u"/group.ics"_s));
+    QVERIFY(f->summary().contains(u"Загрузка календаря…"_s));
+    QVERIFY(!test::child<QPushButton>(&f->dialog, u"ReadButton"_s)->isEnabled());
+    test::child<QDialogButtonBox>(&f->dialog, u"Buttons"_s)->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(f->dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!f->dialog.imported());
+    f.reset(); // the fetch still running goes with the window
+    QTest::qWait(50);
 }
 
 QTEST_MAIN(ImportDialogTest)

@@ -1,10 +1,7 @@
-#include "support/controls.h"
-#include "support/fakes.h"
-#include "ui/main/mainlayout.h"
-#include "ui/common/readablecolor.h"
-#include "ui/main/mainwindow.h"
-#include "ui/widgets/fittedlabel.h"
 #include "storage/schedulefile.h"
+#include "support/mainwindowfixture.h"
+#include "ui/common/readablecolor.h"
+#include "ui/widgets/fittedlabel.h"
 #include "ui/widgets/analogclock.h"
 
 #include <QAccessible>
@@ -25,30 +22,12 @@ using namespace zlv;
 
 namespace {
 
-struct Fixture
+struct Fixture : test::MainWindowFixture
 {
-    test::Sandbox box;
-    std::unique_ptr<TForm1> window;
-
     explicit Fixture(const QDate &date = QDate(2024, 1, 10), bool withSchedule = true)
-    {
-        box.time.set(QDateTime(date, QTime(10, 0, 0)));
-        if (withSchedule)
-            box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
-    }
-    TForm1 &start()
-    {
-        window = std::make_unique<TForm1>(box.services());
-        return *window;
-    }
-    template<typename T = QWidget> T *child(const QString &name) const
-    {
-        return test::child<T>(window.get(), name);
-    }
-    QString text(const QString &label) const { return child<QLabel>(label)->text(); }
-    QString status(StatusPanel panel) const { return test::statusText(window.get(), u"StBar1"_s, panel); }
-    void click(const QString &button) const { test::click(window.get(), button); }
-    void trigger(const QString &item) const { test::trigger(window.get(), item); }
+        : MainWindowFixture(QDateTime(date, QTime(10, 0)),
+            withSchedule ? std::optional(test::numberedScheduleFile()) : std::nullopt)
+    { }
     bool dayOffShown() const
     {
         auto *panel = child<QFrame>(u"Panel32"_s);
@@ -515,7 +494,9 @@ void MainWindowTest::commands_showOtherWindows_andExit()
     QVERIFY(editor.isVisible());
     f.trigger(u"N2"_s);
     QVERIFY(about.isVisible());
-    f.trigger(u"N7"_s);
+    // "Переносы" is hidden in the menu, as in the original window; its
+    // handler shows the window all the same.
+    f.child<QAction>(u"N7"_s)->trigger();
     QVERIFY(replacements.isVisible());
 
     f.click(u"Button9"_s);

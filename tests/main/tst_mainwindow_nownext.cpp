@@ -4,10 +4,8 @@
 #include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
-#include "support/controls.h"
-#include "support/fakes.h"
+#include "support/mainwindowfixture.h"
 #include "support/trayhost.h"
-#include "ui/main/mainwindow.h"
 #include "ui/widgets/analogclock.h"
 
 #include <QAction>
@@ -67,36 +65,30 @@ ScheduleValues timetable()
     return values;
 }
 
-struct Fixture
+struct Fixture : test::MainWindowFixture
 {
-    test::Sandbox box;
-    std::unique_ptr<TForm1> window;
-
-    Fixture() { schedulefile::write(box.path(u"zlv.zlv"_s), timetable()); }
+    Fixture()
+        : MainWindowFixture(QDateTime(), std::nullopt)
+    {
+        schedulefile::write(box.path(u"zlv.zlv"_s), timetable());
+    }
     ProgramSettings settings() const { return ProgramSettings(box.settings); }
     TForm1 &start(const QDateTime &at)
     {
         box.time.set(at);
-        window = std::make_unique<TForm1>(box.services());
-        return *window;
+        return MainWindowFixture::start();
     }
     // The clock moves on and the one-second timer ticks.
     void tick(const QDateTime &at)
     {
         box.time.set(at);
-        test::timeout(window.get(), u"Timer1"_s);
+        timeout(u"Timer1"_s);
     }
     // The clock moves on and the minute tick comes.
     void minuteTick(const QDateTime &at)
     {
         box.time.set(at);
-        test::timeout(window.get(), u"MinuteTick"_s);
-    }
-    void click(const QString &name) const { test::click(window.get(), name); }
-    void trigger(const QString &name) const { test::trigger(window.get(), name); }
-    template<typename T = QWidget> T *child(const QString &name) const
-    {
-        return test::child<T>(window.get(), name);
+        timeout(u"MinuteTick"_s);
     }
     // Wednesday in a parity picked by hand.
     void showWednesday(int parity) const

@@ -3,13 +3,10 @@
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
 #include "storage/schedulefile.h"
-#include "support/controls.h"
-#include "support/fakes.h"
+#include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
 #include "support/termfixture.h"
 #include "ui/editor/editorwindow.h"
-#include "ui/main/mainlayout.h"
-#include "ui/main/mainwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,25 +25,15 @@ using namespace zlv;
 
 namespace {
 
-struct Fixture
+// The window built at once.
+struct Fixture : test::MainWindowFixture
 {
-    test::Sandbox box;
-    std::unique_ptr<TForm1> window;
-
-    // 10.01.2024 is a Wednesday of a numerator week under the built-in rule.
     explicit Fixture(
         const QByteArray &settings = QByteArray(), const QByteArray &schedule = test::numberedScheduleFile())
+        : MainWindowFixture(QDateTime(QDate(2024, 1, 10), QTime(10, 0)), schedule, settings)
     {
-        box.time.set(QDateTime(QDate(2024, 1, 10), QTime(10, 0, 0)));
-        box.write(u"zlv.zlv"_s, schedule);
-        if (!settings.isEmpty())
-            box.write(u"zlv1.ini"_s, settings);
-        window = std::make_unique<TForm1>(box.services());
+        start();
     }
-    QString text(const QString &label) const { return test::child<QLabel>(window.get(), label)->text(); }
-    void trigger(const QString &item) const { test::trigger(window.get(), item); }
-    void click(const QString &button) const { test::click(window.get(), button); }
-    QString status() const { return test::statusText(window.get(), u"StBar1"_s, ScheduleFilePanel); }
 };
 
 struct ParsedEvent

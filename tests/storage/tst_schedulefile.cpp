@@ -137,6 +137,8 @@ void ScheduleFileTest::unencodableText_becomesQuestionMark_andKeepsLines()
     values[1] = u"two\nlines\r\nhere"_s;
     values[2] = u"ctrl\x1Az"_s;
     values[3] = u"after"_s;
+    // A character Unicode lets be ignored and a lone surrogate count too.
+    values[4] = u"a\u034Fb"_s + QChar(char16_t(0xD800));
     test::Sandbox box;
     schedulefile::write(box.path(u"u.zlv"_s), values);
 
@@ -145,7 +147,10 @@ void ScheduleFileTest::unencodableText_becomesQuestionMark_andKeepsLines()
     QCOMPARE(back[1], u"two lines here"_s);
     QCOMPARE(back[2], u"ctrl?z"_s);
     QCOMPARE(back[3], u"after"_s);
+    QCOMPARE(back[4], u"a?b?"_s);
     QCOMPARE(box.read(u"u.zlv"_s).count("\r\n"), 222);
+    QVERIFY(!box.read(u"u.zlv"_s).contains('\x1A'));
+    QVERIFY(!cp1251::canEncode(u"\u034F"));
 }
 
 void ScheduleFileTest::missingFile_throws()

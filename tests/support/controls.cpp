@@ -49,7 +49,15 @@ QString statusText(const QWidget *window, const QString &bar, int panel)
 
 void trigger(const QWidget *window, const QString &name)
 {
-    child<QAction>(window, name)->trigger();
+    QAction *action = child<QAction>(window, name);
+    // A user reaches only what the menus show and let be chosen.
+    if (!action->isVisible() || !action->isEnabled()) {
+        const QByteArray message
+            = "action " + name.toUtf8() + (action->isVisible() ? " is disabled" : " is hidden");
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+        return;
+    }
+    action->trigger();
 }
 
 void timeout(const QWidget *window, const QString &timer)

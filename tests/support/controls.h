@@ -41,7 +41,8 @@ QStringList listTexts(const QWidget *window, const QString &list);
 // The text of a panel of the status bar of that name.
 QString statusText(const QWidget *window, const QString &bar, int panel);
 
-// Triggers the menu item of that name, as a click on it does.
+// Triggers the menu item of that name, as a click on it does; an item hidden
+// or disabled fails the test, as a user could not choose it.
 void trigger(const QWidget *window, const QString &name);
 
 // A tick of the timer of that name.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "support/controls.h"
-#include "support/fakes.h"
-#include "ui/main/mainwindow.h"
+#include "support/mainwindowfixture.h"
 
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -11,26 +9,20 @@
 namespace zlv::test {
 
 // The main window shown with the editor open beside it, ready to minimise.
-struct TrayFixture
+struct TrayFixture : MainWindowFixture
 {
-    Sandbox box;
-    std::unique_ptr<TForm1> window;
     QWidget editor, about, replacements;
     ExistingWindows windows {&editor, &about, &replacements};
 
     TrayFixture()
     {
-        box.write(QStringLiteral("zlv.zlv"), numberedScheduleFile());
-        window = std::make_unique<TForm1>(box.services());
+        start();
         window->setSecondaryWindows(&windows);
         window->show();
         editor.show();
     }
-    QSystemTrayIcon *tray() const
-    {
-        return child<QSystemTrayIcon>(window.get(), QStringLiteral("TrayIcon1"));
-    }
-    void minimise() const { click(window.get(), QStringLiteral("Button11")); }
+    QSystemTrayIcon *tray() const { return child<QSystemTrayIcon>(QStringLiteral("TrayIcon1")); }
+    void minimise() const { click(QStringLiteral("Button11")); }
 };
 
 } // namespace zlv::test

@@ -1,5 +1,6 @@
 #include "ui/about/aboutwindow.h"
 
+#include "buildinfo.h"
 #include "platform/screenpaint.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
@@ -123,7 +124,7 @@ void TForm3::createControls()
 {
     const QSize sizedToText;
     const LabelRow labels[] = {
-        {{u"Label1"_s, {{16, 16}, sizedToText}, u"ZELOVARIKA  v 2.1"_s, &Label1}, TitleLook},
+        {{u"Label1"_s, {{16, 16}, sizedToText}, QString::fromUtf16(buildinfo::AboutHeading), &Label1}, TitleLook},
         {{u"Label8"_s, {{16, 48}, sizedToText}, developmentTool()}, PlainLook},
         {{u"Label9"_s, {{16, 64}, sizedToText},
              u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s},

@@ -1,5 +1,6 @@
 #include "ui/common/errorbox.h"
 
+#include "buildinfo.h"
 #include "storage/fileerror.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,7 @@ thread_local ClickingHandler *clicking = nullptr;
 
 QString applicationTitle()
 {
-    return u"ZELOVARIKA"_s;
+    return QString::fromUtf16(buildinfo::Title);
 }
 
 void showStandardError(const Services &services, QWidget *parent, const QString &text)
@@ -37,7 +38,7 @@ void showStandardError(const Services &services, QWidget *parent, const QString 
     services.dialogs->showError(parent, applicationTitle(), shown);
 }
 
-void reportFailure(const Services &services, QWidget *parent, std::exception_ptr failure) noexcept
+void reportFailure(const Services &services, QWidget *parent, const std::exception_ptr &failure) noexcept
 {
     if (clicking && clicking->loopLevel == QThread::currentThread()->loopLevel() && !clicking->failure) {
         clicking->failure = failure;
@@ -60,7 +61,7 @@ void clickFromHandler(QAbstractButton *button)
         std::rethrow_exception(frame.failure);
 }
 
-QString describeFailure(std::exception_ptr failure)
+QString describeFailure(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);

@@ -23,11 +23,11 @@ QString applicationTitle();
 void showStandardError(const Services &services, QWidget *parent, const QString &text);
 
 // The text of a failure as the error box shows it.
-QString describeFailure(std::exception_ptr failure);
+QString describeFailure(const std::exception_ptr &failure);
 
 // Where a handler's failure goes: to the handler that clicked its button from
 // code (clickFromHandler), else into the standard error box.
-void reportFailure(const Services &services, QWidget *parent, std::exception_ptr failure) noexcept;
+void reportFailure(const Services &services, QWidget *parent, const std::exception_ptr &failure) noexcept;
 
 // Runs one event handler. A failure ends the handler at the failing step and
 // is shown in the standard error box; it never reaches Qt's event loop, and

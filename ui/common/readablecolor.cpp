@@ -45,8 +45,8 @@ QColor readableOn(const QColor &wanted, const QColor &background, double ratio)
     const QColor hsl = wanted.toHsl();
     for (int step = 1; step <= 100; ++step) {
         const double lightness
-            = lighten ? hsl.lightnessF() + (1 - hsl.lightnessF()) * step / 100.0 : hsl.lightnessF() * (1 - step / 100.0);
-        const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness).toRgb();
+            = lighten ? hsl.lightnessF() + (1 - hsl.lightnessF()) * float(step) / 100.0 : hsl.lightnessF() * (1 - step / 100.0);
+        const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
         if (contrastRatio(candidate, background) >= ratio)
             return candidate;
     }

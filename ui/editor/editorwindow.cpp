@@ -302,7 +302,7 @@ void TForm2::setFieldTexts(const ScheduleValues &values)
 QString TForm2::chooseFile(
     QString (Dialogs::*ask)(QWidget *, const FileDialogRequest &), QStringView title, QString &lastChosen)
 {
-    const QString path = (m_services.dialogs->*ask)(this, {title.toString(), kFilter.toString(), lastChosen});
+    QString path = (m_services.dialogs->*ask)(this, {title.toString(), kFilter.toString(), lastChosen});
     if (!path.isEmpty())
         lastChosen = QFileInfo(path).absoluteFilePath();
     return path;

@@ -3,6 +3,7 @@
 // The main window's layout: its tables, and the controls built from them
 // without any handler, for the window and for the start-up benchmark's twin.
 
+#include "buildinfo.h"
 #include "storage/lesson.h"
 #include "ui/common/controlkit.h"
 
@@ -63,7 +64,7 @@ constexpr int dayButtonIndexOfDay(int day)
 // The status bar's panels, left to right.
 enum StatusPanel : int { ComputerPanel, ScheduleFilePanel, PointerPanel };
 
-constexpr const char16_t *kWindowCaption = u"ZELOVARIKA v 2.1";
+constexpr const char16_t *kWindowCaption = buildinfo::WindowCaption;
 constexpr int kClientWidth = 777;
 constexpr int kClientHeight = 506;
 constexpr QColor kGreen {0, 128, 0};

@@ -1,5 +1,6 @@
 #include "ui/main/titleletters.h"
 
+#include "buildinfo.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
@@ -135,7 +136,7 @@ TitleLetters::TitleLetters(QWidget *client)
     for (int i = 0; i < Count; ++i) {
         const TitleLetter &letter = kTitleLetters[i];
         auto *label = new StretchedLabel(QString(QChar(letter.letter)), client);
-        label->setAccessibleDescription(u"ZELOVARIKA"_s);
+        label->setAccessibleDescription(QString::fromUtf16(buildinfo::Title));
         label->setFont(titleFont(RestingLook));
         label->setHorizontalScale(letterScale(i));
         // A pixel either side keeps a letter that runs to its advance inside its label.

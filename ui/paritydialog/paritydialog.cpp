@@ -101,7 +101,7 @@ void ParityDialog::choiceChanged()
     const WeekAnchor anchor = choice();
     m_weeks->clear();
     for (int week = 0; week < ListedWeeks; ++week)
-        m_weeks->addItem(describeWeek(m_currentMonday.addDays(7 * week), anchor));
+        m_weeks->addItem(describeWeek(m_currentMonday.addDays(qint64(7) * week), anchor));
 }
 
 } // namespace zlv
