@@ -6,10 +6,14 @@
 #include "ui/paritydialog/paritydialog.h"
 #include "ui/replacements/replacementseditor.h"
 #include "ui/termdialog/termdialog.h"
+#include "ui/syncdialog/syncdialog.h"
+
+#include "caldav/passwordstore.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -81,6 +85,18 @@ std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const Exp
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.request();
+}
+
+WidgetDialogs::WidgetDialogs() = default;
+WidgetDialogs::~WidgetDialogs() = default;
+
+void WidgetDialogs::showSync(QWidget *parent, const SyncQuestion &question)
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    caldav::KeyringPasswordStore keyring;
+    SyncDialog dialog(question, *m_network, keyring, parent);
+    dialog.exec();
 }
 
 std::optional<ScheduleValues> WidgetDialogs::askImport(QWidget *parent, const ImportQuestion &question)

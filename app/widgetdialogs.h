@@ -2,6 +2,10 @@
 
 #include "ui/common/dialogs.h"
 
+#include <memory>
+
+class QNetworkAccessManager;
+
 namespace zlv {
 
 // The program's own dialogs and message boxes: Qt's file dialogs and boxes
@@ -9,6 +13,9 @@ namespace zlv {
 class WidgetDialogs final : public Dialogs
 {
 public:
+    WidgetDialogs();
+    ~WidgetDialogs() override;
+
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *parent, const FileDialogRequest &request) override;
     void showError(QWidget *parent, const QString &caption, const QString &text) override;
@@ -22,7 +29,12 @@ public:
     std::optional<TermDates> askTermDates(
         QWidget *parent, const TermDates &current, const QDate &today) override;
     std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question) override;
+    void showSync(QWidget *parent, const SyncQuestion &question) override;
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
+
+private:
+    // The program's one network manager, made at the first sync.
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 // "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".

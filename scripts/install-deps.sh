@@ -21,7 +21,7 @@ if [ "${1:-}" = "--test" ]; then
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils
-    radicale python3-caldav
+    radicale python3-caldav gnome-keyring
     groff-base
     openssl
   )

@@ -23,7 +23,8 @@ void writeText(const QString &path, const QString &text)
 
 } // namespace
 
-RadicaleServer::RadicaleServer()
+RadicaleServer::RadicaleServer(bool tls)
+    : m_tls(tls)
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -35,13 +36,24 @@ RadicaleServer::RadicaleServer()
     const QString calendar = storagePath() + u"/collection-root/alice/term"_s;
     QDir().mkpath(calendar);
     writeText(calendar + u"/.Radicale.props"_s, u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"Учёба\"}"_s);
+    QString tlsLines;
+    if (tls) {
+        QProcess openssl;
+        openssl.start(u"openssl"_s,
+            {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s, u"-subj"_s,
+                u"/CN=127.0.0.1"_s, u"-keyout"_s, m_dir.filePath(u"key.pem"_s), u"-out"_s,
+                m_dir.filePath(u"cert.pem"_s)});
+        openssl.waitForFinished(30000);
+        tlsLines = u"ssl = True\ncertificate = %1\nkey = %2\n"_s.arg(
+            m_dir.filePath(u"cert.pem"_s), m_dir.filePath(u"key.pem"_s));
+    }
     writeText(m_dir.filePath(u"config"_s),
-        u"[server]\nhosts = 127.0.0.1:%1\n"
+        u"[server]\nhosts = 127.0.0.1:%1\n%4"
         u"[auth]\ntype = htpasswd\nhtpasswd_filename = %2\nhtpasswd_encryption = plain\ndelay = 0\n"
         u"[rights]\ntype = owner_only\n"
         u"[storage]\nfilesystem_folder = %3\n"
         u"[logging]\nlevel = warning\nmask_passwords = True\n"_s.arg(m_port)
-            .arg(m_dir.filePath(u"users"_s), storagePath()));
+            .arg(m_dir.filePath(u"users"_s), storagePath(), tlsLines));
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
 
@@ -85,7 +97,7 @@ void RadicaleServer::stop()
 
 QUrl RadicaleServer::root() const
 {
-    return QUrl(u"http://127.0.0.1:%1/"_s.arg(m_port));
+    return QUrl(u"%1://127.0.0.1:%2/"_s.arg(m_tls ? u"https"_s : u"http"_s).arg(m_port));
 }
 
 QUrl RadicaleServer::calendar() const

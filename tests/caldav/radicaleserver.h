@@ -18,7 +18,8 @@ public:
     static constexpr const char *User = "alice";
     static constexpr const char *Password = "correct horse";
 
-    RadicaleServer();
+    // With tls, over HTTPS with a certificate of its own that no system trusts.
+    explicit RadicaleServer(bool tls = false);
     ~RadicaleServer();
 
     bool start(); // false when it does not come up
@@ -34,6 +35,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
+    bool m_tls = false;
     QString m_log;
 };
 

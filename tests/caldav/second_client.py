@@ -129,6 +129,7 @@ def main():
             changed = sync()
             check(changed.startswith("добавлено 0, изменено "), changed)
             holds_exactly_the_plan()
+            check(not os.path.exists(os.path.join(folder, "zlv1.ini")), "the sync wrote a settings file")
             print("ok:", first, "/", changed)
         finally:
             server.terminate()

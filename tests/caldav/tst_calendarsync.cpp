@@ -64,6 +64,7 @@ private slots:
     void errors_namedAndNothingWritten();
     void serverStoppedMidSync_nextSyncFinishes();
     void changedOnServerAfterListing_fetchedAndRetried();
+    void untrustedCertificate_shownAndRefused();
     void finder_fromServerAccountOrCalendar_data();
     void finder_fromServerAccountOrCalendar();
 
@@ -333,6 +334,21 @@ void CalendarSyncTest::changedOnServerAfterListing_fetchedAndRetried()
     QCOMPARE(outcome.counts.get, 1);
     QCOMPARE(outcome.counts.put, 3);
     QCOMPARE(digests(stored(), request.timetableId), planned(request));
+}
+
+void CalendarSyncTest::untrustedCertificate_shownAndRefused()
+{
+    test::RadicaleServer tls(true);
+    QVERIFY2(tls.start(), qPrintable(tls.log()));
+    caldav::SyncTarget to = target();
+    to.calendar = tls.calendar();
+    const Outcome outcome = sync(termRequest(u"00000000000000aa"_s), to);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.message.startsWith(u"Система не доверяет сертификату сервера «127.0.0.1»"_s),
+        qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(u"отпечаток SHA-256"_s), qPrintable(outcome.message));
+    QCOMPARE(outcome.counts.total(), 1);
+    QCOMPARE(outcome.counts.put, 0);
 }
 
 void CalendarSyncTest::finder_fromServerAccountOrCalendar_data()

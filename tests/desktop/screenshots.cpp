@@ -59,6 +59,7 @@ public:
     {
         return {};
     }
+    void showSync(QWidget *, const zlv::SyncQuestion &) override { }
     std::optional<QList<zlv::StoredReplacement>> editReplacements(
         QWidget *, const zlv::ReplacementsQuestion &) override
     {

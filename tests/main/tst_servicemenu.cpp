@@ -100,6 +100,7 @@ private slots:
     void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
     void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
+    void syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleInUse();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
     void termCommands_storeTheChoice_andTodayFollowsIt();
 };
@@ -143,6 +144,34 @@ void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
     QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт-2.zlv"_s));
     QCOMPARE(f.box.dialogs.unexpected, 0);
     QVERIFY(f.box.dialogs.errors.isEmpty());
+}
+
+void ServiceMenuTest::syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleInUse()
+{
+    Fixture f;
+    const ProgramSettings settings(f.box.settings);
+    settings.setCalendarServer(
+        {u"https://cloud.example.org/"_s, u"alice"_s, u"https://cloud.example.org/cal/term/"_s});
+    f.trigger(u"SyncCalendar"_s);
+    QCOMPARE(f.box.dialogs.syncQuestions.size(), 1);
+    const SyncQuestion &question = f.box.dialogs.syncQuestions[0];
+    QCOMPARE(question.server.user, u"alice"_s);
+    QCOMPARE(question.server.calendar, u"https://cloud.example.org/cal/term/"_s);
+    const ics::Range range = ics::defaultRange(f.box.time.now().date(), readStudyCalendar(settings));
+    QCOMPARE(question.initial.from, range.from);
+    QCOMPARE(question.initial.to, range.to);
+    QCOMPARE(question.timetableId, ics::timetableIdOf(f.box.path(u"zlv.zlv"_s)));
+
+    const auto events = question.events({range.from, range.from.addDays(6), 45, 10});
+    // The sample file's start times ("v217") read as none: its lessons are named as left out.
+    QVERIFY(events->events().isEmpty());
+    QCOMPARE(events->unreadStartTimes().first().text, u"v217"_s);
+
+    question.remember({u"https://other.example.org/"_s, u"bob"_s, u"https://other.example.org/c/"_s});
+    const ProgramSettings::CalendarServer kept = ProgramSettings(f.box.settings).calendarServer();
+    QCOMPARE(kept.user, u"bob"_s);
+    QCOMPARE(kept.calendar, u"https://other.example.org/c/"_s);
+    QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
 void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
@@ -212,7 +241,7 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
             u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
-            u"ImportCalendar &Импорт из календаря…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u"SyncCalendar Син&хронизация с календарём…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
             u" "_s, u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s,
             u" "_s, u"Autostart Запускать при &входе в систему"_s}));
 }

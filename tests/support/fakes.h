@@ -74,6 +74,7 @@ public:
     QList<TermDates> termQuestions; // the stored term each dialog opened on
     QQueue<std::optional<ScheduleValues>> importAnswers; // nullopt: cancelled
     QList<ImportQuestion> importQuestions;
+    QList<SyncQuestion> syncQuestions;
     int printPreviews = 0;
     // When set, each print preview paints its pages into this PDF file.
     QString printPreviewPdf;
@@ -84,6 +85,7 @@ public:
     void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
     std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
     std::optional<ScheduleValues> askImport(QWidget *, const ImportQuestion &question) override;
+    void showSync(QWidget *, const SyncQuestion &question) override { syncQuestions.append(question); }
     std::optional<WeekAnchor> askWeekAnchor(
         QWidget *, const WeekAnchor &current, const QDate &today) override;
     std::optional<QList<StoredReplacement>> editReplacements(

@@ -11,6 +11,7 @@
 #include <array>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPageLayout;
@@ -18,6 +19,10 @@ class QPrinter;
 class QWidget;
 
 namespace zlv {
+
+namespace ics {
+class Calendar;
+}
 
 // What a file dialog is asked: its title, a filter in the form
 // "Name|*.ext", and the file name offered first (a bare name or a full path).
@@ -67,6 +72,21 @@ struct ImportQuestion
     std::array<QString, LessonCount> startTimes {};
 };
 
+// What the sync with a calendar server starts from: the stored server, user
+// and calendar, the dates (the term, else the export's), the lesson length
+// and reminder; the events of what is chosen, and where the choice is kept.
+struct SyncQuestion
+{
+    ProgramSettings::CalendarServer server;
+    ExportRequest initial;
+    RangeCheck rangeProblem;
+    QString timetableId;
+    // The schedule file's events for these dates; throws UserError.
+    std::function<std::shared_ptr<const ics::Calendar>(const ExportRequest &)> events;
+    // Keeps server, user and calendar in the settings; throws UserError.
+    std::function<void(const ProgramSettings::CalendarServer &)> remember;
+};
+
 // Paints the pages on the printer it is given; it may throw.
 using PagePainter = std::function<void(QPrinter *printer)>;
 
@@ -108,6 +128,9 @@ public:
     // The calendar import: the timetable read from the student's calendar, or
     // nothing when the user cancels. Nothing is written.
     virtual std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question) = 0;
+    // "Синхронизация с календарём": the window stays until the student
+    // closes it; what it syncs is told in it.
+    virtual void showSync(QWidget *parent, const SyncQuestion &question) = 0;
     // The print preview with its print button, on pages of the given layout.
     // A failure of the painter closes the preview and is thrown from here.
     virtual void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) = 0;

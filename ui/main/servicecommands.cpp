@@ -42,6 +42,7 @@ constexpr ServiceCommand kServiceCommands[] = {
     {u"TermReplacements", u"Переносы и пра&здники…", &ServiceCommands::TermReplacementsClick},
     {u"TermDates", u"Се&местр…", &ServiceCommands::TermDatesClick},
     {u"ImportCalendar", u"&Импорт из календаря…", &ServiceCommands::ImportCalendarClick},
+    {u"SyncCalendar", u"Син&хронизация с календарём…", &ServiceCommands::SyncCalendarClick},
 };
 
 struct RemindItem
@@ -340,6 +341,34 @@ void ServiceCommands::ImportCalendarClick()
     const std::optional<ScheduleValues> imported = m_services.dialogs->askImport(m_window, question);
     if (imported && m_context.holdInEditor)
         m_context.holdInEditor(*imported, importedFileName(scheduleFile));
+}
+
+void ServiceCommands::SyncCalendarClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const StudyCalendar calendar = readStudyCalendar(settings);
+    const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
+    SyncQuestion question;
+    question.server = settings.calendarServer();
+    question.initial = {range.from, range.to, settings.lessonLength(), 0};
+    question.rangeProblem = &ics::rangeProblem;
+    question.timetableId = ics::timetableIdOf(m_context.scheduleFile());
+    question.events = [this, id = question.timetableId](const ExportRequest &asked) {
+        const ProgramSettings now(*m_services.settings);
+        ics::Request request;
+        request.schedule = currentSchedule();
+        request.lessonsPerDay = now.lessonsPerDay();
+        request.calendar = readStudyCalendar(now);
+        request.range = {asked.from, asked.to};
+        request.lessonLength = asked.lengthMinutes;
+        request.reminderMinutes = asked.reminderMinutes;
+        request.timetableId = id;
+        return std::make_shared<const ics::Calendar>(request);
+    };
+    question.remember = [this](const ProgramSettings::CalendarServer &server) {
+        ProgramSettings(*m_services.settings).setCalendarServer(server);
+    };
+    m_services.dialogs->showSync(m_window, question);
 }
 
 } // namespace zlv

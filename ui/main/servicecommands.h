@@ -55,6 +55,7 @@ public:
     void FollowTermClick(); // "Учитывать переносы и праздники"
     void AutostartClick(); // "Запускать при входе в систему": the session's autostart entry
     void ImportCalendarClick(); // "Импорт из календаря…": the editor opens on the timetable read
+    void SyncCalendarClick(); // "Синхронизация с календарём…"
 
 signals:
     // The week type rule changed: Today works the week out again.

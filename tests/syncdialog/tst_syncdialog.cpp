@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/passwordstore.h"
+#include "exporters/calendarexport.h"
+#include "radicaleserver.h"
+#include "storage/fileerror.h"
+#include "support/controls.h"
+#include "ui/syncdialog/syncdialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+
+namespace {
+
+constexpr int WaitMs = 60000;
+
+// A keyring that answers at once from memory, or answers that none is there.
+class MemoryPasswords final : public caldav::PasswordStore
+{
+public:
+    bool available = true;
+    QMap<QString, QString> stored;
+
+    void read(const QString &key, ReadDone done) override
+    {
+        caldav::PasswordAnswer answer;
+        if (!available) {
+            answer.status = caldav::PasswordAnswer::NoKeyring;
+            answer.problem = u"нет службы"_s;
+        } else if (stored.contains(key)) {
+            answer.status = caldav::PasswordAnswer::Found;
+            answer.password = stored.value(key);
+        }
+        done(answer);
+    }
+    void write(const QString &key, const QString &password, WriteDone done) override
+    {
+        if (available)
+            stored.insert(key, password);
+        done(available ? QString() : u"нет службы"_s);
+    }
+};
+
+SyncQuestion question(ProgramSettings::CalendarServer &kept)
+{
+    SyncQuestion asked;
+    asked.server = kept;
+    asked.initial = {QDate(2026, 9, 7), QDate(2026, 9, 12), 90, 0};
+    asked.rangeProblem = &ics::rangeProblem;
+    asked.timetableId = u"00000000000000aa"_s;
+    asked.events = [id = asked.timetableId](const ExportRequest &range) {
+        ics::Request request;
+        for (int parity = 1; parity <= ParityCount; ++parity)
+            for (int day = 1; day <= DayCount; ++day)
+                request.schedule.Timetable.at(parity, day, 1) = {u"Физика"_s, u"лекция"_s, u"101"_s};
+        request.schedule.StartTimes.fill(u"8:30"_s);
+        request.range = {range.from, range.to};
+        request.lessonLength = range.lengthMinutes;
+        request.timetableId = id;
+        return std::make_shared<const ics::Calendar>(request);
+    };
+    asked.remember = [&kept](const ProgramSettings::CalendarServer &server) { kept = server; };
+    return asked;
+}
+
+} // namespace
+
+class SyncDialogTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findPickSync_keepsServerAndPassword_secondOpensReady();
+    void noKeyring_saysSo_andAsksEachTime();
+};
+
+void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
+{
+    test::RadicaleServer server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    QNetworkAccessManager network;
+    MemoryPasswords passwords;
+    ProgramSettings::CalendarServer kept;
+    {
+        SyncDialog dialog(question(kept), network, passwords);
+        dialog.show();
+        test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->setText(server.root().toString());
+        test::child<QLineEdit>(&dialog, u"CalDavUser"_s)
+            ->setText(QString::fromLatin1(test::RadicaleServer::User));
+        test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)
+            ->setText(QString::fromLatin1(test::RadicaleServer::Password));
+        // Without a calendar chosen nothing is sent.
+        test::click(&dialog, u"StartSync"_s);
+        QVERIFY(test::child<QLabel>(&dialog, u"SyncStatus"_s)->text().contains(u"найдите календари"_s));
+
+        test::click(&dialog, u"FindCalendars"_s);
+        auto *calendars = test::child<QComboBox>(&dialog, u"Calendars"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 1, WaitMs);
+        QVERIFY(calendars->currentText().startsWith(u"Учёба"_s));
+
+        test::click(&dialog, u"StartSync"_s);
+        auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
+        QCOMPARE(status->text(), u"Готово: добавлено 6, изменено 0, удалено 0, без изменений 0."_s);
+        const auto *progress = test::child<QProgressBar>(&dialog, u"SyncProgress"_s);
+        QCOMPARE(progress->value(), progress->maximum());
+        QCOMPARE(test::child<QPushButton>(&dialog, u"CloseSync"_s)->text(), u"Закрыть"_s);
+    }
+    QCOMPARE(kept.server, server.root().toString());
+    QCOMPARE(kept.calendar, server.calendar().toString());
+    QCOMPARE(passwords.stored.value(caldav::passwordKey(kept.user, server.calendar())),
+        QString::fromLatin1(test::RadicaleServer::Password));
+
+    // Opened again: the stored calendar, the password from the keyring.
+    SyncDialog dialog(question(kept), network, passwords);
+    dialog.show();
+    QCOMPARE(test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->text(),
+        QString::fromLatin1(test::RadicaleServer::Password));
+    test::click(&dialog, u"StartSync"_s);
+    auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
+    QCOMPARE(status->text(), u"Готово: добавлено 0, изменено 0, удалено 0, без изменений 6."_s);
+}
+
+void SyncDialogTest::noKeyring_saysSo_andAsksEachTime()
+{
+    test::RadicaleServer server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    QNetworkAccessManager network;
+    MemoryPasswords passwords;
+    passwords.available = false;
+    ProgramSettings::CalendarServer kept {server.root().toString(),
+        QString::fromLatin1(test::RadicaleServer::User), server.calendar().toString()};
+    SyncDialog dialog(question(kept), network, passwords);
+    dialog.show();
+    QVERIFY(test::child<QLabel>(&dialog, u"KeyringState"_s)->text().contains(u"при каждой синхронизации"_s));
+    QVERIFY(test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->text().isEmpty());
+
+    // Without the password the server refuses, and says what to do.
+    test::click(&dialog, u"StartSync"_s);
+    auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(u"(ответ 401)"_s), WaitMs);
+    test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)
+        ->setText(QString::fromLatin1(test::RadicaleServer::Password));
+    test::click(&dialog, u"StartSync"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово: добавлено 6"_s), WaitMs);
+    QVERIFY(passwords.stored.isEmpty());
+}
+
+QTEST_MAIN(SyncDialogTest)
+#include "tst_syncdialog.moc"
