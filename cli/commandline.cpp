@@ -83,7 +83,8 @@ SplitArguments splitOptionalValues(const QStringList &arguments)
     for (const QString &argument : arguments) {
         const Command *command = argument.startsWith(u"--") ? commandNamed(optionName(argument)) : nullptr;
         const qsizetype equals = argument.indexOf(u'=');
-        if (takesValue && argument.startsWith(u'-') && !isOptionName(optionName(argument)) && !split.value) {
+        if (takesValue && argument.startsWith(u'-') && argument != u"--"
+            && !isOptionName(optionName(argument)) && !split.value) {
             split.value = argument;
         } else if (command && command->argument != Argument::File && equals > 0) {
             split.forParser << argument.left(equals);

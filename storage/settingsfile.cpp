@@ -4,9 +4,11 @@
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
 #include <QLockFile>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -141,6 +143,20 @@ Lookup find(QStringView text, qsizetype start, QStringView section, QStringView 
         });
 }
 
+// Asked for every few milliseconds: the lock's own waiting doubles its pauses
+// up to seconds, so that a program writing keys one after another would have
+// it nearly every time it is asked.
+bool takeLock(QLockFile &lock)
+{
+    const QDeadlineTimer deadline(SettingsFile::LockTimeoutMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
 std::optional<QByteArray> readAll(const QString &path)
 {
     if (isSpecialFile(path))
@@ -264,7 +280,7 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
     if (isSpecialFile(m_path))
         throw fail();
     QLockFile lock(m_path + u".lock"_s);
-    if (!lock.tryLock(LockTimeoutMs) && lock.error() != QLockFile::PermissionError)
+    if (!takeLock(lock) && lock.error() != QLockFile::PermissionError)
         throw fail();
 
     QByteArray bytes;

@@ -118,6 +118,8 @@ void CommandLineTest::textOutput_data()
            u"Четверг, 04.09.2025, знаменатель\nЗанятий нет\n\n"
            u"Пятница, 05.09.2025, знаменатель\nЗанятий нет\n\n"
            u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
+    QTest::newRow("--day -- DATE: the end of the options, not a value") << QStringList {u"--day"_s, u"--"_s,
+        u"2025-09-07"_s} << monday << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--day=DATE: a Sunday") << QStringList {u"--day=2025-09-07"_s} << monday
                                           << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--tomorrow on a Sunday: Monday of the other parity")
