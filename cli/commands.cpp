@@ -178,6 +178,7 @@ int runPdf(const Context &context)
     page.lessonsPerDay = context.stored().lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
+    page.setTerm(readStudyCalendar(context.stored()));
     context.printing()->writePdf(target, page);
     return ExitOk;
 }
