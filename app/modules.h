@@ -4,6 +4,9 @@
 #include <QFunctionPointer>
 #include <QString>
 
+#include "caldav/syncnow.h"
+#include "importer/calendarsource.h"
+
 namespace zlv {
 namespace print {
 struct Printing;
@@ -22,6 +25,14 @@ using WindowMain = int (*)(int &argc, char **argv);
 inline constexpr char PrintModule[] = "zelovarika-print.so";
 inline constexpr char PrintEntry[] = "zlvPrinting";
 using PrintingEntry = const print::Printing *(*)();
+
+// The fetch of an address for --import and the sync for --sync, on Qt
+// Network and the keyring.
+inline constexpr char NetworkModule[] = "zelovarika-network.so";
+inline constexpr char NetworkEntry[] = "zlvFeedReader";
+using FeedReaderEntry = import::FeedReaderFunction (*)();
+inline constexpr char SyncEntry[] = "zlvSyncRunner";
+using SyncRunnerEntry = caldav::SyncRunner (*)();
 
 // The entry of the module in the executable's folder, or nullptr with the
 // reason, in Russian, in error. The module stays loaded for the whole run.

@@ -2,8 +2,8 @@
 // The program left alone, against an empty window that is left alone too,
 // all at once on one X server with a notification area: memory 20 s after
 // the start, then over a minute the wake-ups (voluntary context switches of
-// all its threads) and the CPU time; then, for a few seconds under strace,
-// how often each asks for /etc/localtime. The program runs shown, and in the
+// all its threads) and the CPU time; then as long again under strace, how
+// often each looks at /etc/localtime. The program runs shown, and in the
 // notification area after its "Свернуть".
 //
 // Usage (under tests/with-xvfb.sh): zlv_idle [seconds measured, default 60]
@@ -40,7 +40,6 @@ using zlv::bench::fail;
 namespace {
 
 constexpr int kSettleSeconds = 20;
-constexpr int kStraceSeconds = 10;
 // Beyond the empty window's: the minute tick hidden; about one a second shown.
 constexpr double kHiddenTarget = 2;
 constexpr double kShownTarget = 70;
@@ -133,13 +132,16 @@ double cpuMsOf(pid_t pid)
         / double(sysconf(_SC_CLK_TCK));
 }
 
-// How often the process looks at /etc/localtime in the given seconds.
-int localtimeLookups(pid_t pid, int seconds, const QString &scratch)
+// Starts strace on the process, for its calls that name a file.
+pid_t traceFiles(pid_t pid, const QString &log)
 {
-    const QString log = scratch + u"/strace-%1"_s.arg(pid);
-    const pid_t tracer = spawn(u"strace"_s,
+    return spawn(u"strace"_s,
         {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=%file"_s, u"-o"_s, log, u"-p"_s, QString::number(pid)}, nullptr);
-    QThread::sleep(seconds);
+}
+
+// How often the log names /etc/localtime, once the tracer has stopped.
+int localtimeLookups(pid_t tracer, const QString &log)
+{
     kill(tracer, SIGINT);
     waitpid(tracer, nullptr, 0);
     QFile file(log);
@@ -184,8 +186,14 @@ int main(int argc, char *argv[])
         c.switches = switchesSince(c.pid, c.switchesBefore);
         c.cpuMs = cpuMsOf(c.pid) - c.cpuMs;
     }
-    for (Child &c : children)
-        c.localtimeLookups = localtimeLookups(c.pid, kStraceSeconds, temporary.path());
+    // Then as long again under strace, which wakes them more than they wake themselves.
+    std::vector<pid_t> tracers;
+    for (const Child &c : children)
+        tracers.push_back(traceFiles(c.pid, temporary.filePath(u"strace-%1"_s.arg(c.pid))));
+    QThread::sleep(seconds);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i].localtimeLookups
+            = localtimeLookups(tracers[i], temporary.filePath(u"strace-%1"_s.arg(children[i].pid)));
     for (Child &c : children) {
         kill(c.pid, SIGTERM);
         waitpid(c.pid, nullptr, 0);
@@ -195,10 +203,10 @@ int main(int argc, char *argv[])
     std::printf("Idle: memory %d s after the start, then %d s measured, all at once under one X server\n",
         kSettleSeconds, seconds);
     std::printf(
-        "  %-28s %10s %14s %12s %18s\n", "", "RSS MB", "wake-ups/min", "CPU ms/min", "localtime stats/s");
+        "  %-28s %10s %14s %12s %22s\n", "", "RSS MB", "wake-ups/min", "CPU ms/min", "/etc/localtime a min");
     for (const Child &c : children)
-        std::printf("  %-28s %10.1f %14.1f %12.1f %18.1f\n", c.name, c.rssMb, double(c.switches) * perMinute,
-            c.cpuMs * perMinute, double(c.localtimeLookups) / kStraceSeconds);
+        std::printf("  %-28s %10.1f %14.1f %12.1f %22.1f\n", c.name, c.rssMb, double(c.switches) * perMinute,
+            c.cpuMs * perMinute, double(c.localtimeLookups) * perMinute);
     const Child &shown = children[0], &hidden = children[1], &empty = children[2];
     const auto target = [](const char *what, double value, double limit, const char *unit) {
         std::printf("  %-44s %7.1f%s (at most %.1f%s): %s\n", what, value, unit, limit, unit,

@@ -7,6 +7,7 @@
 #include "domain/timesource.h"
 #include "exporters/printedpage.h"
 #include "language/russian.h"
+#include "storage/fileerror.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>
@@ -84,7 +85,8 @@ SplitArguments splitOptionalValues(const QStringList &arguments)
     for (const QString &argument : arguments) {
         const Command *command = argument.startsWith(u"--") ? commandNamed(optionName(argument)) : nullptr;
         const qsizetype equals = argument.indexOf(u'=');
-        if (takesValue && argument.startsWith(u'-') && !isOptionName(optionName(argument)) && !split.value) {
+        if (takesValue && argument.startsWith(u'-') && argument != u"--"
+            && !isOptionName(optionName(argument)) && !split.value) {
             split.value = argument;
         } else if (command && command->argument != Argument::File && equals > 0) {
             split.forParser << argument.left(equals);
@@ -128,7 +130,7 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
-int exec(int &argc, char **argv, PrintingLoader loadPrinting)
+int exec(int &argc, char **argv, const Modules &modules)
 {
     QFile out;
     QFile err;
@@ -151,7 +153,7 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
         }
         QString error;
-        printing = loadPrinting(&error);
+        printing = modules.printing(&error);
         if (!printing)
             return output.fail(error);
         application.reset(printing->makeApplication(argc, argv));
@@ -165,7 +167,19 @@ int exec(int &argc, char **argv, PrintingLoader loadPrinting)
 
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;
-    return run(QCoreApplication::arguments(), {time, settings, output, printing});
+    // Each opens its module when a command first calls it.
+    const auto opened = [](auto load) {
+        QString error;
+        const auto entry = load(&error);
+        if (!entry)
+            throw UserError(error);
+        return entry;
+    };
+    const import::FeedReader fetchFeed = [&](const QUrl &url, const import::FetchLimits &limits) {
+        return opened(modules.feedReader)(url, limits);
+    };
+    const auto syncCalendar = [&](const caldav::SyncJob &job) { return opened(modules.syncRunner)(job); };
+    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed, syncCalendar});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "caldav/syncnow.h"
+#include "importer/calendarsource.h"
+
 #include <QStringList>
 
 namespace zlv {
@@ -24,13 +27,20 @@ inline constexpr char16_t MinimizedOption[] = u"minimized";
 // command line.
 bool wanted(const QStringList &arguments);
 
-// Gives the printing table, or nullptr with the reason in error.
-using PrintingLoader = const print::Printing *(*)(QString *error);
+// What the command line needs beyond Qt Core, each loaded when a command
+// first needs it: the printing table, the fetch of an address and the sync
+// (on Qt Network). Each gives nullptr with the reason in error.
+struct Modules
+{
+    const print::Printing *(*printing)(QString *error);
+    import::FeedReaderFunction (*feedReader)(QString *error);
+    caldav::SyncRunner (*syncRunner)(QString *error);
+};
 
 // Runs the command line as the program: a Qt Core application, or for the
-// PDF, which needs fonts, the GUI application that loadPrinting's table
+// PDF, which needs fonts, the GUI application that the printing table
 // makes; never a window, never a display. Gives the exit code.
-int exec(int &argc, char **argv, PrintingLoader loadPrinting);
+int exec(int &argc, char **argv, const Modules &modules);
 
 struct Environment
 {
@@ -38,6 +48,8 @@ struct Environment
     const SettingsLocation &settings; // read, never written
     Output &output;
     const print::Printing *printing = nullptr; // none: --pdf fails
+    import::FeedReader fetchFeed = {}; // none: an address cannot be fetched
+    std::function<caldav::SyncOutcome(const caldav::SyncJob &)> syncCalendar = {}; // none: --sync fails
 };
 
 // Parses arguments (the program's name first) and runs the one command they

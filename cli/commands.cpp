@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/commands.h"
 
-#include "caldav/calendarsync.h"
-#include "caldav/passwordstore.h"
+#include "caldav/syncnow.h"
 
 #include "cli/daytext.h"
 #include "cli/output.h"
@@ -11,17 +10,15 @@
 #include "exporters/calendarexport.h"
 #include "exporters/printedpage.h"
 #include "importer/calendarimport.h"
-#include "importer/feedsource.h"
+#include "importer/calendarsource.h"
 #include "storage/fileerror.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -159,38 +156,15 @@ int runSync(const Context &context)
     const ics::Request request = calendarRequest(context);
     const auto events = std::make_shared<const ics::Calendar>(request);
 
-    QString password = qEnvironmentVariable(caldav::PasswordVariable);
-    if (password.isEmpty() && !user.isEmpty()) {
-        caldav::KeyringPasswordStore keyring;
-        const caldav::PasswordAnswer answer
-            = caldav::readPasswordNow(keyring, caldav::passwordKey(user, calendar));
-        if (answer.status != caldav::PasswordAnswer::Found)
-            throw UserError((answer.status == caldav::PasswordAnswer::NoKeyring
-                                    ? u"связка ключей не отвечает (%1)"_s.arg(answer.problem)
-                                    : u"в связке ключей нет пароля для «%1»"_s.arg(user))
-                + u"; задайте пароль в переменной окружения %1 или сохраните его в окне "
-                  u"«Синхронизация с календарём…»."_s.arg(QString::fromLatin1(caldav::PasswordVariable)));
-        password = answer.password;
-    }
-
-    QNetworkAccessManager network;
-    caldav::CalendarSync sync(network);
-    QEventLoop loop;
-    bool ok = false;
-    QString message;
-    QObject::connect(&sync, &caldav::CalendarSync::finished, &loop, [&](bool done, const QString &text) {
-        ok = done;
-        message = text;
-        loop.quit();
-    });
-    sync.start({calendar, user, password}, events, request.timetableId, request.range);
-    if (sync.isRunning())
-        loop.exec();
+    if (!context.syncCalendar())
+        throw UserError(u"синхронизация недоступна."_s);
+    const caldav::SyncOutcome outcome
+        = context.syncCalendar()({calendar, user, events, request.timetableId, request.range});
     if (const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes()); !notice.isEmpty())
         context.output().warn(notice);
-    if (!ok)
-        throw UserError(message);
-    context.output().line(message);
+    if (!outcome.done)
+        throw UserError(outcome.message);
+    context.output().line(outcome.message);
     return ExitOk;
 }
 
@@ -205,6 +179,7 @@ int runPdf(const Context &context)
     page.lessonsPerDay = context.stored().lessonsPerDay();
     page.scheduleFile = context.scheduleFile();
     page.printedOn = context.today();
+    page.setTerm(readStudyCalendar(context.stored()));
     context.printing()->writePdf(target, page);
     return ExitOk;
 }
@@ -231,7 +206,7 @@ int runImport(const Context &context)
     request.currentStartTimes.fill(u"---"_s);
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
-    request.source = import::readSource(context.value(u"import"_s));
+    request.source = import::readSource(context.value(u"import"_s), context.fetchFeed());
     const import::Result result = import::importCalendar(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());

@@ -41,6 +41,11 @@ public:
     // The settings as the command reads them: the file read once for it all.
     const ProgramSettings &stored() const { return m_stored; }
     const print::Printing *printing() const { return m_environment.printing; }
+    const import::FeedReader &fetchFeed() const { return m_environment.fetchFeed; }
+    const std::function<caldav::SyncOutcome(const caldav::SyncJob &)> &syncCalendar() const
+    {
+        return m_environment.syncCalendar;
+    }
     QDate today() const;
     bool isSet(const QString &option) const { return m_parser.isSet(option); }
     QString value(const QString &option) const { return m_parser.value(option); }

@@ -86,6 +86,13 @@ TermDates StudyCalendar::exportTerm() const
     return followsTerm && term.isSet() ? term : TermDates {};
 }
 
+QList<std::pair<QDate, Replacement>> StudyCalendar::termReplacements() const
+{
+    const TermDates term = exportTerm();
+    return term.isSet() ? replacementsBetween(term.first, term.last)
+                        : replacementsBetween(QDate(1, 1, 1), QDate(9999, 12, 31));
+}
+
 StudyCalendar readStudyCalendar(const ProgramSettings &settings)
 {
     StudyCalendar calendar;

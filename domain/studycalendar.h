@@ -38,6 +38,8 @@ struct StudyCalendar
     bool isHolidays(const QDate &date) const;
     // The term as exports default to it; not set when it does not count.
     TermDates exportTerm() const;
+    // The replacements of that term by date; all of them without a term.
+    QList<std::pair<QDate, Replacement>> termReplacements() const;
 };
 
 // The fixed-date non-working holidays of the Russian Federation (1 to 8

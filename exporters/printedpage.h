@@ -17,6 +17,15 @@ struct Page
     int lessonsPerDay = LessonCount; // as stored: the columns are the rows shown
     QString scheduleFile; // its name goes into the heading
     QDate printedOn; // at the foot
+    // The term and its moved days and days off, at the foot after the date.
+    TermDates term;
+    QList<std::pair<QDate, Replacement>> replacements;
+
+    void setTerm(const StudyCalendar &calendar)
+    {
+        term = calendar.exportTerm();
+        replacements = calendar.termReplacements();
+    }
 };
 
 // The sheet is painted with Qt's GUI library, which the command line does not

@@ -18,22 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::import {
 
-std::optional<QUrl> feedAddress(const QString &source)
-{
-    const QString trimmed = source.trimmed();
-    const qsizetype colon = trimmed.indexOf(u"://"_s);
-    if (colon <= 0)
-        return std::nullopt;
-    const QString scheme = trimmed.left(colon).toLower();
-    const bool webcal = scheme == u"webcal"_s || scheme == u"webcals"_s;
-    if (scheme != u"https"_s && scheme != u"http"_s && !webcal)
-        return std::nullopt;
-    QUrl url(trimmed, QUrl::StrictMode);
-    if (webcal)
-        url.setScheme(u"https"_s);
-    return url;
-}
-
 FeedFetch::FeedFetch(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
@@ -145,41 +129,27 @@ void FeedFetch::done()
     emit finished({}, u"Не удалось загрузить календарь «%1»: %2."_s.arg(m_url.toDisplayString(), m_failure));
 }
 
+QByteArray fetchFeed(const QUrl &url, const FetchLimits &limits)
+{
+    FeedFetch fetch;
+    QEventLoop loop;
+    QByteArray body;
+    QString error;
+    QObject::connect(&fetch, &FeedFetch::finished, &loop, [&](const QByteArray &b, const QString &e) {
+        body = b;
+        error = e;
+        loop.quit();
+    });
+    fetch.start(url, limits);
+    loop.exec();
+    if (!error.isEmpty())
+        throw UserError(error);
+    return body;
+}
+
 QByteArray readSource(const QString &source, const FetchLimits &limits)
 {
-    if (const std::optional<QUrl> url = feedAddress(source)) {
-        FeedFetch fetch;
-        QEventLoop loop;
-        QByteArray body;
-        QString error;
-        QObject::connect(&fetch, &FeedFetch::finished, &loop, [&](const QByteArray &b, const QString &e) {
-            body = b;
-            error = e;
-            loop.quit();
-        });
-        fetch.start(*url, limits);
-        loop.exec();
-        if (!error.isEmpty())
-            throw UserError(error);
-        return body;
-    }
-
-    const auto cannotRead = [&source](const QString &reason) {
-        return UserError(u"Не удалось прочитать календарь «%1»: %2"_s.arg(source, reason));
-    };
-    if (isSpecialFile(source))
-        throw cannotRead(fileErrorReason(source, 0));
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotRead(fileErrorReason(source, errno, file.errorString()));
-    if (file.size() > limits.bytes)
-        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (qint64(1024) * 1024)));
-    QByteArray bytes = file.read(limits.bytes + 1);
-    if (file.error() != QFile::NoError)
-        throw cannotRead(fileErrorReason(source, errno, file.errorString()));
-    if (bytes.size() > limits.bytes)
-        throw cannotRead(u"файл больше %1 МБ"_s.arg(limits.bytes / (qint64(1024) * 1024)));
-    return bytes;
+    return readSource(source, fetchFeed, limits);
 }
 
 } // namespace zlv::import

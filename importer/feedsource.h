@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "importer/calendarsource.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -14,19 +16,6 @@ class QNetworkReply;
 class QTimer;
 
 namespace zlv::import {
-
-// What a calendar may take to arrive.
-struct FetchLimits
-{
-    int redirects = 5;
-    int timeoutMs = 30000; // with no byte arriving
-    qint64 bytes = qint64(10) * 1024 * 1024;
-};
-
-// The address a source names: "webcal://" (and "webcals://") read as
-// "https://"; nothing for a source that is a file's path. Only https, http
-// and webcal are addresses.
-std::optional<QUrl> feedAddress(const QString &source);
 
 // Fetches one calendar over the network. A certificate the system does not
 // trust, more redirects than allowed, a reply too large or too slow all end
@@ -60,8 +49,10 @@ private:
     QStringList m_certificateErrors;
 };
 
-// The calendar a source names: a file read whole, or an address fetched
-// while this waits. Throws UserError with the reason.
+// An address fetched while the caller waits; throws UserError with the reason.
+QByteArray fetchFeed(const QUrl &url, const FetchLimits &limits);
+
+// readSource with fetchFeed for addresses.
 QByteArray readSource(const QString &source, const FetchLimits &limits = {});
 
 } // namespace zlv::import

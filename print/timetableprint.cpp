@@ -172,6 +172,20 @@ QPageLayout pageLayout()
         QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
+QString footText(const Page &page)
+{
+    QString text = u"Напечатано "_s + page.printedOn.toString(u"dd.MM.yyyy"_s);
+    if (page.term.isSet())
+        text += u" · семестр "_s + page.term.first.toString(u"dd.MM.yyyy"_s) + u'–'
+            + page.term.last.toString(u"dd.MM.yyyy"_s);
+    QStringList replaced;
+    for (const auto &[date, replacement] : page.replacements)
+        replaced << date.toString(u"dd.MM"_s) + u' ' + replacementText(replacement);
+    if (!replaced.isEmpty())
+        text += u" · переносы и праздники: "_s + replaced.join(u", "_s);
+    return text;
+}
+
 void paint(QPainter &painter, const QRectF &area, const Page &page)
 {
     QPaintDevice *device = painter.device();
@@ -198,7 +212,8 @@ void paint(QPainter &painter, const QRectF &area, const Page &page)
     const qreal footHeight = QFontMetricsF(footFont, device).lineSpacing() * 1.4;
     painter.setFont(footFont);
     painter.drawText(QRectF(area.left(), area.bottom() - footHeight, area.width(), footHeight),
-        Qt::AlignLeft | Qt::AlignBottom, u"Напечатано "_s + page.printedOn.toString(u"dd.MM.yyyy"_s));
+        Qt::AlignLeft | Qt::AlignBottom,
+        QFontMetricsF(footFont, device).elidedText(footText(page), Qt::ElideRight, area.width()));
 
     const qreal tablesTop = area.top() + headingHeight;
     const qreal tableHeight = (area.height() - headingHeight - footHeight - TableGap * pt) / ParityCount;

@@ -15,6 +15,11 @@ namespace zlv::print {
 // A4 landscape with 10 mm margins: what the sheet is laid out for.
 QPageLayout pageLayout();
 
+// The foot: "Напечатано 03.09.2027", then the term and its replacements
+// when there are any ("· семестр 01.09.2027–30.12.2027 · переносы и
+// праздники: 04.11 выходной, 06.11 понедельник, знаменатель").
+QString footText(const Page &page);
+
 // Paints the sheet into area (in the painter's device pixels): the heading,
 // the numerator and denominator tables, the date at the foot. Every text is
 // wrapped, then shortened with "…", to stay inside its cell.

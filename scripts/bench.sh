@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks in build-bench and runs them:
-# start-up to the first painted frame against its floors (an empty main
-# window, one with a label, the main window's static twin) and until all four
-# windows exist, under the offscreen platform and under X11 (Xvfb), with a
-# font cache of its own; the instructions of each start-up; and the
-# micro-benchmarks, each beside its floor.
+# the command line against a bare QCoreApplication, with the libraries each
+# command loads; start-up to the first painted frame against its floors (an
+# empty main window, one with a label, the main window's static twin), until
+# all four windows exist, and each other window's first opening, under the
+# offscreen platform and under X11 (Xvfb), with a font cache of its own; the
+# instructions of each start-up; the program left alone, shown and in a
+# notification area under Xvfb, against an empty window (memory at 20 s,
+# wake-ups and CPU over a minute); and the micro-benchmarks, each beside its
+# floor.
 # Usage: scripts/bench.sh [start-up runs of each program, default 40]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +18,7 @@ runs=${1:-40}
 scripts/install-deps.sh --test
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD_TESTS=OFF \
   -DZLV_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-bench --target zlv_startup zlv_micro
+cmake --build build-bench --target zlv_commands zlv_startup zlv_idle zlv_micro
 bench=build-bench/bench
 
 scratch=$(mktemp -d)
@@ -31,6 +35,8 @@ export FONTCONFIG_FILE="$scratch/fonts.conf"
 fc-cache
 
 echo "== machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+echo
+"$bench/zlv_commands" "$runs"
 echo
 QT_QPA_PLATFORM=offscreen "$bench/zlv_startup" "$runs"
 echo
@@ -54,6 +60,14 @@ printf '  %-34s %14s\n' "zelovarika, first frame" "$program" "zelovarika, all fo
   "empty QMainWindow" "$floor" "QMainWindow with one label" "$label" "static twin of the main window" "$twin"
 awk -v p="$program" -v f="$floor" -v t="$twin" 'BEGIN {
   printf "  %-34s %13.1fx\n  %-34s %13.2fx\n", "first frame / empty window", p / f, "first frame / static twin", p / t }'
+# Each window's first opening: the run that opens it after the first frame, less the first frame.
+for window in editor about replacements; do
+  opened=$(ZLV_BENCH_OPEN=$window instructions ./zelovarika)
+  printf '  %-34s %14s\n' "first opening of $window" "$((opened - program))"
+done
+echo
+
+tests/with-xvfb.sh "$bench/zlv_idle" 60
 echo
 
 "$bench/zlv_micro" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

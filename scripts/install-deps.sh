@@ -18,7 +18,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     xvfb xauth x11-utils xdotool faketime trayer openbox
-    clang clang-tidy libclang-rt-dev libbenchmark-dev valgrind fontconfig
+    clang clang-tidy libclang-rt-dev libbenchmark-dev valgrind fontconfig strace
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils

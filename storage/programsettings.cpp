@@ -150,8 +150,39 @@ QString ProgramSettings::replacementDateText(const QDate &date)
     return date.toString(u"dd.MM.yyyy"_s);
 }
 
+namespace {
+
+// The digits of text from .. to as a number; -1 unless all are digits.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return value;
+}
+
+// "04.11.2027" and "2027-11-04" as they are written, read without Qt's
+// format parser, which the minute tick would otherwise run 30 times.
+QDate writtenDate(QStringView text)
+{
+    if (text.size() != 10)
+        return QDate();
+    if (text[2] == u'.' && text[5] == u'.')
+        return QDate(digitsAt(text, 6, 4), digitsAt(text, 3, 2), digitsAt(text, 0, 2));
+    if (text[4] == u'-' && text[7] == u'-')
+        return QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    return QDate();
+}
+
+} // namespace
+
 QDate ProgramSettings::readReplacementDate(const QString &text)
 {
+    if (const QDate written = writtenDate(text); written.isValid())
+        return written;
     const QDate russian = QDate::fromString(text, u"d.M.yyyy"_s);
     return russian.isValid() ? russian : storedDate(text);
 }

@@ -5,8 +5,11 @@
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
 #include <QLockFile>
+#include <QThread>
 
 #include <algorithm>
 #include <limits>
@@ -73,7 +76,11 @@ qsizetype lineEndAt(QStringView text, qsizetype from)
     return -1;
 }
 
-Lookup find(QStringView text, qsizetype start, QStringView section, QStringView key)
+// Walks the first section of that name line by line and hands each key line
+// to onKey(name, line, line's start, line's end before its line end, the
+// lookup so far), which may note its key in the lookup.
+template<typename OnKey>
+Lookup scanSection(QStringView text, qsizetype start, QStringView section, OnKey &&onKey)
 {
     Lookup found;
     enum class Where { Before, Inside, After } where = Where::Before;
@@ -106,20 +113,49 @@ Lookup find(QStringView text, qsizetype start, QStringView section, QStringView 
             found.sectionEnd = next;
             found.sectionEndHasEol = hasEol;
             const qsizetype eq = line.indexOf(u'=');
-            if (!found.keyFound && eq >= 0 && sameName(trimmedBlanks(line.left(eq)), key)) {
-                found.keyFound = true;
-                found.keyLineEnd = contentEnd;
-                found.value = line.mid(eq + 1);
-                // The key keeps its stored spelling and layout; only the value changes.
-                qsizetype leading = 0;
-                while (leading < found.value.size() && isBlank(found.value[leading]))
-                    ++leading;
-                found.valueStart = pos + eq + 1 + (leading < found.value.size() ? leading : 0);
-            }
+            if (eq >= 0)
+                onKey(trimmedBlanks(line.left(eq)), line, pos, contentEnd, found);
         }
         pos = next;
     }
     return found;
+}
+
+// A key line as the lookup holds it.
+void noteKey(Lookup &found, QStringView line, qsizetype pos, qsizetype contentEnd)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    found.keyFound = true;
+    found.keyLineEnd = contentEnd;
+    found.value = line.mid(eq + 1);
+    // The key keeps its stored spelling and layout; only the value changes.
+    qsizetype leading = 0;
+    while (leading < found.value.size() && isBlank(found.value[leading]))
+        ++leading;
+    found.valueStart = pos + eq + 1 + (leading < found.value.size() ? leading : 0);
+}
+
+Lookup find(QStringView text, qsizetype start, QStringView section, QStringView key)
+{
+    return scanSection(text, start, section,
+        [key](QStringView name, QStringView line, qsizetype pos, qsizetype contentEnd, Lookup &found) {
+            if (!found.keyFound && sameName(name, key))
+                noteKey(found, line, pos, contentEnd);
+        });
+}
+
+// Asked for every few milliseconds: the lock's own waiting doubles its pauses
+// up to seconds, so that a program writing keys one after another would have
+// it nearly every time it is asked.
+bool takeLock(QLockFile &lock)
+{
+    const QDeadlineTimer deadline(SettingsFile::LockTimeoutMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 std::optional<QByteArray> readAll(const QString &path)
@@ -147,7 +183,11 @@ QString storedValue(const Lookup &found)
 QString SettingsFile::ReadString(
     const QString &section, const QString &key, const QString &defaultValue) const
 {
-    return ReadStrings(section, {key}, defaultValue).constFirst();
+    const std::optional<Text> read = text();
+    if (!read)
+        return defaultValue;
+    const Lookup found = find(read->text, read->start, section, key);
+    return found.keyFound ? storedValue(found) : defaultValue;
 }
 
 SettingsFile SettingsFile::snapshot(QString path)
@@ -175,11 +215,20 @@ QStringList SettingsFile::ReadStrings(
     const std::optional<Text> read = text();
     if (!read)
         return values;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const Lookup found = find(read->text, read->start, section, keys[i]);
-        if (found.keyFound)
-            values[i] = storedValue(found);
-    }
+    // One walk through the section for all the keys; the first line of a key counts.
+    QHash<QString, qsizetype> wanted;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        wanted.insert(keys[i].toCaseFolded(), i);
+    scanSection(read->text, read->start, section,
+        [&](QStringView name, QStringView line, qsizetype pos, qsizetype contentEnd, Lookup &) {
+            const auto at = wanted.find(name.toString().toCaseFolded());
+            if (at == wanted.end())
+                return;
+            Lookup key;
+            noteKey(key, line, pos, contentEnd);
+            values[*at] = storedValue(key);
+            wanted.erase(at);
+        });
     return values;
 }
 
@@ -232,7 +281,7 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
     if (isSpecialFile(m_path))
         throw fail();
     QLockFile lock(m_path + u".lock"_s);
-    if (!lock.tryLock(LockTimeoutMs) && lock.error() != QLockFile::PermissionError)
+    if (!takeLock(lock) && lock.error() != QLockFile::PermissionError)
         throw fail();
 
     QByteArray bytes;

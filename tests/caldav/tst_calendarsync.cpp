@@ -5,6 +5,8 @@
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -48,6 +50,29 @@ ics::Request termRequest(const QString &timetableId)
     return request;
 }
 
+// Answers every request on 127.0.0.1 with one fixed status and no body.
+class FixedAnswerServer final
+{
+public:
+    explicit FixedAnswerServer(QByteArray statusLine)
+        : m_status(std::move(statusLine))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 " + m_status + "\r\nContent-Length: 0\r\n\r\n");
+            });
+        });
+    }
+    QUrl calendar() const { return QUrl(u"http://127.0.0.1:%1/cal/"_s.arg(m_server.serverPort())); }
+
+private:
+    QByteArray m_status;
+    QTcpServer m_server;
+};
+
 } // namespace
 
 class CalendarSyncTest : public QObject
@@ -65,6 +90,7 @@ private slots:
     void serverStoppedMidSync_nextSyncFinishes();
     void changedOnServerAfterListing_fetchedAndRetried();
     void untrustedCertificate_shownAndRefused();
+    void eventsOfAnImportedFile_updatedWhereTheyAre();
     void finder_fromServerAccountOrCalendar_data();
     void finder_fromServerAccountOrCalendar();
 
@@ -261,6 +287,10 @@ void CalendarSyncTest::errors_namedAndNothingWritten_data()
                                       << u"alice/none/"_s << true << u"(ответ 404)"_s;
     QTest::newRow("server down") << QString::fromLatin1(test::RadicaleServer::Password) << u"alice/term/"_s
                                  << false << u"Не удалось связаться с сервером"_s;
+    QTest::newRow("server error") << QString() << u"503 Service Unavailable"_s << true
+                                  << u"Ошибка на сервере (ответ 503)"_s;
+    QTest::newRow("not a calendar server")
+        << QString() << u"405 Method Not Allowed"_s << true << u"нет календаря CalDAV (ответ 405)"_s;
 }
 
 void CalendarSyncTest::errors_namedAndNothingWritten()
@@ -274,6 +304,12 @@ void CalendarSyncTest::errors_namedAndNothingWritten()
     caldav::SyncTarget to = target();
     to.password = password;
     to.calendar = m_server->root().resolved(QUrl(path));
+    // A row without a password is answered by a server that gives that status.
+    std::optional<FixedAnswerServer> fixed;
+    if (password.isEmpty()) {
+        fixed.emplace(path.toLatin1());
+        to.calendar = fixed->calendar();
+    }
     const Outcome outcome = sync(termRequest(u"00000000000000aa"_s), to);
     QVERIFY(!outcome.ok);
     QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
@@ -334,6 +370,24 @@ void CalendarSyncTest::changedOnServerAfterListing_fetchedAndRetried()
     QCOMPARE(outcome.counts.get, 1);
     QCOMPARE(outcome.counts.put, 3);
     QCOMPARE(digests(stored(), request.timetableId), planned(request));
+}
+
+void CalendarSyncTest::eventsOfAnImportedFile_updatedWhereTheyAre()
+{
+    // The .ics export imported on the phone: the same UIDs under names of its own.
+    ics::Request request = termRequest(u"00000000000000aa"_s);
+    const ics::Calendar exported(request);
+    for (int i = 0; i < 3; ++i)
+        putRaw(m_server->calendar().resolved(QUrl(u"phone-%1.ics"_s.arg(i))), exported.object(i, 0));
+    request.schedule.Timetable.at(1, 1, 1).Room = u"999"_s;
+    request.schedule.Timetable.at(2, 1, 1).Room = u"999"_s;
+    const Outcome outcome = sync(request);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.summary.added, 24 - 3);
+    QCOMPARE(outcome.summary.changed + outcome.summary.unchanged, 3);
+    const QMap<QString, Stored> all = stored();
+    QCOMPARE(all.size(), 24); // nothing doubled
+    QCOMPARE(digests(all, request.timetableId), planned(request));
 }
 
 void CalendarSyncTest::untrustedCertificate_shownAndRefused()

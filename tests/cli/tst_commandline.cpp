@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "caldav/syncnow.h"
 #include "cli/commandline.h"
 #include "cli/output.h"
+#include "importer/feedsource.h"
 #include "print/timetableprint.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
@@ -67,7 +69,7 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting()});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -119,6 +121,8 @@ void CommandLineTest::textOutput_data()
            u"Четверг, 04.09.2025, знаменатель\nЗанятий нет\n\n"
            u"Пятница, 05.09.2025, знаменатель\nЗанятий нет\n\n"
            u"Суббота, 06.09.2025, знаменатель\n2\t10.10\tХимия\tлаб.\t3\n"_s;
+    QTest::newRow("--day -- DATE: the end of the options, not a value") << QStringList {u"--day"_s, u"--"_s,
+        u"2025-09-07"_s} << monday << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--day=DATE: a Sunday") << QStringList {u"--day=2025-09-07"_s} << monday
                                           << u"Воскресенье, 07.09.2025, знаменатель\nВыходной!!!\n"_s;
     QTest::newRow("--tomorrow on a Sunday: Monday of the other parity")
@@ -551,6 +555,10 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QCOMPARE(pdf.err, QString());
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // An address is fetched by the network module the program opens for it.
+    const Run feed = start({u"--import"_s, u"http://127.0.0.1:1/group.ics"_s, u"--out"_s, u"new.zlv"_s});
+    QCOMPARE(feed.code, 1);
+    QVERIFY2(feed.err.contains(u"Не удалось загрузить календарь"_s), qPrintable(feed.err));
     const Run version = start({u"--version"_s});
     QCOMPARE(version.code, 0);
     QVERIFY(version.out.startsWith(u"zelovarika "_s));

@@ -120,8 +120,8 @@ int main(int argc, char *argv[])
     if (window == u"printed") { // both weeks as the PDF has them
         try {
             zlv::print::writePdf(output,
-                {zlv::Schedule::fromValues(values), zlv::LessonCount, schedule,
-                    QDate::currentDate()});
+                {zlv::Schedule::fromValues(values), zlv::LessonCount, schedule, QDate::currentDate(), {},
+                    {}});
             return 0;
         } catch (const zlv::UserError &error) {
             std::fprintf(stderr, "%s\n", qPrintable(error.message()));

@@ -2,7 +2,9 @@
 #include "print/textfit.h"
 #include "print/timetableprint.h"
 #include "storage/fileerror.h"
+#include "storage/programsettings.h"
 #include "support/fakes.h"
+#include "support/termfixture.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -81,6 +83,7 @@ private slots:
     void pdf_columnsAreTheRowsShownAndPlaceholdersLeftOut();
     void pdf_longNamesOfARealTimetable_areWhole();
     void writePdf_replacesFileOrLeavesIt();
+    void pdf_footNamesTheTermAndItsReplacements();
 };
 
 void TimetablePrintTest::fitLines_staysInsideItsBox_data()
@@ -223,6 +226,27 @@ void TimetablePrintTest::writePdf_replacesFileOrLeavesIt()
     print::writePdf(sandbox.path(u"sheet.pdf"_s), fullPageOfLongTexts());
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QVERIFY_THROWS_EXCEPTION(UserError, print::writePdf(sandbox.path(u"no folder/sheet.pdf"_s), {}));
+}
+
+void TimetablePrintTest::pdf_footNamesTheTermAndItsReplacements()
+{
+    test::Sandbox sandbox;
+    sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
+    print::Page page = fullPageOfLongTexts();
+    page.setTerm(readStudyCalendar(ProgramSettings(sandbox.settings)));
+    QCOMPARE(print::footText(page),
+        u"Напечатано 03.09.2025 · семестр 01.09.2027–30.12.2027 · переносы и праздники: 04.11 выходной, "
+        u"06.11 понедельник, знаменатель, 08.11 выходной, 13.11 вторник, знаменатель"_s);
+    const QString file = sandbox.path(u"term.pdf"_s);
+    print::writePdf(file, page);
+    const QString text = popplerTool(u"pdftotext"_s, {file, u"-"_s});
+    QVERIFY2(text.contains(u"01.09.2027–30.12.2027"_s), qPrintable(text));
+    QVERIFY(text.contains(u"06.11 понедельник"_s));
+
+    // Switched off, the foot is the date alone.
+    sandbox.write(u"zlv1.ini"_s, test::termSettingsFile(false));
+    page.setTerm(readStudyCalendar(ProgramSettings(sandbox.settings)));
+    QCOMPARE(print::footText(page), u"Напечатано 03.09.2025"_s);
 }
 
 QTEST_MAIN(TimetablePrintTest)

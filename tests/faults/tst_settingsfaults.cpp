@@ -64,6 +64,7 @@ void SettingsFaultsTest::twoProgramsWriting_loseNoWrite()
                     SettingsFile(path).WriteString(
                         u"keys"_s, prefix + QString::number(i), QString::number(i));
                     SettingsFile(path).WriteInteger(u"counts"_s, prefix, i);
+                    usleep(1000); // a program writes between a student's actions, far less often
                 }
             } catch (...) {
                 _exit(1);

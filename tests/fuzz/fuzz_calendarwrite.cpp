@@ -14,6 +14,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "storage/codepage.h"
 #include "storage/fileerror.h"
+#include "support/calendarcheck.h"
 
 #include <libical/ical.h>
 
@@ -107,6 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         icalparser_parse_string(ics.constData()), icalcomponent_free);
     fuzz::check(root && icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT, "no calendar read back");
     checkNoErrors(root.get());
+    // The export leaves the library's restriction check to the tests and to this target.
+    const QString restriction = test::calendarRestrictionProblem(ics);
+    fuzz::check(restriction.isEmpty(), "the restriction check fails", restriction);
 
     int index = 0;
     for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); c;

@@ -159,9 +159,13 @@ void MainWindowTest::dayButtons_showTheirDay_andEnlarge()
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(9, 331, 85, 67));
     QCOMPARE(f.child(u"Button4"_s)->geometry(), QRect(14, 144, 75, 57));
 
+    // Another day than today needs no settings; today's weekday reads them once.
     f.box.settings.asked = 0;
     f.click(u"Button3"_s); // "ВТ"
-    QCOMPARE(f.box.settings.asked, 1); // the settings read once for the click
+    QCOMPARE(f.box.settings.asked, 0);
+    f.click(u"Button4"_s); // "СР", today
+    QCOMPARE(f.box.settings.asked, 1);
+    f.click(u"Button3"_s);
     QCOMPARE(f.window->state().ViewCode, 3);
     QCOMPARE(f.text(u"Label12"_s), test::numberedSubject(1, 2, 4));
     QCOMPARE(f.child(u"Button2"_s)->geometry(), QRect(14, 336, 75, 57));

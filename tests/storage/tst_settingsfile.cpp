@@ -24,6 +24,7 @@ class SettingsFileTest : public QObject
 private slots:
     void readString_data();
     void readString();
+    void readStrings_eachKeyAsReadStringGivesIt();
     void readInteger_data();
     void readInteger();
     void writeString_data();
@@ -222,6 +223,21 @@ void SettingsFileTest::refusedWrite_throwsUnableToWrite()
         QCOMPARE(e.message(), u"Unable to write to "_s + path);
     }
     QCOMPARE(box.read(u"plain"_s), QByteArray("x"));
+}
+
+void SettingsFileTest::readStrings_eachKeyAsReadStringGivesIt()
+{
+    test::Sandbox box;
+    box.write(u"zlv1.ini"_s,
+        "[zam]\r\nDATA-1 = \"04.11.2027\"\r\nday-1=7\r\ndata-1=later\r\n\r\n; note\r\ncz-1=\r\n"
+        "[other]\r\nday-2=5\r\n[zam]\r\nday-2=6\r\n");
+    const SettingsFile file(box.settingsPath());
+    const QStringList keys {u"data-1"_s, u"Day-1"_s, u"cz-1"_s, u"day-2"_s, u"cz-2"_s};
+    const QStringList values = file.ReadStrings(u"ZAM"_s, keys, u"?"_s);
+    // The first line of a key counts, only the first section of a name, an empty value is empty.
+    QCOMPARE(values, (QStringList {u"04.11.2027"_s, u"7"_s, QString(), u"?"_s, u"?"_s}));
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QCOMPARE(file.ReadString(u"zam"_s, keys[i], u"?"_s), values[i]);
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)

@@ -193,8 +193,11 @@ Schedule ServiceCommands::currentSchedule() const
 
 print::Page ServiceCommands::printedPage() const
 {
-    return {currentSchedule(), ProgramSettings(*m_services.settings).lessonsPerDay(),
-        m_context.scheduleFile(), m_services.time->now().date()};
+    const ProgramSettings settings(*m_services.settings);
+    print::Page page {currentSchedule(), settings.lessonsPerDay(), m_context.scheduleFile(),
+        m_services.time->now().date(), {}, {}};
+    page.setTerm(readStudyCalendar(settings));
+    return page;
 }
 
 void ServiceCommands::ExportCalendarClick()

@@ -67,6 +67,13 @@ TodayTracker::Today TodayTracker::today() const
 
 void TodayTracker::markLesson()
 {
+    // Only today's weekday can show what is on now; another day shown needs
+    // neither the settings nor the plan.
+    const int weekday = m_shown().weekday;
+    if (weekday == 0 || weekday != m_services.time->now().date().dayOfWeek()) {
+        emit lessonMarked(0);
+        return;
+    }
     markLesson(today());
 }
 
