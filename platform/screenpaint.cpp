@@ -5,9 +5,7 @@
 #include <QScreen>
 
 #ifdef ZLV_WITH_XCB
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
+#include "platform/x11connection.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,14 +17,6 @@ namespace zlv {
 namespace {
 
 #ifdef ZLV_WITH_XCB
-
-xcb_connection_t *x11Connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The X screen that DISPLAY names, the one the connection was opened on.
 xcb_screen_t *displayScreen(xcb_connection_t *connection)
@@ -106,7 +96,7 @@ QSize screenResolution()
 bool fillOnScreen(const QList<QRect> &rects)
 {
 #ifdef ZLV_WITH_XCB
-    if (xcb_connection_t *connection = x11Connection())
+    if (xcb_connection_t *connection = platform::x11Connection())
         return fillOnRootWindow(connection, rects);
 #else
     Q_UNUSED(rects);

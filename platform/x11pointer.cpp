@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pointer.h"
 
+#include "platform/x11connection.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -31,16 +33,6 @@ template<typename Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::
 template<typename Reply> ReplyPtr<Reply> owned(Reply *reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
-}
-
-// Qt's own connection when it runs on X11, or nothing.
-xcb_connection_t *connection()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != u"xcb"_s)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    return c && !xcb_connection_has_error(c) ? c : nullptr;
 }
 
 bool hasExtension(xcb_connection_t *c, xcb_extension_t *extension)
@@ -78,7 +70,7 @@ bool canHideCursor(xcb_connection_t *c)
 
 std::optional<QPoint> pointerPosition()
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c)
         return std::nullopt;
     const auto pointer = queryPointer(c);
@@ -89,7 +81,7 @@ std::optional<QPoint> pointerPosition()
 
 void movePointer(int x, int y)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c)
         return;
     const auto pointer = queryPointer(c);
@@ -104,7 +96,7 @@ void movePointer(int x, int y)
 
 void injectPointerButton(PointerButton button, bool press)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || !hasExtension(c, &xcb_test_id))
         return;
     const quint8 type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
@@ -114,7 +106,7 @@ void injectPointerButton(PointerButton button, bool press)
 
 void setPointerHidden(bool hidden)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = x11Connection();
     if (!c || hidden == hiddenOnServer || !canHideCursor(c))
         return;
     // The server counts hides per client and screen; we hold at most one on
