@@ -7,6 +7,7 @@
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
+#include "support/sampletimetable.h"
 #include "support/termfixture.h"
 
 #include <QBuffer>
@@ -30,15 +31,10 @@ namespace {
 void writeSchedule(const test::Sandbox &sandbox, const QString &name = u"zlv.zlv"_s)
 {
     ScheduleValues values;
-    const auto set = [&](int parity, int day, int lesson, const TPara &para) {
-        values[lessonValueIndex(parity, day, lesson, Field::Subject)] = para.Subject;
-        values[lessonValueIndex(parity, day, lesson, Field::Kind)] = para.Kind;
-        values[lessonValueIndex(parity, day, lesson, Field::Room)] = para.Room;
-    };
-    set(1, 1, 1, {u"Математика"_s, u"лекция"_s, u"101"_s});
-    set(1, 1, 2, {u"-"_s, QString(), QString()});
-    set(2, 1, 1, {u"Физика"_s, u"практика"_s, u"-"_s});
-    set(2, 6, 2, {u"Химия"_s, u"лаб."_s, u"3"_s});
+    test::setLesson(values, 1, 1, 1, {u"Математика"_s, u"лекция"_s, u"101"_s});
+    test::setLesson(values, 1, 1, 2, {u"-"_s, QString(), QString()});
+    test::setLesson(values, 2, 1, 1, {u"Физика"_s, u"практика"_s, u"-"_s});
+    test::setLesson(values, 2, 6, 2, {u"Химия"_s, u"лаб."_s, u"3"_s});
     values[startTimeValueIndex(1)] = u"8:30"_s;
     values[startTimeValueIndex(2)] = u"10.10"_s;
     schedulefile::write(sandbox.path(name), values);

@@ -3,6 +3,7 @@
 #include "importer/calendarimport.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
+#include "support/sampletimetable.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,11 +30,8 @@ ScheduleValues scheduleOf(const Cells &cells, const Times &times = kUsualTimes)
 {
     ScheduleValues values;
     values.fill(u"-"_s);
-    for (const Cell &cell : cells) {
-        values[lessonValueIndex(cell.parity, cell.day, cell.lesson, Field::Subject)] = cell.para.Subject;
-        values[lessonValueIndex(cell.parity, cell.day, cell.lesson, Field::Kind)] = cell.para.Kind;
-        values[lessonValueIndex(cell.parity, cell.day, cell.lesson, Field::Room)] = cell.para.Room;
-    }
+    for (const Cell &cell : cells)
+        test::setLesson(values, cell.parity, cell.day, cell.lesson, cell.para);
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
         values[startTimeValueIndex(lesson)] = times[lesson - 1];
     return values;

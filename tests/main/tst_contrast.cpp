@@ -5,6 +5,7 @@
 #include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/sampletimetable.h"
 #include "ui/common/readablecolor.h"
 #include "ui/main/mainwindow.h"
 
@@ -87,11 +88,8 @@ ScheduleValues timetable()
     ScheduleValues values;
     for (int parity = 1; parity <= ParityCount; ++parity)
         for (int day = 1; day <= DayCount; ++day)
-            for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-                values[lessonValueIndex(parity, day, lesson, Field::Subject)] = u"Физика"_s;
-                values[lessonValueIndex(parity, day, lesson, Field::Kind)] = u"лекция"_s;
-                values[lessonValueIndex(parity, day, lesson, Field::Room)] = u"418"_s;
-            }
+            for (int lesson = 1; lesson <= LessonCount; ++lesson)
+                test::setLesson(values, parity, day, lesson, {u"Физика"_s, u"лекция"_s, u"418"_s});
     values[lessonValueIndex(1, 4, 1, Field::Subject)] = u"Линейная алгебра и аналитическая геометрия"_s;
     values[lessonValueIndex(1, 4, 1, Field::Room)] = u"Большая химическая аудитория"_s;
     for (int lesson = 1; lesson <= LessonCount; ++lesson)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/schedulefile.h"
 #include "support/mainwindowfixture.h"
+#include "support/sampletimetable.h"
 #include "ui/common/readablecolor.h"
 #include "ui/widgets/analogclock.h"
 #include "ui/widgets/fittedlabel.h"
@@ -590,9 +591,7 @@ void MainWindowTest::longTexts_keepTheirStart_andAreWholeInTooltipAndDescription
     const QString kind = u"практика"_s;
     const QString room = u"Большая химическая аудитория"_s;
     ScheduleValues values;
-    values[lessonValueIndex(1, 1, 1, Field::Subject)] = subject;
-    values[lessonValueIndex(1, 1, 1, Field::Kind)] = kind;
-    values[lessonValueIndex(1, 1, 1, Field::Room)] = room;
+    test::setLesson(values, 1, 1, 1, {subject, kind, room});
     values[lessonValueIndex(1, 1, 2, Field::Subject)] = u"Физика"_s;
     values[startTimeValueIndex(1)] = u"11:50–13:20"_s;
     values[startTimeValueIndex(2)] = u"10:10"_s;

@@ -6,6 +6,7 @@
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/mainwindowfixture.h"
+#include "support/sampletimetable.h"
 #include "support/trayhost.h"
 #include "ui/widgets/analogclock.h"
 
@@ -54,9 +55,7 @@ ScheduleValues timetable()
     }
     const auto put
         = [&](int day, int lesson, const QString &subject, const QString &kind, const QString &room) {
-              values[lessonValueIndex(kParity, day, lesson, Field::Subject)] = subject;
-              values[lessonValueIndex(kParity, day, lesson, Field::Kind)] = kind;
-              values[lessonValueIndex(kParity, day, lesson, Field::Room)] = room;
+              test::setLesson(values, kParity, day, lesson, {subject, kind, room});
           };
     put(3, 1, u"Математика"_s, u"лекция"_s, u"101"_s);
     put(3, 2, u"Физика"_s, u"лекция"_s, u"418"_s);

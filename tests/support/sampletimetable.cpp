@@ -52,4 +52,11 @@ QByteArray sampleScheduleFile(int variant)
     return bytes;
 }
 
+void setLesson(ScheduleValues &values, int parity, int day, int lesson, const TPara &para)
+{
+    values[lessonValueIndex(parity, day, lesson, Field::Subject)] = para.Subject;
+    values[lessonValueIndex(parity, day, lesson, Field::Kind)] = para.Kind;
+    values[lessonValueIndex(parity, day, lesson, Field::Room)] = para.Room;
+}
+
 } // namespace zlv::test

@@ -16,4 +16,7 @@ ScheduleValues sampleTimetable(int variant = 0);
 // The schedule file bytes of sampleTimetable(variant), as the program writes them.
 QByteArray sampleScheduleFile(int variant = 0);
 
+// Puts one lesson's subject, kind and room into a schedule's values.
+void setLesson(ScheduleValues &values, int parity, int day, int lesson, const TPara &para);
+
 } // namespace zlv::test
