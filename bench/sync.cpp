@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sync against a Radicale server of its own on 127.0.0.1: a term of
+// about 350 events synced into an empty calendar, then again, then after one
+// lesson changed, with the requests of each, the connections they went over
+// and how many were in flight at once; then the first sync's time against
+// the same uploads from a minimal keep-alive client (zlv_sync_floor), the two
+// in turns, each into an empty calendar of its own.
+//
+// Usage: zlv_sync [runs of each, default 10]
+
+#include "bench/benchdata.h"
+#include "caldav/calendarsync.h"
+#include "radicaleserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace zlv;
+using zlv::bench::besideMe;
+using zlv::bench::fail;
+
+namespace {
+
+constexpr double kTarget = 1.5; // times the floor
+
+// The network manager counting the requests it has open at once.
+class CountingNetwork final : public QNetworkAccessManager
+{
+public:
+    int inFlight = 0;
+    int mostInFlight = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+        mostInFlight = std::max(mostInFlight, ++inFlight);
+        connect(reply, &QNetworkReply::finished, this, [this] { --inFlight; });
+        return reply;
+    }
+};
+
+// Three lessons a day, six days a week, from September to mid-January.
+ics::Request termRequest()
+{
+    ics::Request request;
+    for (int parity = 1; parity <= ParityCount; ++parity)
+        for (int day = 1; day <= DayCount; ++day)
+            for (int lesson = 1; lesson <= 3; ++lesson)
+                request.schedule.Timetable.at(parity, day, lesson)
+                    = {u"Предмет %1%2%3"_s.arg(parity).arg(day).arg(lesson), u"лекция, поток"_s, u"101"_s};
+    request.schedule.StartTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
+    request.range = {QDate(2026, 9, 7), QDate(2027, 1, 20)};
+    request.timetableId = u"00000000000000aa"_s;
+    request.reminderMinutes = 10;
+    request.zone = QTimeZone("Europe/Berlin");
+    return request;
+}
+
+// An empty calendar collection made on the server's disk, as Radicale
+// finds new ones at the next request.
+QUrl newCalendar(const test::RadicaleServer &server, const QString &name)
+{
+    const QString folder = server.storagePath() + u"/collection-root/alice/"_s + name;
+    QDir().mkpath(folder);
+    if (!bench::writeFile(folder + u"/.Radicale.props"_s, R"({"tag": "VCALENDAR"})"))
+        fail("cannot make a calendar");
+    return server.root().resolved(QUrl(u"alice/"_s + name + u'/'));
+}
+
+struct Outcome
+{
+    double ms = 0;
+    caldav::SyncSummary summary;
+    caldav::RequestCounts counts;
+};
+
+Outcome sync(QNetworkAccessManager &network, const QUrl &calendar, const ics::Request &request)
+{
+    caldav::CalendarSync sync(network);
+    QSignalSpy finished(&sync, &caldav::CalendarSync::finished);
+    QElapsedTimer clock;
+    clock.start();
+    sync.start({calendar, QString::fromLatin1(test::RadicaleServer::User),
+                   QString::fromLatin1(test::RadicaleServer::Password)},
+        std::make_shared<ics::Calendar>(request), request.timetableId, request.range);
+    if (finished.isEmpty() && !finished.wait(300000))
+        fail("the sync did not finish");
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (!finished.first().at(0).toBool())
+        fail("the sync failed: " + finished.first().at(1).toString().toStdString());
+    return {ms, sync.summary(), sync.counts()};
+}
+
+// This process's TCP connections to the port: open ones, and closed ones
+// still remembered by the system.
+std::pair<int, int> connectionsTo(int port)
+{
+    QFile file(u"/proc/self/net/tcp"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    int open = 0;
+    int closed = 0;
+    const QByteArray portHex = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 4 || !fields[2].endsWith(portHex))
+            continue;
+        if (fields[3] == "01")
+            ++open;
+        else
+            ++closed;
+    }
+    return {open, closed};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printRequests(const char *what, const Outcome &outcome)
+{
+    const caldav::RequestCounts &c = outcome.counts;
+    std::printf("  %-34s %4d requests: %d listing, %d PUT, %d DELETE, %d GET, %d PROPFIND (%s)\n", what,
+        c.total(), c.report, c.put, c.remove, c.get, c.propfind, qPrintable(outcome.summary.text()));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    test::RadicaleServer server;
+    if (!server.start())
+        fail("Radicale did not start: " + server.log().toStdString());
+    const int port = server.root().port();
+
+    ics::Request request = termRequest();
+    const auto calendar = std::make_shared<ics::Calendar>(request);
+    const qsizetype events = calendar->events().size();
+
+    std::printf(
+        "Sync against Radicale on 127.0.0.1, a term of %lld events\n", static_cast<long long>(events));
+    {
+        CountingNetwork network;
+        const QUrl target = newCalendar(server, u"requests"_s);
+        const Outcome first = sync(network, target, request);
+        const auto [open, closed] = connectionsTo(port);
+        printRequests("first sync, empty calendar", first);
+        std::printf("  %-34s at most %d requests at once (the manager keeps %d connections to one server);\n"
+                    "  %-34s %d connections still open after it, %d closed\n",
+            "", network.mostInFlight, caldav::CalendarSync::Parallel, "", open, closed);
+        printRequests("second sync", sync(network, target, request));
+        ics::Request changed = request;
+        changed.schedule.Timetable.at(1, 2, 2).Room = u"205"_s;
+        printRequests("after one lesson's room changed", sync(network, target, changed));
+    }
+
+    // The floor's bodies: the same objects the first sync PUTs.
+    QTemporaryDir scratch;
+    const QString bodies = scratch.filePath(u"bodies"_s);
+    {
+        QFile file(bodies);
+        if (!file.open(QIODevice::WriteOnly))
+            fail("cannot write the floor's bodies");
+        for (int i = 0; i < events; ++i) {
+            const QByteArray object = calendar->object(i, 0);
+            file.write(
+                "event-" + QByteArray::number(i) + ".ics\n" + QByteArray::number(object.size()) + '\n');
+            file.write(object);
+        }
+    }
+    const QString floorProgram = besideMe(u"zlv_sync_floor"_s);
+    std::vector<double> program, floor;
+    for (int run = 0; run < runs; ++run) {
+        const auto runProgram = [&] {
+            QNetworkAccessManager network;
+            program.push_back(sync(network, newCalendar(server, u"p%1"_s.arg(run)), request).ms);
+        };
+        const auto runFloor = [&] {
+            QProcess process;
+            process.start(floorProgram,
+                {newCalendar(server, u"f%1"_s.arg(run)).toString(),
+                    QString::fromLatin1(test::RadicaleServer::User),
+                    QString::fromLatin1(test::RadicaleServer::Password), bodies});
+            if (!process.waitForFinished(300000) || process.exitCode() != 0)
+                fail("the floor's uploads failed");
+            floor.push_back(process.readAllStandardOutput().trimmed().toDouble());
+        };
+        if (run % 2) {
+            runFloor();
+            runProgram();
+        } else {
+            runProgram();
+            runFloor();
+        }
+    }
+    const double p = median(program), f = median(floor);
+    std::printf("  %-34s %8.1f ms  (%.0f us an event)\n", "first sync, median", p, 1000 * p / double(events));
+    std::printf("  %-34s %8.1f ms  (the same PUTs, %d at once, kept alive)\n", "minimal client, median", f,
+        caldav::CalendarSync::Parallel);
+    std::printf("  %-34s %8.2fx  (target %.1fx: %s)\n", "first sync / minimal client", p / f, kTarget,
+        p / f <= kTarget ? "met" : "NOT met");
+    return 0;
+}
