@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -263,18 +262,44 @@ QDate Context::dateArgumentOrToday() const
     return m_hasArgument ? date(m_argument) : today();
 }
 
+namespace {
+
+// The number of an all-digit field of lengths [shortest, longest]; -1 otherwise.
+int digitsField(QStringView field, int shortest, int longest)
+{
+    if (field.size() < shortest || field.size() > longest)
+        return -1;
+    int value = 0;
+    for (const QChar c : field) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDate Context::date(const QString &text)
 {
-    // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do.
-    static const QRegularExpression dotted(u"^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"_s);
-    static const QRegularExpression iso(u"^([0-9]{4})-([0-9]{2})-([0-9]{2})$"_s);
-    QDate date;
-    if (const QRegularExpressionMatch m = dotted.match(text); m.hasMatch())
-        date = QDate(m.capturedView(3).toInt(), m.capturedView(2).toInt(), m.capturedView(1).toInt());
-    else if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
-        date = QDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
-    else
+    // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do. Read
+    // by hand: a pattern compiled for one argument costs more than the rest
+    // of the command.
+    const QList<QStringView> dotted = QStringView(text).split(u'.');
+    const QList<QStringView> iso = QStringView(text).split(u'-');
+    int year = -1, month = -1, day = -1;
+    if (dotted.size() == 3) {
+        day = digitsField(dotted[0], 1, 2);
+        month = digitsField(dotted[1], 1, 2);
+        year = digitsField(dotted[2], 4, 4);
+    } else if (iso.size() == 3) {
+        year = digitsField(iso[0], 4, 4);
+        month = digitsField(iso[1], 2, 2);
+        day = digitsField(iso[2], 2, 2);
+    }
+    if (year < 0 || month < 0 || day < 0)
         throw UsageError(u"«%1» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s.arg(text));
+    const QDate date(year, month, day);
     if (!date.isValid())
         throw UsageError(u"«%1»: нет такой даты."_s.arg(text));
     return date;
