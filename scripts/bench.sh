@@ -8,8 +8,9 @@
 # offscreen platform and under X11 (Xvfb), with a font cache of its own; the
 # instructions of each start-up; the program left alone, shown and in a
 # notification area under Xvfb, against an empty window (memory at 20 s,
-# wake-ups and CPU over a minute); and the micro-benchmarks, each beside its
-# floor.
+# wake-ups and CPU over a minute); the sync against a Radicale server of its
+# own, against a minimal client's same uploads; and the micro-benchmarks, each
+# beside its floor.
 # Usage: scripts/bench.sh [start-up runs of each program, default 40]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ runs=${1:-40}
 scripts/install-deps.sh --test
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD_TESTS=OFF \
   -DZLV_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-bench --target zlv_commands zlv_startup zlv_idle zlv_micro
+cmake --build build-bench --target zlv_commands zlv_startup zlv_idle zlv_micro zlv_sync
 bench=build-bench/bench
 
 scratch=$(mktemp -d)
@@ -68,6 +69,9 @@ done
 echo
 
 tests/with-xvfb.sh "$bench/zlv_idle" 60
+echo
+
+"$bench/zlv_sync" 10
 echo
 
 "$bench/zlv_micro" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
