@@ -286,6 +286,12 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         u"--week=завтра"_s} << 2 << u"«завтра» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s;
     QTest::newRow("a date in another order")
         << QStringList {u"--day"_s, u"09/01/2026"_s} << 2 << u"не дата"_s;
+    QTest::newRow("a month of one digit, written ГГГГ-ММ-ДД")
+        << QStringList {u"--day"_s, u"2027-3-02"_s} << 2 << u"«2027-3-02» — не дата"_s;
+    QTest::newRow("a year of two digits")
+        << QStringList {u"--day"_s, u"02.03.27"_s} << 2 << u"«02.03.27» — не дата"_s;
+    QTest::newRow("digits of another script")
+        << QStringList {u"--day"_s, u"02.03.٢٠٢٧"_s} << 2 << u"«02.03.٢٠٢٧» — не дата"_s;
     QTest::newRow("value after a command that takes none")
         << QStringList {u"--tomorrow"_s, u"2025-09-01"_s} << 2 << u"лишний аргумент «2025-09-01»"_s;
     QTest::newRow("option of another command")
