@@ -213,7 +213,7 @@ int main(int argc, char *argv[])
     }
     const double p = median(program), f = median(floor);
     std::printf("  %-34s %8.1f ms  (%.0f us an event)\n", "first sync, median", p, 1000 * p / double(events));
-    std::printf("  %-34s %8.1f ms  (the same PUTs, %d at once, kept alive)\n", "minimal client, median", f,
+    std::printf("  %-34s %8.1f ms  (the same PUTs, %d at once)\n", "minimal client, median", f,
         caldav::CalendarSync::Parallel);
     std::printf("  %-34s %8.2fx  (target %.1fx: %s)\n", "first sync / minimal client", p / f, kTarget,
         p / f <= kTarget ? "met" : "NOT met");
