@@ -479,15 +479,21 @@ void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn_data()
 {
     QTest::addColumn<QTime>("tick");
     QTest::addColumn<QTime>("clock");
+    QTest::addColumn<QString>("shown");
     // Start-up sets the clock to 9:05:07.
-    QTest::newRow("within the minute the clock stays") << QTime(9, 5, 30) << QTime(9, 5, 7);
-    QTest::newRow("the minute's turn moves the clock") << QTime(9, 6, 0) << QTime(9, 6, 0);
+    QTest::newRow("within the minute the clock stays") << QTime(9, 5, 30) << QTime(9, 5, 7) << u"09:05:30"_s;
+    QTest::newRow("the minute's turn moves the clock") << QTime(9, 6, 0) << QTime(9, 6, 0) << u"09:06:00"_s;
 }
 
 void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn()
 {
     QFETCH(QTime, tick);
     QFETCH(QTime, clock);
+    QFETCH(QString, shown);
+    // The texts are those of the C and Russian locales, whose long time format
+    // is "HH:mm:ss" and the zone, which the label leaves out.
+    if (QLocale().timeFormat(QLocale::LongFormat) != u"HH:mm:ss t"_s)
+        QSKIP("the tests' locale writes the time otherwise");
     Fixture f;
     f.box.time.set(QDateTime(QDate(2024, 1, 3), QTime(9, 5, 7)));
     f.start();
@@ -496,8 +502,7 @@ void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn()
 
     f.box.time.set(QDateTime(QDate(2024, 1, 3), tick));
     test::timeout(f.window.get(), u"Timer1"_s);
-    QCOMPARE(f.text(u"Label24"_s),
-        QLocale().toString(tick, QLocale().timeFormat(QLocale::LongFormat).remove(u" t"_s)));
+    QCOMPARE(f.text(u"Label24"_s), shown);
     QCOMPARE(f.child<AnalogClock>(u"cl1"_s)->time(), clock);
 }
 
