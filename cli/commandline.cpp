@@ -196,11 +196,16 @@ int run(const QStringList &arguments, const Environment &environment)
               if (valueName)
                   option.setValueName(QString::fromUtf16(valueName));
               parser.addOption(option);
+              return option;
           };
+    QList<QCommandLineOption> commands;
     for (const Command &command : kCommands)
-        addOption(command.name, command.description, command.valueName);
-    for (const Modifier &modifier : kModifiers)
-        addOption(modifier.name, modifier.description, modifier.valueName);
+        commands << addOption(command.name, command.description, command.valueName);
+    QList<QCommandLineOption> modifiers;
+    for (const Modifier &modifier : kModifiers) {
+        Q_ASSERT(static_cast<qsizetype>(modifier.option) == modifiers.size());
+        modifiers << addOption(modifier.name, modifier.description, modifier.valueName);
+    }
     addOption(MinimizedOption,
         u"Без команды: открыть программу в области уведомлений, не показывая окна "
         u"(так её запускает вход в систему).",
@@ -211,8 +216,9 @@ int run(const QStringList &arguments, const Environment &environment)
     const SplitArguments split = splitOptionalValues(arguments);
     if (!parser.parse(split.forParser))
         return output.fail(parser.errorText() + u" Справка: zelovarika --help"_s, ExitUsage);
-    // The parser lists "--help-all" with "--help"; there are no other options to add.
-    if (parser.isSet(help) || parser.isSet(u"help-all"_s)) {
+    // The parser lists "--help-all" with "--help" and adds it itself.
+    const QCommandLineOption helpAll(u"help-all"_s);
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
         output.bytes(parser.helpText().toUtf8());
         return ExitOk;
     }
@@ -222,14 +228,17 @@ int run(const QStringList &arguments, const Environment &environment)
     }
 
     const Command *chosen = nullptr;
-    for (const Command &command : kCommands) {
-        if (!parser.isSet(QString::fromUtf16(command.name)))
+    const QCommandLineOption *chosenOption = nullptr;
+    for (std::size_t i = 0; i < kCommands.size(); ++i) {
+        const Command &command = kCommands[i];
+        if (!parser.isSet(commands.at(static_cast<qsizetype>(i))))
             continue;
         if (chosen)
             return output.fail(u"--%1 и --%2: по одной команде за раз."_s.arg(
                                    QString::fromUtf16(chosen->name), QString::fromUtf16(command.name)),
                 ExitUsage);
         chosen = &command;
+        chosenOption = &commands.at(static_cast<qsizetype>(i));
     }
     if (!chosen)
         return output.fail(
@@ -239,7 +248,8 @@ int run(const QStringList &arguments, const Environment &environment)
     const QString chosenName = QString::fromUtf16(chosen->name);
     for (const Modifier &modifier : kModifiers) {
         const QString name = QString::fromUtf16(modifier.name);
-        if (parser.isSet(name) && !QString::fromUtf16(modifier.commands).split(u' ').contains(chosenName))
+        if (parser.isSet(modifiers.at(static_cast<qsizetype>(modifier.option)))
+            && !QString::fromUtf16(modifier.commands).split(u' ').contains(chosenName))
             return output.fail(u"--%1 не применяется к --%2."_s.arg(name, chosenName), ExitUsage);
     }
     QStringList positional = parser.positionalArguments();
@@ -250,7 +260,7 @@ int run(const QStringList &arguments, const Environment &environment)
         return output.fail(u"лишний аргумент «%1»."_s.arg(positional.last()), ExitUsage);
 
     try {
-        return chosen->run(Context(parser,
+        return chosen->run(Context(parser, modifiers, *chosenOption,
             positional.isEmpty() ? std::nullopt : std::optional<QString>(positional.first()), environment));
     } catch (const UsageError &error) {
         return output.fail(error.message(), ExitUsage);

@@ -30,7 +30,7 @@ constexpr int MaxParityWeeks = 520;
 
 int printDays(const Context &context, const QList<DayPlan> &days, bool single)
 {
-    if (context.isSet(u"json"_s)) {
+    if (context.isSet(Option::Json)) {
         QJsonArray array;
         for (const DayPlan &day : days)
             array.append(dayJson(day, context.lessonLength()));
@@ -99,7 +99,7 @@ int runParityWeeks(const Context &context)
             {u"parityWord"_s, QString::fromUtf16(parityWord(parity))}, {u"text"_s, text},
             {u"replacements"_s, replaced}});
     }
-    if (context.isSet(u"json"_s))
+    if (context.isSet(Option::Json))
         context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
     else
         context.output().line(lines.join(u'\n'));
@@ -114,15 +114,15 @@ ics::Request calendarRequest(const Context &context)
     ics::Request request;
     request.calendar = readStudyCalendar(settings);
     request.range = ics::defaultRange(context.today(), request.calendar);
-    if (context.isSet(u"from"_s))
-        request.range.from = Context::date(context.value(u"from"_s));
-    if (context.isSet(u"to"_s))
-        request.range.to = Context::date(context.value(u"to"_s));
+    if (context.isSet(Option::From))
+        request.range.from = Context::date(context.value(Option::From));
+    if (context.isSet(Option::To))
+        request.range.to = Context::date(context.value(Option::To));
     if (const QString problem = ics::rangeProblem(request.range.from, request.range.to); !problem.isEmpty())
         throw UsageError(problem);
     request.lessonLength = context.lessonLength();
-    if (context.isSet(u"remind"_s)) {
-        request.reminderMinutes = Context::number(context.value(u"remind"_s), 0, 30, u"напоминание"_s);
+    if (context.isSet(Option::Remind)) {
+        request.reminderMinutes = Context::number(context.value(Option::Remind), 0, 30, u"напоминание"_s);
         if (!ics::isReminderChoice(request.reminderMinutes))
             throw UsageError(u"Напоминание бывает за 0, 5, 10, 15 или 30 минут."_s);
     }
@@ -134,7 +134,7 @@ ics::Request calendarRequest(const Context &context)
 
 int runIcs(const Context &context)
 {
-    const QString target = context.value(u"ics"_s);
+    const QString target = context.commandValue();
     refuseOwnFile(target, context.scheduleFile(), context.settings());
     const ics::Result result = ics::write(target, calendarRequest(context));
     if (const QString notice = result.notice(); !notice.isEmpty())
@@ -145,13 +145,13 @@ int runIcs(const Context &context)
 int runSync(const Context &context)
 {
     const ProgramSettings::CalendarServer stored = context.stored().calendarServer();
-    const QUrl calendar(context.isSet(u"caldav"_s) ? context.value(u"caldav"_s) : stored.calendar);
+    const QUrl calendar(context.isSet(Option::Caldav) ? context.value(Option::Caldav) : stored.calendar);
     if (calendar.isEmpty())
         throw UsageError(u"не задан календарь: укажите --caldav с адресом календаря или выберите календарь в "
                          u"«Сервис» → «Синхронизация с календарём…»."_s);
     if (!calendar.isValid() || (calendar.scheme() != u"https"_s && calendar.scheme() != u"http"_s))
         throw UsageError(u"«%1» — не адрес календаря: нужен адрес https://…"_s.arg(calendar.toString()));
-    const QString user = context.isSet(u"caldav-user"_s) ? context.value(u"caldav-user"_s) : stored.user;
+    const QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
     const ics::Request request = calendarRequest(context);
     const auto events = std::make_shared<const ics::Calendar>(request);
 
@@ -171,7 +171,7 @@ int runPdf(const Context &context)
 {
     if (!context.printing())
         throw UserError(u"печать недоступна."_s);
-    const QString target = context.value(u"pdf"_s);
+    const QString target = context.commandValue();
     refuseOwnFile(target, context.scheduleFile(), context.settings());
     print::Page page;
     page.schedule = context.schedule();
@@ -185,27 +185,27 @@ int runPdf(const Context &context)
 
 int runImport(const Context &context)
 {
-    if (!context.isSet(u"out"_s))
+    if (!context.isSet(Option::Out))
         throw UsageError(u"--import: укажите --out ФАЙЛ.zlv, куда записать расписание."_s);
-    const QString out = context.value(u"out"_s);
+    const QString out = context.value(Option::Out);
     const QString inUse = context.scheduleFile();
     refuseOwnFile(out, inUse, context.settings());
-    if (!context.isSet(u"force"_s) && QFileInfo::exists(out))
+    if (!context.isSet(Option::Force) && QFileInfo::exists(out))
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
 
     import::Request request;
     request.calendar = readStudyCalendar(context.stored());
-    if (context.isSet(u"from"_s))
-        request.from = Context::date(context.value(u"from"_s));
-    if (context.isSet(u"to"_s))
-        request.to = Context::date(context.value(u"to"_s));
+    if (context.isSet(Option::From))
+        request.from = Context::date(context.value(Option::From));
+    if (context.isSet(Option::To))
+        request.to = Context::date(context.value(Option::To));
     if (request.from.isValid() && request.to.isValid() && request.to < request.from)
         throw UsageError(u"Дата --to раньше даты --from."_s);
     // Rows the calendar leaves without a time keep those of the schedule in use.
     request.currentStartTimes.fill(u"---"_s);
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
-    request.source = import::readSource(context.value(u"import"_s), context.fetchFeed());
+    request.source = import::readSource(context.commandValue(), context.fetchFeed());
     const import::Result result = import::importCalendar(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());
@@ -233,23 +233,25 @@ const std::array<Command, 8> kCommands {{
         runSync},
 }};
 
-const std::array<Modifier, 10> kModifiers {{
-    {u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
-    {u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
+const std::array<Modifier, OptionCount> kModifiers {{
+    {Option::Json, u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
+    {Option::Schedule, u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
         u"day tomorrow week ics pdf import sync"},
-    {u"from", u"ДАТА",
+    {Option::From, u"from", u"ДАТА",
         u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД; выгружаются годы с 2000 по 2500).",
         u"ics import sync"},
-    {u"to", u"ДАТА",
+    {Option::To, u"to", u"ДАТА",
         u"Последний день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД; выгружаются годы с 2000 по 2500).",
         u"ics import sync"},
-    {u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
+    {Option::Length, u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics sync day tomorrow week"},
-    {u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics sync"},
-    {u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import.", u"import"},
-    {u"force", nullptr, u"Заменить уже существующий файл --out.", u"import"},
-    {u"caldav", u"URL", u"Адрес календаря CalDAV для этой синхронизации вместо сохранённого.", u"sync"},
-    {u"caldav-user", u"ИМЯ", u"Имя пользователя на сервере календаря вместо сохранённого.", u"sync"},
+    {Option::Remind, u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics sync"},
+    {Option::Out, u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import.", u"import"},
+    {Option::Force, u"force", nullptr, u"Заменить уже существующий файл --out.", u"import"},
+    {Option::Caldav, u"caldav", u"URL", u"Адрес календаря CalDAV для этой синхронизации вместо сохранённого.",
+        u"sync"},
+    {Option::CaldavUser, u"caldav-user", u"ИМЯ",
+        u"Имя пользователя на сервере календаря вместо сохранённого.", u"sync"},
 }};
 
 QDate Context::today() const
@@ -317,7 +319,7 @@ int Context::number(const QString &text, int min, int max, const QString &what)
 
 QString Context::scheduleFile() const
 {
-    return isSet(u"schedule"_s) ? value(u"schedule"_s) : stored().scheduleFileName();
+    return isSet(Option::Schedule) ? value(Option::Schedule) : stored().scheduleFileName();
 }
 
 Schedule Context::schedule() const
@@ -327,9 +329,9 @@ Schedule Context::schedule() const
 
 int Context::lessonLength() const
 {
-    if (isSet(u"length"_s))
-        return number(value(u"length"_s), ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength,
-            u"длительность пары"_s);
+    if (isSet(Option::Length))
+        return number(value(Option::Length), ProgramSettings::MinLessonLength,
+            ProgramSettings::MaxLessonLength, u"длительность пары"_s);
     return stored().lessonLength();
 }
 

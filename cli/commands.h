@@ -6,8 +6,10 @@
 #include "storage/fileerror.h"
 #include "storage/programsettings.h"
 
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -23,13 +25,22 @@ public:
     using UserError::UserError;
 };
 
+// The options that qualify a command, in the order of the modifier table's rows.
+enum class Option { Json, Schedule, From, To, Length, Remind, Out, Force, Caldav, CaldavUser };
+inline constexpr std::size_t OptionCount = 10;
+
 // What a command gets from the parsed line.
 class Context final
 {
 public:
-    Context(const QCommandLineParser &parser, const std::optional<QString> &argument,
+    // modifiers: the parser's option for each Option, in its order; command:
+    // the option of the command being run.
+    Context(const QCommandLineParser &parser, const QList<QCommandLineOption> &modifiers,
+        const QCommandLineOption &command, const std::optional<QString> &argument,
         const Environment &environment)
         : m_parser(parser)
+        , m_modifiers(modifiers)
+        , m_command(command)
         , m_argument(argument.value_or(QString()))
         , m_hasArgument(argument.has_value())
         , m_environment(environment)
@@ -47,8 +58,10 @@ public:
         return m_environment.syncCalendar;
     }
     QDate today() const;
-    bool isSet(const QString &option) const { return m_parser.isSet(option); }
-    QString value(const QString &option) const { return m_parser.value(option); }
+    bool isSet(Option option) const { return m_parser.isSet(modifier(option)); }
+    QString value(Option option) const { return m_parser.value(modifier(option)); }
+    // The value written with the command itself ("--ics FILE").
+    QString commandValue() const { return m_parser.value(m_command); }
     // The value after a command that takes one ("--day 2026-09-01"); empty when none.
     const QString &argument() const { return m_argument; }
     // Whether a value was written, even an empty one ("--day=").
@@ -68,7 +81,14 @@ public:
     int lessonLength() const; // --length, else the stored length
 
 private:
+    const QCommandLineOption &modifier(Option option) const
+    {
+        return m_modifiers.at(static_cast<qsizetype>(option));
+    }
+
     const QCommandLineParser &m_parser;
+    const QList<QCommandLineOption> &m_modifiers;
+    const QCommandLineOption &m_command;
     QString m_argument;
     bool m_hasArgument = false;
     const Environment &m_environment;
@@ -92,12 +112,13 @@ extern const std::array<Command, 8> kCommands;
 // Options that qualify a command, with the commands they apply to.
 struct Modifier
 {
+    Option option;
     const char16_t *name;
     const char16_t *valueName; // nullptr: a flag
     const char16_t *description;
     const char16_t *commands; // the names of the commands it applies to, blank-separated
 };
 
-extern const std::array<Modifier, 10> kModifiers;
+extern const std::array<Modifier, OptionCount> kModifiers;
 
 } // namespace zlv::cli
