@@ -68,8 +68,8 @@ int main(int argc, char *argv[])
     // The reload button's text as start-up sets it.
     c.fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
     c.cl1->setTime(time.now().time());
-    c.StBar1->setPanelText(ComputerPanel, SYSInfo().ComputerName());
-    c.StBar1->setPanelText(ScheduleFilePanel, u"текущий файл: zlv.zlv"_s);
+    c.StBar1->setPanelText(static_cast<int>(StatusPanel::ComputerPanel), SYSInfo().ComputerName());
+    c.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
 
     centreOnScreen(&window);
     window.show();

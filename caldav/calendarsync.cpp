@@ -9,8 +9,8 @@ namespace zlv::caldav {
 
 struct CalendarSync::Work
 {
-    enum Kind { Create, Update, Remove };
-    Kind kind = Create;
+    enum class Kind { Create, Update, Remove };
+    Kind kind = Kind::Create;
     int event = -1; // in the calendar; -1 for a removal
     QUrl url;
     QByteArray etag;
@@ -139,7 +139,7 @@ void CalendarSync::listedAnswer(const DavReply &reply)
         const ServerEvent found {m_target.calendar.resolved(QUrl(response.href)),
             etag->text.trimmed().toUtf8(), event->digest, event->sequence};
         if (stored.contains(event->uid))
-            m_work.append(Work::of(Work::Remove, -1, found.url, found.etag)); // a second copy
+            m_work.append(Work::of(Work::Kind::Remove, -1, found.url, found.etag)); // a second copy
         else
             stored.insert(event->uid, found);
     }
@@ -151,17 +151,17 @@ void CalendarSync::listedAnswer(const DavReply &reply)
         const auto found = stored.constFind(events[i].uid);
         if (found == stored.cend()) {
             m_work.append(
-                Work::of(Work::Create, i, m_target.calendar.resolved(QUrl(resourceName(events[i].uid)))));
+                Work::of(Work::Kind::Create, i, m_target.calendar.resolved(QUrl(resourceName(events[i].uid)))));
         } else {
             if (found->digest == events[i].digest)
                 ++m_summary.unchanged;
             else
-                m_work.append(Work::of(Work::Update, i, found->url, found->etag, found->sequence));
+                m_work.append(Work::of(Work::Kind::Update, i, found->url, found->etag, found->sequence));
             stored.remove(events[i].uid);
         }
     }
     for (const ServerEvent &stale : std::as_const(stored))
-        removals.append(Work::of(Work::Remove, -1, stale.url, stale.etag));
+        removals.append(Work::of(Work::Kind::Remove, -1, stale.url, stale.etag));
     // Deletions last, and only once every write has gone through.
     m_work += removals;
     emit listed(int(m_work.size()));
@@ -173,7 +173,7 @@ void CalendarSync::listedAnswer(const DavReply &reply)
 void CalendarSync::pump()
 {
     while (m_running && m_error.isEmpty() && m_next < m_work.size() && m_client.inFlight() < Parallel) {
-        if (m_work[m_next].kind == Work::Remove && m_writesInFlight > 0)
+        if (m_work[m_next].kind == Work::Kind::Remove && m_writesInFlight > 0)
             return;
         issue(m_next++);
     }
@@ -185,15 +185,15 @@ void CalendarSync::issue(int index)
     work.inFlight = true;
     const auto done = [this, index](const DavReply &reply) { answered(index, reply); };
     switch (work.kind) {
-    case Work::Create:
+    case Work::Kind::Create:
         ++m_writesInFlight;
         m_client.put(work.url, m_calendar->object(work.event, 0), {}, done);
         break;
-    case Work::Update:
+    case Work::Kind::Update:
         ++m_writesInFlight;
         m_client.put(work.url, m_calendar->object(work.event, work.sequence + 1), work.etag, done);
         break;
-    case Work::Remove:
+    case Work::Kind::Remove:
         m_client.remove(work.url, work.etag, done);
         break;
     }
@@ -202,17 +202,17 @@ void CalendarSync::issue(int index)
 void CalendarSync::answered(int index, const DavReply &reply)
 {
     Work &work = m_work[index];
-    if (work.kind != Work::Remove)
+    if (work.kind != Work::Kind::Remove)
         --m_writesInFlight;
     work.inFlight = false;
     if (!m_running)
         return;
     if (reply.succeeded()) {
-        ++(work.kind == Work::Create        ? m_summary.added
-                : work.kind == Work::Update ? m_summary.changed
+        ++(work.kind == Work::Kind::Create        ? m_summary.added
+                : work.kind == Work::Kind::Update ? m_summary.changed
                                             : m_summary.removed);
         completed(index);
-    } else if (work.kind == Work::Remove && reply.status == 404) {
+    } else if (work.kind == Work::Kind::Remove && reply.status == 404) {
         ++m_summary.removed; // gone already
         completed(index);
     } else if ((reply.status == 412 || reply.status == 404) && !work.retried && m_error.isEmpty()) {
@@ -220,7 +220,7 @@ void CalendarSync::answered(int index, const DavReply &reply)
         // again and try once more.
         work.retried = true;
         work.inFlight = true;
-        if (work.kind != Work::Remove)
+        if (work.kind != Work::Kind::Remove)
             ++m_writesInFlight;
         m_client.get(work.url, [this, index](const DavReply &again) { refetched(index, again); });
     } else {
@@ -233,21 +233,21 @@ void CalendarSync::answered(int index, const DavReply &reply)
 void CalendarSync::refetched(int index, const DavReply &reply)
 {
     Work &work = m_work[index];
-    if (work.kind != Work::Remove)
+    if (work.kind != Work::Kind::Remove)
         --m_writesInFlight;
     work.inFlight = false;
     if (!m_running)
         return;
     if (!m_error.isEmpty())
         return finishIfDone();
-    const bool isWrite = work.kind != Work::Remove;
+    const bool isWrite = work.kind != Work::Kind::Remove;
     if (reply.status == 404) {
         if (!isWrite) {
             ++m_summary.removed;
             completed(index);
             return finishIfDone();
         }
-        work.kind = Work::Create;
+        work.kind = Work::Kind::Create;
         work.etag.clear();
         issue(index);
         return;
@@ -269,7 +269,7 @@ void CalendarSync::refetched(int index, const DavReply &reply)
         return finishIfDone();
     }
     if (isWrite)
-        work.kind = Work::Update;
+        work.kind = Work::Kind::Update;
     issue(index);
 }
 

@@ -24,14 +24,14 @@ void KeyringPasswordStore::read(const QString &key, ReadDone done)
         PasswordAnswer answer;
         switch (finished->error()) {
         case QKeychain::NoError:
-            answer.status = PasswordAnswer::Found;
+            answer.status = PasswordAnswer::Status::Found;
             answer.password = static_cast<QKeychain::ReadPasswordJob *>(finished)->textData();
             break;
         case QKeychain::EntryNotFound:
-            answer.status = PasswordAnswer::NotStored;
+            answer.status = PasswordAnswer::Status::NotStored;
             break;
         default:
-            answer.status = PasswordAnswer::NoKeyring;
+            answer.status = PasswordAnswer::Status::NoKeyring;
             answer.problem = finished->errorString();
             break;
         }

@@ -13,8 +13,8 @@ inline constexpr const char *PasswordVariable = "ZELOVARIKA_CALDAV_PASSWORD";
 
 struct PasswordAnswer
 {
-    enum Status { Found, NotStored, NoKeyring };
-    Status status = NotStored;
+    enum class Status { Found, NotStored, NoKeyring };
+    Status status = Status::NotStored;
     QString password;
     QString problem; // why no keyring answered, in the keyring's words
 };

@@ -18,8 +18,8 @@ SyncOutcome syncNow(const SyncJob &job)
     if (password.isEmpty() && !job.user.isEmpty()) {
         KeyringPasswordStore keyring;
         const PasswordAnswer answer = readPasswordNow(keyring, passwordKey(job.user, job.calendar));
-        if (answer.status != PasswordAnswer::Found)
-            throw UserError((answer.status == PasswordAnswer::NoKeyring
+        if (answer.status != PasswordAnswer::Status::Found)
+            throw UserError((answer.status == PasswordAnswer::Status::NoKeyring
                                     ? u"связка ключей не отвечает (%1)"_s.arg(answer.problem)
                                     : u"в связке ключей нет пароля для «%1»"_s.arg(job.user))
                 + u"; задайте пароль в переменной окружения %1 или сохраните его в окне "

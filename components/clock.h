@@ -9,7 +9,7 @@
 namespace zlv {
 
 // The weekday that begins the week of Day_Week.
-enum TDW : quint8 { dwMonday, dwTuesday, dwWednesday, dwThursday, dwFriday, dwSaturday, dwSunday };
+enum class TDW : quint8 { dwMonday, dwTuesday, dwWednesday, dwThursday, dwFriday, dwSaturday, dwSunday };
 
 // Today's date parts and fixed Russian date texts. It keeps no time of its
 // own: every getter reads the time source afresh.
@@ -39,7 +39,7 @@ public:
 
 private:
     const TimeSource &m_time;
-    TDW m_firstDayWeek = dwMonday;
+    TDW m_firstDayWeek = TDW::dwMonday;
 };
 
 } // namespace zlv

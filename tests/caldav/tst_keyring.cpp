@@ -27,10 +27,10 @@ void KeyringTest::writtenPassword_readBack_othersNotStored()
     QCOMPARE(problem, QString());
 
     const caldav::PasswordAnswer found = caldav::readPasswordNow(keyring, key);
-    QCOMPARE(found.status, caldav::PasswordAnswer::Found);
+    QCOMPARE(found.status, caldav::PasswordAnswer::Status::Found);
     QCOMPARE(found.password, u"correct horse ёж"_s);
     QCOMPARE(caldav::readPasswordNow(keyring, u"bob@https://cloud.example.org"_s).status,
-        caldav::PasswordAnswer::NotStored);
+        caldav::PasswordAnswer::Status::NotStored);
 }
 
 QTEST_GUILESS_MAIN(KeyringTest)

@@ -68,9 +68,9 @@ void ClockTest::newClock_startsOnMonday()
 {
     test::FixedTimeSource time;
     TClock clock(time);
-    QCOMPARE(clock.FirstDayWeek(), dwMonday);
-    clock.setFirstDayWeek(dwSunday);
-    QCOMPARE(clock.FirstDayWeek(), dwSunday);
+    QCOMPARE(clock.FirstDayWeek(), TDW::dwMonday);
+    clock.setFirstDayWeek(TDW::dwSunday);
+    QCOMPARE(clock.FirstDayWeek(), TDW::dwSunday);
 }
 
 void ClockTest::numericGetters_arePlainNumbers()
@@ -229,7 +229,7 @@ void ClockTest::getters_readTheClockOncePerCall()
 {
     SteppingTimeSource time(telltaleReadings());
     TClock clock(time);
-    clock.setFirstDayWeek(dwMonday);
+    clock.setFirstDayWeek(TDW::dwMonday);
 
     // Reading i is of year 2000 + i, month and day i + 1, i:(i+10):(i+20).
     QCOMPARE(clock.Year(), 2000);

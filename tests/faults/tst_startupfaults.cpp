@@ -32,7 +32,7 @@ enum class Spoil {
 
 QString statusPanel(const TForm1 &window, StatusPanel panel)
 {
-    return test::statusText(&window, u"StBar1"_s, panel);
+    return test::statusText(&window, u"StBar1"_s, static_cast<int>(panel));
 }
 
 QString label(const TForm1 &window, const QString &name)
@@ -120,7 +120,7 @@ void StartUpFaultsTest::unwritableSettings_stopsStartUp()
         const QStringList expected {u"Unable to write to "_s + settingsPath + u'.'};
         if (box.dialogs.errors != expected)
             return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
-        if (!statusPanel(window, ScheduleFilePanel).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
+        if (!statusPanel(window, StatusPanel::ScheduleFilePanel).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
             || window.state().ViewCode != 0)
             return u"the start-up went on after the failed write"_s;
         if (!settings.isEmpty() && box.read(u"program/zlv1.ini"_s) != settings)
@@ -216,7 +216,7 @@ void StartUpFaultsTest::unusableScheduleFile_isReportedAndKept()
         const QString error = box.dialogs.errors[0];
         if (!error.contains(name) || error.contains(u"не найден"_s))
             return u"the error does not say what is wrong with the file: "_s + error;
-        if (statusPanel(window, ScheduleFilePanel) != u"текущий файл: "_s + name)
+        if (statusPanel(window, StatusPanel::ScheduleFilePanel) != u"текущий файл: "_s + name)
             return u"the status bar does not name the file"_s;
         return checkStillUsable(window, box);
     };

@@ -96,8 +96,8 @@ void MainWindowTest::start_showsTodayWithStartTimesAndStatusBar()
     f.start();
 
     QVERIFY(f.box.dialogs.errors.isEmpty());
-    QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
-    QVERIFY(!f.status(ComputerPanel).isEmpty());
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
+    QVERIFY(!f.status(StatusPanel::ComputerPanel).isEmpty());
     QCOMPARE(f.text(u"Label21"_s), u"10 января 2024 г., Среда"_s);
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
@@ -121,7 +121,7 @@ void MainWindowTest::reload_readsSettingsAgain_andReshowsTheDay()
     f.box.write(u"zlv1.ini"_s, "[options]\r\nFname=other.zlv\r\npar=6\r\n");
 
     f.click(u"fsBitBtn1"_s);
-    QCOMPARE(f.status(ScheduleFilePanel), u"other.zlv"_s);
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"other.zlv"_s);
     QCOMPARE(f.window->state().ScheduleFileName, u"other.zlv"_s);
     QCOMPARE(f.text(u"Label29"_s), QString());
     // Wednesday is shown again, now from the new file (which names only Monday).
@@ -143,7 +143,7 @@ void MainWindowTest::reload_ofMissingFile_keepsEverything()
     QVERIFY(f.box.dialogs.errors[0].endsWith(u'.'));
     QCOMPARE(f.box.dialogs.errorCaptions[0], u"ZELOVARIKA"_s);
     QCOMPARE(f.window->state().ScheduleFileName, u"gone.zlv"_s);
-    QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
     QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
     QVERIFY(!QFileInfo::exists(f.box.path(u"gone.zlv"_s)));
 }
@@ -352,7 +352,7 @@ void MainWindowTest::unwritableSettings_stopsStartUp()
     f.start();
 
     QCOMPARE(f.box.dialogs.errors, QStringList {u"Unable to write to "_s + unwritable + u'.'});
-    QCOMPARE(f.status(ScheduleFilePanel), QString());
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), QString());
     QCOMPARE(f.text(u"Label9"_s), u"Label9"_s);
     QCOMPARE(f.window->state().ViewCode, 0);
     // The window goes on working: a day button shows the (empty) timetable.
@@ -423,11 +423,11 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
     f.box.write(u"new.zlv"_s, "new\r\n");
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
     f.trigger(u"N4"_s);
-    QCOMPARE(f.status(ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
     QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
 
     f.click(u"fsBitBtn1"_s);
-    QCOMPARE(f.status(ScheduleFilePanel), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.window->state().ScheduleFileName, f.box.path(u"new.zlv"_s));
     QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"new"_s);
 }
@@ -472,7 +472,7 @@ void MainWindowTest::titleLetters_followThePointer()
         QCOMPARE(green(i), look(0));
     }
     // Offscreen there is no pointer to ask, so the read-out is the origin.
-    QCOMPARE(f.status(PointerPanel), u"0,0"_s);
+    QCOMPARE(f.status(StatusPanel::PointerPanel), u"0,0"_s);
 }
 
 void MainWindowTest::timer_showsTimeAndMovesTheClockAtMinuteTurn_data()
@@ -640,7 +640,7 @@ void MainWindowTest::keys_F5ReloadsAndCtrlQLeaves()
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     f.box.write(u"zlv.zlv"_s, "\xCC\xE0\xF2\xE0\xED\r\n");
     QTest::keyClick(f.window.get(), Qt::Key_F5);
-    QCOMPARE(f.status(ScheduleFilePanel), u"zlv.zlv"_s); // as the reload writes it
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"zlv.zlv"_s); // as the reload writes it
     f.click(u"Button1"_s);
     QCOMPARE(f.text(u"Label9"_s), u"Матан"_s);
 

@@ -43,9 +43,9 @@ struct MainWindowFixture
         return test::child<T>(window.get(), name);
     }
     QString text(const QString &label) const { return child<QLabel>(label)->text(); }
-    QString status(StatusPanel panel = ScheduleFilePanel) const
+    QString status(StatusPanel panel = StatusPanel::ScheduleFilePanel) const
     {
-        return statusText(window.get(), QStringLiteral("StBar1"), panel);
+        return statusText(window.get(), QStringLiteral("StBar1"), static_cast<int>(panel));
     }
     void click(const QString &button) const { test::click(window.get(), button); }
     void trigger(const QString &item) const { test::trigger(window.get(), item); }

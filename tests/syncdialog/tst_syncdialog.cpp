@@ -32,10 +32,10 @@ public:
     {
         caldav::PasswordAnswer answer;
         if (!available) {
-            answer.status = caldav::PasswordAnswer::NoKeyring;
+            answer.status = caldav::PasswordAnswer::Status::NoKeyring;
             answer.problem = u"нет службы"_s;
         } else if (stored.contains(key)) {
-            answer.status = caldav::PasswordAnswer::Found;
+            answer.status = caldav::PasswordAnswer::Status::Found;
             answer.password = stored.value(key);
         }
         done(answer);

@@ -64,7 +64,7 @@ constexpr int dayButtonIndexOfDay(int day)
 }
 
 // The status bar's panels, left to right.
-enum StatusPanel : int { ComputerPanel, ScheduleFilePanel, PointerPanel };
+enum class StatusPanel { ComputerPanel, ScheduleFilePanel, PointerPanel };
 
 constexpr const char16_t *kWindowCaption = buildinfo::WindowCaption;
 constexpr int kClientWidth = 777;

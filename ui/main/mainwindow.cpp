@@ -70,7 +70,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
 {
     Clock1 = new TClock(*m_services.time, this);
     Clock1->setObjectName(u"Clock1"_s);
-    Clock1->setFirstDayWeek(dwMonday);
+    Clock1->setFirstDayWeek(TDW::dwMonday);
     mc1 = new TMouseControl(this);
     mc1->setObjectName(u"mc1"_s);
     SYSInfo1 = new SYSInfo(this);
@@ -238,8 +238,8 @@ void TForm1::FormCreate()
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
 
-    m_controls.StBar1->setPanelText(ScheduleFilePanel, u"текущий файл: "_s + m_state.ScheduleFileName);
-    m_controls.StBar1->setPanelText(ComputerPanel, SYSInfo1->ComputerName());
+    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), u"текущий файл: "_s + m_state.ScheduleFileName);
+    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ComputerPanel), SYSInfo1->ComputerName());
 
     // A file that exists but cannot be read is reported by the read below
     // and left as it is; only a missing file is replaced by an empty one.
@@ -259,7 +259,7 @@ void TForm1::fsBitBtn1Click()
     readScheduleFile();
     if (dayButtonIndex(m_state.ViewCode) >= 0)
         DayButtonClick(m_state.ViewCode);
-    m_controls.StBar1->setPanelText(ScheduleFilePanel, m_state.ScheduleFileName);
+    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), m_state.ScheduleFileName);
 }
 
 void TForm1::DayButtonClick(int buttonNumber)
@@ -479,7 +479,7 @@ void TForm1::Timer1Timer()
 void TForm1::FormMouseMove()
 {
     m_controls.StBar1->setPanelText(
-        PointerPanel, QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
+        static_cast<int>(StatusPanel::PointerPanel), QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
     m_controls.title->rest();
 }
 

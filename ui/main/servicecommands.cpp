@@ -231,7 +231,7 @@ void ServiceCommands::ExportCalendarClick()
     request.reminderMinutes = asked->reminderMinutes;
     request.timetableId = ics::timetableIdOf(m_context.scheduleFile());
     const ics::Result result = ics::write(target, request);
-    m_context.status->showMessage(ScheduleFilePanel,
+    m_context.status->showMessage(static_cast<int>(StatusPanel::ScheduleFilePanel),
         u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
         SavedMessageMs);
     if (const QString notice = result.notice(); !notice.isEmpty())
@@ -256,7 +256,7 @@ void ServiceCommands::SavePdfClick()
     refuseOwnFile(target, m_context.scheduleFile(), *m_services.settings);
     print::writePdf(target, page);
     m_context.status->showMessage(
-        ScheduleFilePanel, u"PDF сохранён: "_s + savedPlace(target), SavedMessageMs);
+        static_cast<int>(StatusPanel::ScheduleFilePanel), u"PDF сохранён: "_s + savedPlace(target), SavedMessageMs);
 }
 
 void ServiceCommands::WeekTypeClick()

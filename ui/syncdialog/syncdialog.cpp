@@ -142,10 +142,10 @@ void SyncDialog::readStoredPassword()
         caldav::passwordKey(m_user->text(), QUrl(calendar)), [self](const caldav::PasswordAnswer &answer) {
             if (!self)
                 return;
-            if (answer.status == caldav::PasswordAnswer::Found && self->m_password->text().isEmpty()) {
+            if (answer.status == caldav::PasswordAnswer::Status::Found && self->m_password->text().isEmpty()) {
                 self->m_password->setText(answer.password);
                 self->m_keyringState->setText(u"Пароль взят из связки ключей."_s);
-            } else if (answer.status == caldav::PasswordAnswer::NoKeyring) {
+            } else if (answer.status == caldav::PasswordAnswer::Status::NoKeyring) {
                 self->m_keyring = false;
                 self->m_keyringState->setText(
                     u"Связка ключей не отвечает (%1): пароль не сохраняется, его "
