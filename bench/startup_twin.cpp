@@ -54,9 +54,9 @@ int main(int argc, char *argv[])
         c.Panel32->raise();
     } else {
         const int shown = dayButtonIndexOfDay(today.dayOfWeek());
-        c.Label36->setText(QString::fromUtf16(kDayButtons[shown].dayName));
+        c.Label36->setText(QString::fromUtf16(DayButtons[shown].dayName));
         c.Label46->setText(QString::fromUtf16(parityWord(parity)));
-        c.dayButtons[shown]->setGeometry(kDayButtons[shown].enlargedPlace());
+        c.dayButtons[shown]->setGeometry(DayButtons[shown].enlargedPlace());
     }
     ScheduleValues startTimes {};
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {

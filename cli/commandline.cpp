@@ -31,7 +31,7 @@ struct QtArgument
     bool takesValue;
 };
 
-constexpr QtArgument kQtArguments[] = {{u"platform", true}, {u"platformpluginpath", true},
+constexpr QtArgument QtArguments[] = {{u"platform", true}, {u"platformpluginpath", true},
     {u"platformtheme", true}, {u"plugin", true}, {u"qwindowgeometry", true}, {u"qwindowicon", true},
     {u"qwindowtitle", true}, {u"session", true}, {u"display", true}, {u"geometry", true}, {u"style", true},
     {u"stylesheet", true}, {u"name", true}, {u"title", true}, {u"reverse", false}, {u"widgetcount", false},
@@ -49,20 +49,18 @@ QStringView optionName(QStringView argument)
 const Command *commandNamed(QStringView name)
 {
     const auto found = std::find_if(
-        kCommands.begin(), kCommands.end(), [&](const Command &c) { return QStringView(c.name) == name; });
-    return found == kCommands.end() ? nullptr : &*found;
+        Commands.begin(), Commands.end(), [&](const Command &c) { return QStringView(c.name) == name; });
+    return found == Commands.end() ? nullptr : &*found;
 }
 
 // The names the parser knows besides the table's: help and version.
-constexpr QStringView kBuiltInOptions[] = {u"h", u"help", u"?", u"help-all", u"v", u"version"};
+constexpr QStringView BuiltInOptions[] = {u"h", u"help", u"?", u"help-all", u"v", u"version"};
 
 bool isOptionName(QStringView name)
 {
-    return commandNamed(name)
-        || std::any_of(kModifiers.begin(), kModifiers.end(),
-            [&](const Modifier &m) { return QStringView(m.name) == name; })
-        || std::find(std::begin(kBuiltInOptions), std::end(kBuiltInOptions), name)
-        != std::end(kBuiltInOptions);
+    return commandNamed(name) || std::any_of(Modifiers.begin(), Modifiers.end(), [&](const Modifier &m) {
+        return QStringView(m.name) == name;
+    }) || std::find(std::begin(BuiltInOptions), std::end(BuiltInOptions), name) != std::end(BuiltInOptions);
 }
 
 // What the parser is given, and the value of a command that takes one when
@@ -120,9 +118,9 @@ bool wanted(const QStringList &arguments)
         // "--sync" is ours; Qt's X11 "-sync" gives way to it.
         if (arguments[i].startsWith(u"--") && commandNamed(name))
             return true;
-        const auto qt = std::find_if(std::begin(kQtArguments), std::end(kQtArguments),
+        const auto qt = std::find_if(std::begin(QtArguments), std::end(QtArguments),
             [&](const QtArgument &a) { return a.name == name; });
-        if (qt == std::end(kQtArguments))
+        if (qt == std::end(QtArguments))
             return true;
         if (qt->takesValue && !arguments[i].contains(u'='))
             ++i;
@@ -199,10 +197,10 @@ int run(const QStringList &arguments, const Environment &environment)
               return option;
           };
     QList<QCommandLineOption> commands;
-    for (const Command &command : kCommands)
+    for (const Command &command : Commands)
         commands << addOption(command.name, command.description, command.valueName);
     QList<QCommandLineOption> modifiers;
-    for (const Modifier &modifier : kModifiers) {
+    for (const Modifier &modifier : Modifiers) {
         Q_ASSERT(static_cast<qsizetype>(modifier.option) == modifiers.size());
         modifiers << addOption(modifier.name, modifier.description, modifier.valueName);
     }
@@ -229,8 +227,8 @@ int run(const QStringList &arguments, const Environment &environment)
 
     const Command *chosen = nullptr;
     const QCommandLineOption *chosenOption = nullptr;
-    for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        const Command &command = kCommands[i];
+    for (std::size_t i = 0; i < Commands.size(); ++i) {
+        const Command &command = Commands[i];
         if (!parser.isSet(commands.at(static_cast<qsizetype>(i))))
             continue;
         if (chosen)
@@ -246,7 +244,7 @@ int run(const QStringList &arguments, const Environment &environment)
             u"(справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);
-    for (const Modifier &modifier : kModifiers) {
+    for (const Modifier &modifier : Modifiers) {
         const QString name = QString::fromUtf16(modifier.name);
         if (parser.isSet(modifiers.at(static_cast<qsizetype>(modifier.option)))
             && !QString::fromUtf16(modifier.commands).split(u' ').contains(chosenName))

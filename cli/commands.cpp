@@ -214,7 +214,7 @@ int runImport(const Context &context)
 
 } // namespace
 
-const std::array<Command, 8> kCommands {{
+const std::array<Command, 8> Commands {{
     {u"day", Argument::Date, nullptr,
         u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
@@ -233,7 +233,7 @@ const std::array<Command, 8> kCommands {{
         runSync},
 }};
 
-const std::array<Modifier, OptionCount> kModifiers {{
+const std::array<Modifier, OptionCount> Modifiers {{
     {Option::Json, u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
     {Option::Schedule, u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
         u"day tomorrow week ics pdf import sync"},

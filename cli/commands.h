@@ -107,7 +107,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 8> kCommands;
+extern const std::array<Command, 8> Commands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier
@@ -119,6 +119,6 @@ struct Modifier
     const char16_t *commands; // the names of the commands it applies to, blank-separated
 };
 
-extern const std::array<Modifier, OptionCount> kModifiers;
+extern const std::array<Modifier, OptionCount> Modifiers;
 
 } // namespace zlv::cli

@@ -8,9 +8,9 @@ class QIODevice;
 
 namespace zlv::cli {
 
-constexpr int ExitOk = 0;
-constexpr int ExitFailure = 1; // a file could not be read or written
-constexpr int ExitUsage = 2; // the command line itself is wrong
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1; // a file could not be read or written
+inline constexpr int ExitUsage = 2; // the command line itself is wrong
 
 // Everything the command line prints goes through here: UTF-8 whatever the
 // locale, each error one line on the error stream.

@@ -60,7 +60,7 @@ bool isPlaceholder(const QString &text)
 
 namespace {
 
-constexpr std::array<QStringView, 7> kWeekdayNames {
+constexpr std::array<QStringView, 7> WeekdayNames {
     u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота", u"Воскресенье"};
 
 DayPlan planWithParity(
@@ -107,8 +107,7 @@ QString roomText(const QString &room)
 
 QString weekdayName(int dayOfWeek)
 {
-    return dayOfWeek >= 1 && dayOfWeek <= 7 ? kWeekdayNames[std::size_t(dayOfWeek - 1)].toString()
-                                            : QString();
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? WeekdayNames[std::size_t(dayOfWeek - 1)].toString() : QString();
 }
 
 DayPlan tomorrowPlanFor(

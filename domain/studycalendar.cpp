@@ -10,10 +10,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-constexpr std::array<QStringView, 6> kDayNames {
+constexpr std::array<QStringView, 6> DayNames {
     u"понедельник", u"вторник", u"среда", u"четверг", u"пятница", u"суббота"};
 // After "по расписанию": whose plan.
-constexpr std::array<QStringView, 6> kDayNamesGenitive {
+constexpr std::array<QStringView, 6> DayNamesGenitive {
     u"понедельника", u"вторника", u"среды", u"четверга", u"пятницы", u"субботы"};
 
 bool isWeekday(int dayCode)
@@ -26,8 +26,8 @@ struct MonthDay
     int month;
     int day;
 };
-constexpr MonthDay kFixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8},
-    {2, 23}, {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
+constexpr MonthDay FixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 23},
+    {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
 
 } // namespace
 
@@ -43,7 +43,7 @@ QList<QDate> fixedHolidays(const TermDates &term)
     if (!term.isSet())
         return dates;
     for (int year = term.first.year(); year <= term.last.year(); ++year)
-        for (const MonthDay &holiday : kFixedHolidays) {
+        for (const MonthDay &holiday : FixedHolidays) {
             const QDate date(year, holiday.month, holiday.day);
             if (term.contains(date) && date.dayOfWeek() != Qt::Sunday)
                 dates.append(date);
@@ -107,7 +107,7 @@ StudyCalendar readStudyCalendar(const ProgramSettings &settings)
 
 QString replacementDayName(int dayCode)
 {
-    return isWeekday(dayCode) ? kDayNames[std::size_t(dayCode - 1)].toString() : QString();
+    return isWeekday(dayCode) ? DayNames[std::size_t(dayCode - 1)].toString() : QString();
 }
 
 QString replacementText(const Replacement &replacement)
@@ -122,7 +122,7 @@ QString replacementLine(const Replacement &replacement)
 {
     if (!isWeekday(replacement.DayCode))
         return u"Выходной по календарю переносов и праздников"_s;
-    return u"Перенос: по расписанию "_s + kDayNamesGenitive[std::size_t(replacement.DayCode - 1)] + u", "_s
+    return u"Перенос: по расписанию "_s + DayNamesGenitive[std::size_t(replacement.DayCode - 1)] + u", "_s
         + QString::fromUtf16(parityWord(replacement.ParityCode));
 }
 

@@ -25,10 +25,10 @@ struct Range
     QDate to;
 };
 
-constexpr int MaxRangeDays = 366;
+inline constexpr int MaxRangeDays = 366;
 // The years whose dates and clock changes the calendar library writes right.
-constexpr int MinYear = 2000;
-constexpr int MaxYear = 2500;
+inline constexpr int MinYear = 2000;
+inline constexpr int MaxYear = 2500;
 
 // The term when its dates are set and count; else from the Monday of today's
 // week to 31 December in the autumn term (July to December), else to 30 June.
@@ -41,7 +41,7 @@ QString rangeProblem(const QDate &from, const QDate &to);
 QStringList weeksOfRange(const QDate &from, const QDate &to, const WeekAnchor &anchor);
 
 // Minutes before a lesson that its reminder sounds; 0 is no reminder.
-constexpr std::array<int, 5> ReminderChoices {0, 5, 10, 15, 30};
+inline constexpr std::array<int, 5> ReminderChoices {0, 5, 10, 15, 30};
 bool isReminderChoice(int minutes);
 
 struct Request

@@ -15,7 +15,7 @@
 namespace zlv::import {
 
 // The longest text an imported field keeps; a longer one is shortened with "…".
-constexpr int MaxFieldLength = 32767;
+inline constexpr int MaxFieldLength = 32767;
 
 struct Request
 {

@@ -44,12 +44,12 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, NotificationImage
     return argument;
 }
 
-const QString kService = u"org.freedesktop.Notifications"_s;
-const QString kPath = u"/org/freedesktop/Notifications"_s;
+const QString Service = u"org.freedesktop.Notifications"_s;
+const QString Path = u"/org/freedesktop/Notifications"_s;
 
 QDBusMessage call(const QString &method)
 {
-    return QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    return QDBusMessage::createMethodCall(Service, Path, Service, method);
 }
 
 // Nobody answered in time: the service may still be working on the call.

@@ -15,12 +15,12 @@ struct TPara
     QString Room;
 };
 
-constexpr int ParityCount = 2; // 1 numerator, 2 denominator
-constexpr int DayCount = 6; // Monday .. Saturday
-constexpr int LessonCount = 6;
-constexpr int FieldCount = 3; // Subject, Kind, Room
-constexpr int LessonValueCount = ParityCount * DayCount * LessonCount * FieldCount; // 216
-constexpr int ScheduleValueCount = LessonValueCount + LessonCount; // 222
+inline constexpr int ParityCount = 2; // 1 numerator, 2 denominator
+inline constexpr int DayCount = 6; // Monday .. Saturday
+inline constexpr int LessonCount = 6;
+inline constexpr int FieldCount = 3; // Subject, Kind, Room
+inline constexpr int LessonValueCount = ParityCount * DayCount * LessonCount * FieldCount; // 216
+inline constexpr int ScheduleValueCount = LessonValueCount + LessonCount; // 222
 
 enum class Field { Subject = 1, Kind = 2, Room = 3 };
 

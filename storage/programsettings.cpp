@@ -20,23 +20,23 @@ struct Key
     const char16_t *writtenName;
 };
 
-constexpr Key kScheduleFile {u"options", u"Fname", u"fname"};
-constexpr Key kLessonsPerDay {u"options", u"par", u"par"};
-constexpr Key kLessonLength {u"extras", u"length", u"length"};
-constexpr Key kReminder {u"extras", u"remind", u"remind"};
-constexpr Key kAnchor {u"extras", u"anchor", u"anchor"};
-constexpr Key kAnchorParity {u"extras", u"anchorparity", u"anchorparity"};
-constexpr Key kTermStart {u"extras", u"termstart", u"termstart"};
-constexpr Key kTermEnd {u"extras", u"termend", u"termend"};
-constexpr Key kFollowsTerm {u"extras", u"realterm", u"realterm"};
-constexpr Key kCalDavServer {u"extras", u"caldavserver", u"caldavserver"};
-constexpr Key kCalDavUser {u"extras", u"caldavuser", u"caldavuser"};
-constexpr Key kCalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
-constexpr const char16_t *kReplacementSection = u"zam";
+constexpr Key ScheduleFile {u"options", u"Fname", u"fname"};
+constexpr Key LessonsPerDay {u"options", u"par", u"par"};
+constexpr Key LessonLength {u"extras", u"length", u"length"};
+constexpr Key Reminder {u"extras", u"remind", u"remind"};
+constexpr Key Anchor {u"extras", u"anchor", u"anchor"};
+constexpr Key AnchorParity {u"extras", u"anchorparity", u"anchorparity"};
+constexpr Key TermStart {u"extras", u"termstart", u"termstart"};
+constexpr Key TermEnd {u"extras", u"termend", u"termend"};
+constexpr Key FollowsTerm {u"extras", u"realterm", u"realterm"};
+constexpr Key CalDavServer {u"extras", u"caldavserver", u"caldavserver"};
+constexpr Key CalDavUser {u"extras", u"caldavuser", u"caldavuser"};
+constexpr Key CalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
+constexpr const char16_t *ReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
-constexpr const char16_t *kReplacementKeys[] = {u"data-", u"day-", u"cz-"};
-constexpr const char16_t *kDefaultScheduleFile = u"zlv.zlv";
-constexpr int kDefaultLessonsPerDay = 6;
+constexpr const char16_t *ReplacementKeys[] = {u"data-", u"day-", u"cz-"};
+constexpr const char16_t *DefaultScheduleFile = u"zlv.zlv";
+constexpr int DefaultLessonsPerDay = 6;
 
 // A date as the settings file is written with it, ГГГГ-ММ-ДД; any other
 // form, a time after it included, is no date.
@@ -89,7 +89,7 @@ const SettingsFile &ProgramSettings::file() const
 
 QString ProgramSettings::scheduleFileName() const
 {
-    return read(file(), kScheduleFile, str(kDefaultScheduleFile));
+    return read(file(), ScheduleFile, str(DefaultScheduleFile));
 }
 
 void ProgramSettings::setScheduleFileName(const QString &filePath) const
@@ -98,17 +98,17 @@ void ProgramSettings::setScheduleFileName(const QString &filePath) const
     if (!stored)
         throw UserError(u"Путь «"_s + filePath
             + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
-    write(m_file, path(), kScheduleFile, *stored);
+    write(m_file, path(), ScheduleFile, *stored);
 }
 
 int ProgramSettings::lessonsPerDay() const
 {
-    return readInteger(file(), kLessonsPerDay, kDefaultLessonsPerDay);
+    return readInteger(file(), LessonsPerDay, DefaultLessonsPerDay);
 }
 
 void ProgramSettings::setLessonsPerDay(int count) const
 {
-    write(m_file, path(), kLessonsPerDay, QString::number(count));
+    write(m_file, path(), LessonsPerDay, QString::number(count));
 }
 
 void ProgramSettings::writeReplacement(int entry, const Replacement &replacement) const
@@ -129,10 +129,10 @@ void ProgramSettings::writeStoredReplacement(int entry, const StoredReplacement 
 void ProgramSettings::writeReplacementTexts(int entry, const std::array<QString, 3> &texts) const
 {
     // The path is asked for anew by every write.
-    const QString section = str(kReplacementSection);
+    const QString section = str(ReplacementSection);
     const QString number = QString::number(entry);
     for (int i = 0; i < 3; ++i)
-        write(m_file, path(), section, str(kReplacementKeys[i]) + number, texts[i]);
+        write(m_file, path(), section, str(ReplacementKeys[i]) + number, texts[i]);
 }
 
 void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const
@@ -231,9 +231,9 @@ QList<StoredReplacement> ProgramSettings::storedReplacements() const
 {
     QStringList keys;
     for (int entry = 1; entry <= ReplacementCapacity; ++entry)
-        for (const char16_t *prefix : kReplacementKeys)
+        for (const char16_t *prefix : ReplacementKeys)
             keys << str(prefix) + QString::number(entry);
-    const QStringList values = file().ReadStrings(str(kReplacementSection), keys, QString());
+    const QStringList values = file().ReadStrings(str(ReplacementSection), keys, QString());
     QList<StoredReplacement> entries;
     for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
         StoredReplacement stored;
@@ -250,75 +250,75 @@ QList<StoredReplacement> ProgramSettings::storedReplacements() const
 
 int ProgramSettings::lessonLength() const
 {
-    const int minutes = readInteger(file(), kLessonLength, DefaultLessonLength);
+    const int minutes = readInteger(file(), LessonLength, DefaultLessonLength);
     return minutes >= MinLessonLength && minutes <= MaxLessonLength ? minutes : DefaultLessonLength;
 }
 
 void ProgramSettings::setLessonLength(int minutes) const
 {
-    write(m_file, path(), kLessonLength, QString::number(minutes));
+    write(m_file, path(), LessonLength, QString::number(minutes));
 }
 
 int ProgramSettings::reminderMinutes() const
 {
-    const int minutes = readInteger(file(), kReminder, 0);
+    const int minutes = readInteger(file(), Reminder, 0);
     return minutes == 5 || minutes == 10 || minutes == 15 ? minutes : 0;
 }
 
 void ProgramSettings::setReminderMinutes(int minutes) const
 {
-    write(m_file, path(), kReminder, QString::number(minutes));
+    write(m_file, path(), Reminder, QString::number(minutes));
 }
 
 WeekAnchor ProgramSettings::weekAnchor() const
 {
     WeekAnchor anchor;
-    const QDate date = storedDate(read(file(), kAnchor, QString()));
+    const QDate date = storedDate(read(file(), Anchor, QString()));
     // A stored day that is not a Monday still names its week.
     if (date.isValid())
         anchor.monday = date.addDays(1 - date.dayOfWeek());
-    anchor.parity = readInteger(file(), kAnchorParity, 0);
+    anchor.parity = readInteger(file(), AnchorParity, 0);
     return anchor.isSet() ? anchor : WeekAnchor {};
 }
 
 void ProgramSettings::setWeekAnchor(const WeekAnchor &anchor) const
 {
     if (!anchor.isSet()) {
-        write(m_file, path(), kAnchor, QString());
+        write(m_file, path(), Anchor, QString());
         return;
     }
-    write(m_file, path(), kAnchor, anchor.monday.toString(Qt::ISODate));
-    write(m_file, path(), kAnchorParity, QString::number(anchor.parity));
+    write(m_file, path(), Anchor, anchor.monday.toString(Qt::ISODate));
+    write(m_file, path(), AnchorParity, QString::number(anchor.parity));
 }
 
 TermDates ProgramSettings::termDates() const
 {
     const QStringList values = file().ReadStrings(
-        str(kTermStart.section), {str(kTermStart.readName), str(kTermEnd.readName)}, QString());
+        str(TermStart.section), {str(TermStart.readName), str(TermEnd.readName)}, QString());
     const TermDates term {storedDate(values[0]), storedDate(values[1])};
     return term.isSet() ? term : TermDates {};
 }
 
 void ProgramSettings::setTermDates(const TermDates &term) const
 {
-    write(m_file, path(), kTermStart, term.isSet() ? term.first.toString(Qt::ISODate) : QString());
-    write(m_file, path(), kTermEnd, term.isSet() ? term.last.toString(Qt::ISODate) : QString());
+    write(m_file, path(), TermStart, term.isSet() ? term.first.toString(Qt::ISODate) : QString());
+    write(m_file, path(), TermEnd, term.isSet() ? term.last.toString(Qt::ISODate) : QString());
 }
 
 bool ProgramSettings::followsTerm() const
 {
-    return readInteger(file(), kFollowsTerm, 1) != 0;
+    return readInteger(file(), FollowsTerm, 1) != 0;
 }
 
 void ProgramSettings::setFollowsTerm(bool follows) const
 {
-    write(m_file, path(), kFollowsTerm, follows ? u"1"_s : u"0"_s);
+    write(m_file, path(), FollowsTerm, follows ? u"1"_s : u"0"_s);
 }
 
 ProgramSettings::CalendarServer ProgramSettings::calendarServer() const
 {
-    return {read(file(), kCalDavServer, QString()), read(file(), kCalDavUser, QString()),
-        read(file(), kCalDavCalendar, QString())};
+    return {read(file(), CalDavServer, QString()), read(file(), CalDavUser, QString()),
+        read(file(), CalDavCalendar, QString())};
 }
 
 void ProgramSettings::setCalendarServer(const CalendarServer &server) const
@@ -330,11 +330,11 @@ void ProgramSettings::setCalendarServer(const CalendarServer &server) const
     }
     const ProgramSettings::CalendarServer stored = calendarServer();
     if (stored.server != server.server)
-        write(m_file, path(), kCalDavServer, *storableProfileValue(server.server));
+        write(m_file, path(), CalDavServer, *storableProfileValue(server.server));
     if (stored.user != server.user)
-        write(m_file, path(), kCalDavUser, *storableProfileValue(server.user));
+        write(m_file, path(), CalDavUser, *storableProfileValue(server.user));
     if (stored.calendar != server.calendar)
-        write(m_file, path(), kCalDavCalendar, *storableProfileValue(server.calendar));
+        write(m_file, path(), CalDavCalendar, *storableProfileValue(server.calendar));
 }
 
 } // namespace zlv

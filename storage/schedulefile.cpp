@@ -15,8 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv::schedulefile {
 namespace {
 
-constexpr char kEndOfFile = 26;
-constexpr qint64 kChunkSize = qint64(64) * 1024;
+constexpr char EndOfFile = 26;
+constexpr qint64 ChunkSize = qint64(64) * 1024;
 
 UserError openError(const QString &path, const QString &reason)
 {
@@ -55,7 +55,7 @@ ScheduleValues read(const QString &path)
     QByteArray line;
     bool ended = false;
     while (!ended && count < ScheduleValueCount) {
-        const QByteArray chunk = file.read(kChunkSize);
+        const QByteArray chunk = file.read(ChunkSize);
         if (chunk.isEmpty()) {
             if (file.error() != QFile::NoError)
                 throw UserError(u"Ошибка чтения файла «"_s + path + u"»: "_s
@@ -65,7 +65,7 @@ ScheduleValues read(const QString &path)
         // Lines are decoded straight from the chunk; only a line that goes on
         // into the next chunk is gathered in a buffer first.
         const char *const data = chunk.constData();
-        const qsizetype endOfFile = chunk.indexOf(kEndOfFile);
+        const qsizetype endOfFile = chunk.indexOf(EndOfFile);
         const qsizetype limit = endOfFile < 0 ? chunk.size() : endOfFile;
         qsizetype start = 0;
         while (count < ScheduleValueCount) {
@@ -107,7 +107,7 @@ QByteArray encodeValue(const QString &value)
     QByteArray bytes = cp1251::encode(value);
     bytes.replace("\r\n", " ");
     bytes.replace('\n', ' ');
-    bytes.replace(kEndOfFile, '?');
+    bytes.replace(EndOfFile, '?');
     return bytes;
 }
 

@@ -9,10 +9,10 @@ namespace zlv::schedulefile {
 
 // No real timetable comes near these: a larger file is no schedule file, and
 // reading it whole would take the memory of a file many times its size.
-constexpr qint64 MaxFileSize = qint64(8) * 1024 * 1024; // bytes
+inline constexpr qint64 MaxFileSize = qint64(8) * 1024 * 1024; // bytes
 // The most characters one field of the editor takes; a longer value is
 // refused rather than cut.
-constexpr int MaxValueLength = 1024 * 1024;
+inline constexpr int MaxValueLength = 1024 * 1024;
 
 // Reads the 222 values of a schedule file. A line ends at LF or CR LF, byte 26
 // ends the file, values past the end are empty and lines after the 222nd are

@@ -60,11 +60,11 @@ struct Lookup
 
 // A file saved as UTF-8 by a text editor may start with a byte-order mark; it
 // belongs to no line and stays where it is.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 qsizetype byteOrderMarkLength(const QByteArray &bytes)
 {
-    return bytes.startsWith(kByteOrderMark) ? qsizetype(sizeof kByteOrderMark - 1) : 0;
+    return bytes.startsWith(ByteOrderMark) ? qsizetype(sizeof ByteOrderMark - 1) : 0;
 }
 
 // A line ends at LF, CR LF or a lone CR, as with the system's profile functions.

@@ -82,7 +82,7 @@ void AppIconTest::titleBarIcon_theSmallDrawingsAlone()
     const QIcon small = zlv::titleBarProgramIcon();
     QList<QSize> expected;
     for (const QSize &size : full.availableSizes())
-        if (size.width() <= zlv::kTitleBarLargestSide)
+        if (size.width() <= zlv::TitleBarLargestSide)
             expected.append(size);
     QCOMPARE(small.availableSizes(), expected);
     QVERIFY(expected.size() < full.availableSizes().size());

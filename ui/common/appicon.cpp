@@ -126,7 +126,7 @@ QIcon programIcon()
 
 QIcon titleBarProgramIcon()
 {
-    return QIcon(new ProgramIconEngine(kTitleBarLargestSide));
+    return QIcon(new ProgramIconEngine(TitleBarLargestSide));
 }
 
 } // namespace zlv

@@ -13,7 +13,7 @@ QIcon programIcon();
 // On X11 a window hands the window manager every size of its icon when it
 // first appears, and the large ones take as long to send as a good part of
 // the window; a window shows first with this one, and the full icon follows.
-inline constexpr int kTitleBarLargestSide = 64;
+inline constexpr int TitleBarLargestSide = 64;
 QIcon titleBarProgramIcon();
 
 } // namespace zlv

@@ -13,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-constexpr QSize kFrameAllowance {8, 34};
-constexpr int kWindowFontPixels = 11;
+constexpr QSize FrameAllowance {8, 34};
+constexpr int WindowFontPixels = 11;
 
 } // namespace
 
@@ -23,9 +23,9 @@ void setUpSecondaryWindow(QWidget *window, const QString &caption, QPoint outerP
     window->setWindowTitle(caption);
     window->setWindowIcon(programIcon());
     window->setAttribute(Qt::WA_QuitOnClose, false);
-    window->setFont(makeFont(u"MS Sans Serif", kWindowFontPixels));
+    window->setFont(makeFont(u"MS Sans Serif", WindowFontPixels));
     window->move(outerPlace);
-    window->resize(outerSize - kFrameAllowance);
+    window->resize(outerSize - FrameAllowance);
 }
 
 } // namespace zlv

@@ -7,19 +7,19 @@ namespace zlv::editor {
 namespace {
 
 // The denominator copy of a control has the numerator's number plus these.
-constexpr int kDenominatorEditShift = 72;
-constexpr int kDenominatorComboShift = 36;
+constexpr int DenominatorEditShift = 72;
+constexpr int DenominatorComboShift = 36;
 
 // From Tuesday on, each day's twelve edits are numbered along the rows, the
 // Subject and Room edits taking these places after the day's first number.
-constexpr std::array<int, LessonCount> kSubjectOffsets {0, 3, 4, 7, 8, 11};
-constexpr std::array<int, LessonCount> kRoomOffsets {1, 2, 5, 6, 9, 10};
-constexpr int kEditsPerDay = 2 * LessonCount;
+constexpr std::array<int, LessonCount> SubjectOffsets {0, 3, 4, 7, 8, 11};
+constexpr std::array<int, LessonCount> RoomOffsets {1, 2, 5, 6, 9, 10};
+constexpr int EditsPerDay = 2 * LessonCount;
 
 // Monday's edits are 1 .. 12, so Tuesday's start at 13.
 int firstEditOfDay(int day)
 {
-    return kEditsPerDay * (day - 1) + 1;
+    return EditsPerDay * (day - 1) + 1;
 }
 
 // The place (1..6) of a Monday row in MondayColumnRows.
@@ -32,13 +32,12 @@ int mondayColumnPlace(int lesson)
 
 int numeratorSubject(int day, int lesson)
 {
-    return day == 1 ? lesson : firstEditOfDay(day) + kSubjectOffsets[lesson - 1];
+    return day == 1 ? lesson : firstEditOfDay(day) + SubjectOffsets[lesson - 1];
 }
 
 int numeratorRoom(int day, int lesson)
 {
-    return day == 1 ? LessonCount + mondayColumnPlace(lesson)
-                    : firstEditOfDay(day) + kRoomOffsets[lesson - 1];
+    return day == 1 ? LessonCount + mondayColumnPlace(lesson) : firstEditOfDay(day) + RoomOffsets[lesson - 1];
 }
 
 int numeratorKind(int day, int lesson)
@@ -50,17 +49,17 @@ int numeratorKind(int day, int lesson)
 
 int subjectEditNumber(int parity, int day, int lesson)
 {
-    return numeratorSubject(day, lesson) + kDenominatorEditShift * (parity - 1);
+    return numeratorSubject(day, lesson) + DenominatorEditShift * (parity - 1);
 }
 
 int kindComboNumber(int parity, int day, int lesson)
 {
-    return numeratorKind(day, lesson) + kDenominatorComboShift * (parity - 1);
+    return numeratorKind(day, lesson) + DenominatorComboShift * (parity - 1);
 }
 
 int roomEditNumber(int parity, int day, int lesson)
 {
-    return numeratorRoom(day, lesson) + kDenominatorEditShift * (parity - 1);
+    return numeratorRoom(day, lesson) + DenominatorEditShift * (parity - 1);
 }
 
 int everyWeekBoxNumber(int day, int lesson)
@@ -75,7 +74,7 @@ int lessonLabelNumber(int parity, int day, int lesson)
 
 int startTimeEditNumber(int lesson)
 {
-    return ParityCount * kDenominatorEditShift + lesson;
+    return ParityCount * DenominatorEditShift + lesson;
 }
 
 int startTimeLabelNumber(int lesson)

@@ -11,7 +11,7 @@ namespace zlv::editor {
 
 // Monday's Kind combos and Room edits are numbered, and reached by Tab, in
 // this order of rows.
-constexpr std::array<int, LessonCount> MondayColumnRows {1, 2, 3, 6, 5, 4};
+inline constexpr std::array<int, LessonCount> MondayColumnRows {1, 2, 3, 6, 5, 4};
 
 int subjectEditNumber(int parity, int day, int lesson);
 int kindComboNumber(int parity, int day, int lesson);
@@ -22,7 +22,7 @@ int everyWeekBoxNumber(int day, int lesson);
 int lessonLabelNumber(int parity, int day, int lesson);
 
 // The caption "Время начала" follows the 72 lesson labels.
-constexpr int StartTimeCaptionLabel = ParityCount * DayCount * LessonCount + 1;
+inline constexpr int StartTimeCaptionLabel = ParityCount * DayCount * LessonCount + 1;
 int startTimeEditNumber(int lesson); // Edit145 .. Edit150
 int startTimeLabelNumber(int lesson); // Label74 .. Label79
 

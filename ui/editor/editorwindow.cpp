@@ -29,43 +29,43 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-constexpr QPoint kWindowPosition {92, 26};
-constexpr QSize kWindowOuterSize {697, 508};
-constexpr int kLessonLabelFontPixels = 19;
-constexpr int kStartTimeCaptionFontPixels = 19;
-constexpr int kStartTimeLabelFontPixels = 16;
+constexpr QPoint WindowPosition {92, 26};
+constexpr QSize WindowOuterSize {697, 508};
+constexpr int LessonLabelFontPixels = 19;
+constexpr int StartTimeCaptionFontPixels = 19;
+constexpr int StartTimeLabelFontPixels = 16;
 
-constexpr QRect kWeekPagesPlace {8, 0, 673, 305};
-constexpr QRect kDayPagesPlace {0, 4, 657, 261};
+constexpr QRect WeekPagesPlace {8, 0, 673, 305};
+constexpr QRect DayPagesPlace {0, 4, 657, 261};
 
 // The columns of a lesson row, placed at the row's top.
-constexpr int kFirstRowTop = 32;
-constexpr int kRowStep = 32;
-constexpr QRect kLessonLabelColumn {40, 0, 17, 24};
-constexpr QRect kSubjectColumn {56, 0, 121, 21};
-constexpr QRect kKindColumn {184, 0, 73, 21};
-constexpr QRect kRoomColumn {264, 0, 49, 21};
-constexpr QRect kEveryWeekColumn {320, 0, 113, 17};
+constexpr int FirstRowTop = 32;
+constexpr int RowStep = 32;
+constexpr QRect LessonLabelColumn {40, 0, 17, 24};
+constexpr QRect SubjectColumn {56, 0, 121, 21};
+constexpr QRect KindColumn {184, 0, 73, 21};
+constexpr QRect RoomColumn {264, 0, 49, 21};
+constexpr QRect EveryWeekColumn {320, 0, 113, 17};
 
-constexpr QPoint kStartTimeCaptionAt {48, 392};
-constexpr int kStartTimeLabelLeft = 232;
-constexpr QRect kFirstStartTimePlace {256, 328, 57, 21};
-constexpr int kStartTimeStep = 24;
+constexpr QPoint StartTimeCaptionAt {48, 392};
+constexpr int StartTimeLabelLeft = 232;
+constexpr QRect FirstStartTimePlace {256, 328, 57, 21};
+constexpr int StartTimeStep = 24;
 
-constexpr std::array<QStringView, ParityCount> kWeekCaptions {u"числитель", u"Знаменатель"};
+constexpr std::array<QStringView, ParityCount> WeekCaptions {u"числитель", u"Знаменатель"};
 
-constexpr std::array<QStringView, 4> kKinds {u"-", u"лекция", u"упр", u"лаба"};
-constexpr QStringView kPlaceholder = u"-";
-constexpr QStringView kStartTimePlaceholder = u"---";
-constexpr QStringView kEveryWeekCaption = u"Каждую неделю";
+constexpr std::array<QStringView, 4> Kinds {u"-", u"лекция", u"упр", u"лаба"};
+constexpr QStringView Placeholder = u"-";
+constexpr QStringView StartTimePlaceholder = u"---";
+constexpr QStringView EveryWeekCaption = u"Каждую неделю";
 
-constexpr QStringView kFilter = u"Расписание|*.zlv";
-constexpr QStringView kOpenTitle = u"Откройся!!!";
-constexpr QStringView kSaveTitle = u"Сохранись!!!";
+constexpr QStringView Filter = u"Расписание|*.zlv";
+constexpr QStringView OpenTitle = u"Откройся!!!";
+constexpr QStringView SaveTitle = u"Сохранись!!!";
 
 QRect inRow(const QRect &column, int lesson)
 {
-    return column.translated(0, kFirstRowTop + kRowStep * (lesson - 1));
+    return column.translated(0, FirstRowTop + RowStep * (lesson - 1));
 }
 
 // A field takes as long a text as a schedule file may hold in one line; the
@@ -91,7 +91,7 @@ QComboBox *makeKindCombo(QWidget *parent, int number, const QRect &place)
     // and "Лекция" is not turned into "лекция" when the field is left.
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    for (QStringView kind : kKinds)
+    for (QStringView kind : Kinds)
         combo->addItem(kind.toString());
     combo->setCurrentIndex(0);
     liftLengthLimit(combo->lineEdit());
@@ -123,7 +123,7 @@ TForm2::TForm2(const Services &services, ShownScheduleFile shownScheduleFile, QW
     , m_shownScheduleFile(std::move(shownScheduleFile))
 {
     setObjectName(u"Form2"_s);
-    setUpSecondaryWindow(this, u"Редактор"_s, kWindowPosition, kWindowOuterSize);
+    setUpSecondaryWindow(this, u"Редактор"_s, WindowPosition, WindowOuterSize);
 
     buildWeekPages();
     buildStartTimes();
@@ -133,14 +133,14 @@ TForm2::TForm2(const Services &services, ShownScheduleFile shownScheduleFile, QW
 
 void TForm2::buildWeekPages()
 {
-    m_weekPages = place(new QTabWidget(this), u"PageControl2"_s, kWeekPagesPlace);
+    m_weekPages = place(new QTabWidget(this), u"PageControl2"_s, WeekPagesPlace);
     for (int parity = 1; parity <= ParityCount; ++parity) {
         auto *weekPage = new QWidget;
         weekPage->setObjectName(numberedName(u"TabSheet", editor::weekPageNumber(parity)));
-        m_weekPages->addTab(weekPage, kWeekCaptions[parity - 1].toString());
+        m_weekPages->addTab(weekPage, WeekCaptions[parity - 1].toString());
 
         auto *dayPages = place(new QTabWidget(weekPage),
-            numberedName(u"PageControl", editor::dayPageControlNumber(parity)), kDayPagesPlace);
+            numberedName(u"PageControl", editor::dayPageControlNumber(parity)), DayPagesPlace);
         for (int day = 1; day <= DayCount; ++day)
             dayPages->addTab(buildDayPage(parity, day), weekdayName(day));
         m_dayPages[parity - 1] = dayPages;
@@ -153,18 +153,17 @@ QWidget *TForm2::buildDayPage(int parity, int day)
     page->setObjectName(numberedName(u"TabSheet", editor::dayPageNumber(parity, day)));
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
         QLabel *label = makeLabel(page, editor::lessonLabelNumber(parity, day, lesson),
-            QString::number(lesson), withPixelSize(font(), kLessonLabelFontPixels));
-        label->setGeometry(inRow(kLessonLabelColumn, lesson));
+            QString::number(lesson), withPixelSize(font(), LessonLabelFontPixels));
+        label->setGeometry(inRow(LessonLabelColumn, lesson));
 
         LessonRow &r = row(parity, day, lesson);
-        r.Subject = makeEdit(page, editor::subjectEditNumber(parity, day, lesson),
-            inRow(kSubjectColumn, lesson), kPlaceholder);
-        r.Kind
-            = makeKindCombo(page, editor::kindComboNumber(parity, day, lesson), inRow(kKindColumn, lesson));
+        r.Subject = makeEdit(
+            page, editor::subjectEditNumber(parity, day, lesson), inRow(SubjectColumn, lesson), Placeholder);
+        r.Kind = makeKindCombo(page, editor::kindComboNumber(parity, day, lesson), inRow(KindColumn, lesson));
         r.Room = makeEdit(
-            page, editor::roomEditNumber(parity, day, lesson), inRow(kRoomColumn, lesson), kPlaceholder);
+            page, editor::roomEditNumber(parity, day, lesson), inRow(RoomColumn, lesson), Placeholder);
         // A screen reader tells which week, day and lesson a field belongs to.
-        const QString where = kWeekCaptions[parity - 1].toString() + u", "_s + weekdayName(day) + u", пара "_s
+        const QString where = WeekCaptions[parity - 1].toString() + u", "_s + weekdayName(day) + u", пара "_s
             + QString::number(lesson) + u", "_s;
         r.Subject->setAccessibleName(where + u"предмет"_s);
         r.Kind->setAccessibleName(where + u"вид занятия"_s);
@@ -173,8 +172,8 @@ QWidget *TForm2::buildDayPage(int parity, int day)
         if (parity != 1)
             continue;
         const int number = editor::everyWeekBoxNumber(day, lesson);
-        r.EveryWeek = place(new WholeCheckBox(kEveryWeekCaption.toString(), page),
-            numberedName(u"CheckBox", number), inRow(kEveryWeekColumn, lesson));
+        r.EveryWeek = place(new WholeCheckBox(EveryWeekCaption.toString(), page),
+            numberedName(u"CheckBox", number), inRow(EveryWeekColumn, lesson));
         // Only the user's toggle copies a row, never a state set by code.
         connectHandler(
             m_services, this, r.EveryWeek, &QCheckBox::clicked, [this, number] { CheckBoxClick(number); });
@@ -185,17 +184,17 @@ QWidget *TForm2::buildDayPage(int parity, int day)
 void TForm2::buildStartTimes()
 {
     QLabel *caption = makeLabel(this, editor::StartTimeCaptionLabel, u"Время начала",
-        withPixelSize(font(), kStartTimeCaptionFontPixels));
-    caption->move(kStartTimeCaptionAt);
+        withPixelSize(font(), StartTimeCaptionFontPixels));
+    caption->move(StartTimeCaptionAt);
     caption->adjustSize();
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-        const QRect place = kFirstStartTimePlace.translated(0, kStartTimeStep * (lesson - 1));
+        const QRect place = FirstStartTimePlace.translated(0, StartTimeStep * (lesson - 1));
         QLabel *label = makeLabel(this, editor::startTimeLabelNumber(lesson), QString::number(lesson),
-            withPixelSize(font(), kStartTimeLabelFontPixels));
-        label->move(kStartTimeLabelLeft, place.top());
+            withPixelSize(font(), StartTimeLabelFontPixels));
+        label->move(StartTimeLabelLeft, place.top());
         label->adjustSize();
         m_startTimes[lesson - 1]
-            = makeEdit(this, editor::startTimeEditNumber(lesson), place, kStartTimePlaceholder);
+            = makeEdit(this, editor::startTimeEditNumber(lesson), place, StartTimePlaceholder);
         m_startTimes[lesson - 1]->setAccessibleName(u"Время начала, пара "_s + QString::number(lesson));
     }
 }
@@ -300,7 +299,7 @@ void TForm2::setFieldTexts(const ScheduleValues &values)
 QString TForm2::chooseFile(
     QString (Dialogs::*ask)(QWidget *, const FileDialogRequest &), QStringView title, QString &lastChosen)
 {
-    QString path = (m_services.dialogs->*ask)(this, {title.toString(), kFilter.toString(), lastChosen});
+    QString path = (m_services.dialogs->*ask)(this, {title.toString(), Filter.toString(), lastChosen});
     if (!path.isEmpty())
         lastChosen = QFileInfo(path).absoluteFilePath();
     return path;
@@ -341,14 +340,14 @@ void TForm2::holdUnsaved(const ScheduleValues &values, const QString &offeredPat
 
 void TForm2::Button1Click()
 {
-    const QString path = chooseFile(&Dialogs::saveFileName, kSaveTitle, m_savePath);
+    const QString path = chooseFile(&Dialogs::saveFileName, SaveTitle, m_savePath);
     if (!path.isEmpty())
         schedulefile::write(path, fieldTexts());
 }
 
 void TForm2::Button2Click()
 {
-    const QString path = chooseFile(&Dialogs::openFileName, kOpenTitle, m_openPath);
+    const QString path = chooseFile(&Dialogs::openFileName, OpenTitle, m_openPath);
     // The whole file is read before any field changes, so a file that
     // cannot be opened or read leaves every field as it was.
     if (!path.isEmpty())
@@ -372,9 +371,9 @@ void TForm2::CheckBoxClick(int number)
         to.Kind->setCurrentIndex(kindListPosition(from.Kind));
         to.Room->setText(from.Room->text());
     } else {
-        to.Subject->setText(kPlaceholder.toString());
+        to.Subject->setText(Placeholder.toString());
         to.Kind->setCurrentIndex(0);
-        to.Room->setText(kPlaceholder.toString());
+        to.Room->setText(Placeholder.toString());
     }
 }
 

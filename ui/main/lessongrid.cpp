@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-const QColor kMoneyGreen {192, 220, 192};
+const QColor MoneyGreen {192, 220, 192};
 
 // Per row its top and the numbers of its five panels and their labels, in
 // the order of the columns.
@@ -24,7 +24,7 @@ struct GridRow
     int panels[GridColumnCount];
     int labels[GridColumnCount];
 };
-constexpr GridRow kGridRows[LessonCount] = {
+constexpr GridRow GridRows[LessonCount] = {
     {112, {2, 26, 6, 10, 14}, {1, 29, 9, 13, 17}},
     {160, {4, 27, 7, 11, 15}, {3, 30, 10, 14, 18}},
     {208, {3, 28, 8, 12, 16}, {2, 31, 11, 15, 19}},
@@ -43,29 +43,29 @@ struct GridColumnLook
     bool bold;
     bool lessonField; // lowered and money green
 };
-constexpr GridColumnLook kGridColumns[GridColumnCount] = {
+constexpr GridColumnLook GridColumns[GridColumnCount] = {
     {u"номер", 136, 57, 41, u"MS Sans Serif", 19, false, false},
     {u"начало", 200, 65, 49, u"Arial", 13, true, false},
     {u"предмет", 272, 329, 313, u"Arial", 16, true, true},
     {u"вид занятия", 608, 65, 49, u"Arial", 13, true, true},
     {u"аудитория", 680, 65, 49, u"Arial", 13, true, true},
 };
-constexpr int kGridPanelHeight = 41;
+constexpr int GridPanelHeight = 41;
 
 } // namespace
 
 LessonGrid::LessonGrid(QWidget *client)
 {
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-        const GridRow &row = kGridRows[lesson - 1];
+        const GridRow &row = GridRows[lesson - 1];
         for (int column = 0; column < GridColumnCount; ++column) {
-            const GridColumnLook &look = kGridColumns[column];
+            const GridColumnLook &look = GridColumns[column];
             QFrame *frame = makePanel(client, numberedName(u"Panel", row.panels[column]),
-                {look.left, row.top, look.width, kGridPanelHeight},
+                {look.left, row.top, look.width, GridPanelHeight},
                 look.lessonField ? QFrame::Sunken : QFrame::Raised);
             if (look.lessonField) {
                 QPalette palette = frame->palette();
-                palette.setColor(QPalette::Window, kMoneyGreen);
+                palette.setColor(QPalette::Window, MoneyGreen);
                 frame->setPalette(palette);
                 frame->setAutoFillBackground(true);
             }
@@ -90,7 +90,7 @@ LessonGrid::LessonGrid(QWidget *client)
 
 QString LessonGrid::describe(int lesson, int column)
 {
-    return u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(kGridColumns[column].role);
+    return u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(GridColumns[column].role);
 }
 
 void LessonGrid::setField(QLabel *label, int lesson, int column, const QString &text)

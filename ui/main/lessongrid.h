@@ -15,7 +15,7 @@ namespace zlv {
 
 // The grid's columns, left to right.
 enum class GridColumn { Number, StartTime, Subject, Kind, Room };
-constexpr int GridColumnCount = 5;
+inline constexpr int GridColumnCount = 5;
 
 // The lesson grid of the main window: a row of five panels per lesson, each
 // holding one label. Lessons count from 1.

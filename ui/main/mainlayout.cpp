@@ -51,11 +51,11 @@ MainControls::~MainControls() = default;
 
 QWidget *setUpMainWindow(QMainWindow *window)
 {
-    window->setWindowTitle(text(kWindowCaption));
+    window->setWindowTitle(text(WindowCaption));
     auto *client = new QWidget(window);
     client->setObjectName(u"Form1"_s);
-    client->setFixedSize(kClientWidth, kClientHeight);
-    client->setFont(mainWindowFont(kWindowFont));
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setFont(mainWindowFont(WindowFont));
     window->setCentralWidget(client);
     // Single border, no maximise box, not resizable.
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -74,67 +74,67 @@ MainControls buildMainLayout(QWidget *client)
 {
     MainControls c;
     QLabel **const greenMembers[] = {nullptr, &c.Label21, &c.Label35, &c.Label36, &c.Label46, &c.Label24};
-    static_assert(std::size(greenMembers) == std::size(kGreenLabels));
-    for (std::size_t i = 0; i < std::size(kGreenLabels); ++i) {
-        QLabel *label = build(client, row(kGreenLabels[i], greenMembers[i]));
-        label->setFont(mainWindowFont(kGreenLabelFont));
-        setReadableTextColor(label, kGreen);
+    static_assert(std::size(greenMembers) == std::size(GreenLabels));
+    for (std::size_t i = 0; i < std::size(GreenLabels); ++i) {
+        QLabel *label = build(client, row(GreenLabels[i], greenMembers[i]));
+        label->setFont(mainWindowFont(GreenLabelFont));
+        setReadableTextColor(label, Green);
     }
 
-    auto *group = build(client, row<QGroupBox>(kParityGroup));
-    build<QRadioButton, WholeRadioButton>(group, row(kParityRadios[0], &c.RadioButton1));
-    build<QRadioButton, WholeRadioButton>(group, row(kParityRadios[1], &c.RadioButton2));
+    auto *group = build(client, row<QGroupBox>(ParityGroup));
+    build<QRadioButton, WholeRadioButton>(group, row(ParityRadios[0], &c.RadioButton1));
+    build<QRadioButton, WholeRadioButton>(group, row(ParityRadios[1], &c.RadioButton2));
     c.RadioButton1->setChecked(true);
 
     QPushButton **const commands[] = {&c.Button8, &c.Button7, &c.Button10, &c.Button11, &c.Button9};
-    static_assert(std::size(commands) == std::size(kCommandButtons));
-    for (std::size_t i = 0; i < std::size(kCommandButtons); ++i)
-        build(client, row(kCommandButtons[i], commands[i]));
+    static_assert(std::size(commands) == std::size(CommandButtons));
+    for (std::size_t i = 0; i < std::size(CommandButtons); ++i)
+        build(client, row(CommandButtons[i], commands[i]));
 
     // The day buttons, in the panel's order from top to bottom.
-    auto *dayPanel = makePanel(client, text(kDayPanel.name), kDayPanel.place, QFrame::Sunken);
+    auto *dayPanel = makePanel(client, text(DayPanel.name), DayPanel.place, QFrame::Sunken);
     for (int i = 0; i < DayCount; ++i) {
-        const DayButtonRow &day = kDayButtons[i];
+        const DayButtonRow &day = DayButtons[i];
         QPushButton *button = i == 0 ? new FlatButton(dayPanel) : new QPushButton(dayPanel);
         place(button, numberedName(u"Button", day.number), day.normalPlace());
         button->setText(QString::fromUtf16(day.caption));
-        button->setFont(mainWindowFont(kDayButtonFont.family, kDayButtonFont.pixelSize, i == 0));
+        button->setFont(mainWindowFont(DayButtonFont.family, DayButtonFont.pixelSize, i == 0));
         button->setAccessibleName(QString::fromUtf16(day.fullName));
         c.dayButtons[i] = button;
     }
 
     c.grid = std::make_unique<LessonGrid>(client);
 
-    c.Panel32 = makePanel(client, text(kDayOffPanel.name), kDayOffPanel.place, QFrame::Sunken);
+    c.Panel32 = makePanel(client, text(DayOffPanel.name), DayOffPanel.place, QFrame::Sunken);
     c.Panel32->setAutoFillBackground(true); // it must hide the grid beneath it
     c.Panel32->hide();
-    c.DayOffLabel = place(new RotatedLabel(c.Panel32), text(kDayOffBanner.name), kDayOffBanner.place);
-    c.DayOffLabel->setText(text(kDayOffBanner.caption));
-    c.DayOffLabel->setAccessibleName(text(kDayOffBanner.caption));
-    c.DayOffLabel->setFont(mainWindowFont(kDayOffFont));
+    c.DayOffLabel = place(new RotatedLabel(c.Panel32), text(DayOffBanner.name), DayOffBanner.place);
+    c.DayOffLabel->setText(text(DayOffBanner.caption));
+    c.DayOffLabel->setAccessibleName(text(DayOffBanner.caption));
+    c.DayOffLabel->setFont(mainWindowFont(DayOffFont));
     setReadableTextColor(c.DayOffLabel, Qt::red);
 
-    c.ReplacementLine = build(client, row<QLabel>(kReplacementLine));
+    c.ReplacementLine = build(client, row<QLabel>(ReplacementLineRow));
     c.ReplacementLine->setWordWrap(true);
     c.ReplacementLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setTextColor(c.ReplacementLine, kGreen);
+    setTextColor(c.ReplacementLine, Green);
     c.ReplacementLine->hide();
 
-    c.fsBitBtn1 = place(new FlatButton(client), text(kReloadButton.name), kReloadButton.place);
-    c.fsBitBtn1->setText(text(kReloadButton.caption));
-    c.fsBitBtn1->setAccessibleName(text(kReloadButton.caption));
+    c.fsBitBtn1 = place(new FlatButton(client), text(ReloadButton.name), ReloadButton.place);
+    c.fsBitBtn1->setText(text(ReloadButton.caption));
+    c.fsBitBtn1->setAccessibleName(text(ReloadButton.caption));
 
-    c.cl1 = place(new AnalogClock(client), text(kClockFace.name), kClockFace.place);
-    c.cl1->setAccessibleName(text(kClockFace.caption));
+    c.cl1 = place(new AnalogClock(client), text(ClockFace.name), ClockFace.place);
+    c.cl1->setAccessibleName(text(ClockFace.caption));
 
     c.title = std::make_unique<TitleLetters>(client);
 
     QList<PanelStatusBar::Panel> panels;
-    for (const StatusPanelLook &look : kStatusPanels)
+    for (const StatusPanelLook &look : StatusPanels)
         panels.append({look.width, look.alignment});
-    c.StBar1 = place(new PanelStatusBar(panels, client), text(kStatusBar.name), kStatusBar.place);
-    for (int i = 0; i < int(std::size(kStatusPanels)); ++i)
-        c.StBar1->panel(i)->setAccessibleDescription(text(kStatusPanels[i].role));
+    c.StBar1 = place(new PanelStatusBar(panels, client), text(StatusBar.name), StatusBar.place);
+    for (int i = 0; i < int(std::size(StatusPanels)); ++i)
+        c.StBar1->panel(i)->setAccessibleDescription(text(StatusPanels[i].role));
 
     // Lessons, start times and file names are shown as they are, never read as markup.
     for (QLabel *label : client->findChildren<QLabel *>())
@@ -152,7 +152,7 @@ MainMenu buildMainMenu(QMenuBar *bar)
     MainMenu m;
     bar->setObjectName(u"MainMenu1"_s);
     // Alt+Ф and Alt+П open the menus from the keyboard.
-    QMenu *file = bar->addMenu(text(kMenuTitles[0]));
+    QMenu *file = bar->addMenu(text(MenuTitles[0]));
     m.N3 = item(file, u"N3"_s, u"Редактор"_s);
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
@@ -167,9 +167,9 @@ MainMenu buildMainMenu(QMenuBar *bar)
     m.N7->setVisible(false);
     // Additions to the original program have a menu of their own, so the
     // original menus stay as they are.
-    m.service = bar->addMenu(text(kMenuTitles[1]));
+    m.service = bar->addMenu(text(MenuTitles[1]));
     m.service->menuAction()->setObjectName(u"ServiceMenu"_s);
-    QMenu *help = bar->addMenu(text(kMenuTitles[2]));
+    QMenu *help = bar->addMenu(text(MenuTitles[2]));
     m.N2 = item(help, u"N2"_s, u"О Программе"_s);
     return m;
 }

@@ -39,7 +39,7 @@ struct DayButtonRow
     QRect enlargedPlace() const { return normalPlace().adjusted(-5, -5, 5, 5); }
 };
 
-constexpr DayButtonRow kDayButtons[] = {
+inline constexpr DayButtonRow DayButtons[] = {
     {1, u"ПН", 1, u"Понедельник", u"Понедельник", 16},
     {3, u"ВТ", 2, u"Вторник", u"Вторник", 80},
     {4, u"СР", 3, u"Среду", u"Среда", 144},
@@ -48,16 +48,16 @@ constexpr DayButtonRow kDayButtons[] = {
     {2, u"СБ", 6, u"Субботу", u"Суббота", 336},
 };
 
-// Index into kDayButtons of the button with that number, -1 for none.
+// Index into DayButtons of the button with that number, -1 for none.
 constexpr int dayButtonIndex(int buttonNumber)
 {
     for (int i = 0; i < 6; ++i)
-        if (kDayButtons[i].number == buttonNumber)
+        if (DayButtons[i].number == buttonNumber)
             return i;
     return -1;
 }
 
-// Index into kDayButtons of the button showing a day (1 Monday .. 6 Saturday).
+// Index into DayButtons of the button showing a day (1 Monday .. 6 Saturday).
 constexpr int dayButtonIndexOfDay(int day)
 {
     return day - 1;
@@ -66,10 +66,10 @@ constexpr int dayButtonIndexOfDay(int day)
 // The status bar's panels, left to right.
 enum class StatusPanel { ComputerPanel, ScheduleFilePanel, PointerPanel };
 
-constexpr const char16_t *kWindowCaption = buildinfo::WindowCaption;
-constexpr int kClientWidth = 777;
-constexpr int kClientHeight = 506;
-constexpr QColor kGreen {0, 128, 0};
+inline constexpr const char16_t *WindowCaption = buildinfo::WindowCaption;
+inline constexpr int ClientWidth = 777;
+inline constexpr int ClientHeight = 506;
+inline constexpr QColor Green {0, 128, 0};
 
 struct FontLook
 {
@@ -77,10 +77,10 @@ struct FontLook
     int pixelSize;
     bool bold;
 };
-constexpr FontLook kWindowFont = {u"MS Sans Serif", 11, false};
-constexpr FontLook kGreenLabelFont = {u"Comic Sans MS", 16, false};
-constexpr FontLook kDayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
-constexpr FontLook kDayOffFont = {u"Verdana", 37, true};
+inline constexpr FontLook WindowFont = {u"MS Sans Serif", 11, false};
+inline constexpr FontLook GreenLabelFont = {u"Comic Sans MS", 16, false};
+inline constexpr FontLook DayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
+inline constexpr FontLook DayOffFont = {u"Verdana", 37, true};
 
 // The main window's fonts: all its texts fit code page 1251.
 inline QFont mainWindowFont(QStringView face, int pixelSize, bool bold)
@@ -102,7 +102,7 @@ struct LaidOutControl
 };
 
 // Labels in green "Comic Sans MS"; "Label21" marks a text that start-up replaces.
-constexpr LaidOutControl kGreenLabels[] = {
+inline constexpr LaidOutControl GreenLabels[] = {
     {u"Label22", {304, 8, 81, 23}, u"Сегодня - "},
     {u"Label21", {384, 8, 369, 25}, u"Label21"},
     {u"Label35", {136, 80, 241, 23}, u"Вы лицезреете расписание на"},
@@ -111,14 +111,14 @@ constexpr LaidOutControl kGreenLabels[] = {
     {u"Label24", {568, 432, 105, 33}, u"время"},
 };
 
-constexpr LaidOutControl kParityGroup = {u"GroupBox1", {128, 8, 161, 57}, u"Числитель-Знаменатель"};
-constexpr LaidOutControl kParityRadios[] = {
+inline constexpr LaidOutControl ParityGroup = {u"GroupBox1", {128, 8, 161, 57}, u"Числитель-Знаменатель"};
+inline constexpr LaidOutControl ParityRadios[] = {
     // in GroupBox1
     {u"RadioButton1", {8, 16, 81, 17}, parityTitle(1)},
     {u"RadioButton2", {8, 32, 89, 17}, parityTitle(2)},
 };
 
-constexpr LaidOutControl kCommandButtons[] = {
+inline constexpr LaidOutControl CommandButtons[] = {
     {u"Button8", {296, 32, 75, 41}, u"Сегодня"},
     {u"Button7", {376, 32, 75, 41}, u"Завтра"},
     {u"Button10", {136, 400, 129, 41}, u"Редактор расписаний"},
@@ -126,15 +126,16 @@ constexpr LaidOutControl kCommandButtons[] = {
     {u"Button9", {352, 400, 73, 41}, u"Выход"},
 };
 
-constexpr LaidOutControl kDayPanel = {u"Panel1", {8, 8, 105, 409}, nullptr};
+inline constexpr LaidOutControl DayPanel = {u"Panel1", {8, 8, 105, 409}, nullptr};
 // The day-off banner lies over the grid once it is made 281 high.
-constexpr LaidOutControl kDayOffPanel = {u"Panel32", {136, 112, 609, 9}, nullptr};
-constexpr LaidOutControl kDayOffBanner = {u"DayOffLabel", {160, 32, 241, 241}, u"ВЫХОДНОЙ"}; // in Panel32
+inline constexpr LaidOutControl DayOffPanel = {u"Panel32", {136, 112, 609, 9}, nullptr};
+inline constexpr LaidOutControl DayOffBanner
+    = {u"DayOffLabel", {160, 32, 241, 241}, u"ВЫХОДНОЙ"}; // in Panel32
 // Under a day that Today or Tomorrow shows by a replacement, the line that names it.
-constexpr LaidOutControl kReplacementLine = {u"ReplacementLine", {432, 400, 249, 30}, nullptr};
-constexpr LaidOutControl kReloadButton = {u"fsBitBtn1", {8, 424, 105, 41}, u"Перезагрузить расписание"};
-constexpr LaidOutControl kClockFace = {u"cl1", {688, 400, 80, 80}, u"Часы"};
-constexpr LaidOutControl kStatusBar = {u"StBar1", {0, 481, kClientWidth, 25}, nullptr};
+inline constexpr LaidOutControl ReplacementLineRow = {u"ReplacementLine", {432, 400, 249, 30}, nullptr};
+inline constexpr LaidOutControl ReloadButton = {u"fsBitBtn1", {8, 424, 105, 41}, u"Перезагрузить расписание"};
+inline constexpr LaidOutControl ClockFace = {u"cl1", {688, 400, 80, 80}, u"Часы"};
+inline constexpr LaidOutControl StatusBar = {u"StBar1", {0, 481, ClientWidth, 25}, nullptr};
 
 struct StatusPanelLook
 {
@@ -142,14 +143,14 @@ struct StatusPanelLook
     Qt::AlignmentFlag alignment;
     const char16_t *role; // for screen readers
 };
-constexpr StatusPanelLook kStatusPanels[] = {
+inline constexpr StatusPanelLook StatusPanels[] = {
     {200, Qt::AlignLeft, u"Компьютер"},
     {450, Qt::AlignLeft, u"Файл расписания"},
     {50, Qt::AlignRight, u"Положение указателя"},
 };
 
 // The menu bar's menus, left to right; additions go into "Сервис".
-constexpr const char16_t *kMenuTitles[] = {u"&Файл", u"&Сервис", u"&Помощь"};
+inline constexpr const char16_t *MenuTitles[] = {u"&Файл", u"&Сервис", u"&Помощь"};
 
 class AnalogClock;
 class FlatButton;

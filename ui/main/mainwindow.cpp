@@ -47,7 +47,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-const QString kScheduleFilter = u"Расписание|*.zlv"_s;
+const QString ScheduleFilter = u"Расписание|*.zlv"_s;
 constexpr int DayOffViewCode = 8;
 constexpr int DayOffPanelHeight = 281;
 
@@ -128,7 +128,7 @@ void TForm1::connectHandlers()
     const MainControls &c = m_controls;
     for (int i = 0; i < DayCount; ++i)
         wire(c.dayButtons[i], &QPushButton::clicked,
-            [this, number = kDayButtons[i].number] { DayButtonClick(number); });
+            [this, number = DayButtons[i].number] { DayButtonClick(number); });
     const QRadioButton *radios[] = {c.RadioButton1, c.RadioButton2};
     for (int parity = 1; parity <= 2; ++parity)
         wire(radios[parity - 1], &QRadioButton::toggled, [this, parity](bool selected) {
@@ -265,7 +265,7 @@ void TForm1::fsBitBtn1Click()
 void TForm1::DayButtonClick(int buttonNumber)
 {
     const int shown = dayButtonIndex(buttonNumber);
-    const DayButtonRow &row = kDayButtons[shown];
+    const DayButtonRow &row = DayButtons[shown];
 
     m_controls.Label35->setText(u"Вы лицезреете расписание на"_s);
     m_controls.Panel32->hide();
@@ -274,7 +274,7 @@ void TForm1::DayButtonClick(int buttonNumber)
     m_controls.Label36->setText(QString::fromUtf16(row.dayName));
     for (int i = 0; i < DayCount; ++i)
         m_controls.dayButtons[i]->setGeometry(
-            i == shown ? kDayButtons[i].enlargedPlace() : kDayButtons[i].normalPlace());
+            i == shown ? DayButtons[i].enlargedPlace() : DayButtons[i].normalPlace());
     m_state.ViewCode = buttonNumber;
     if (!m_state.TodayMode) {
         if (m_controls.RadioButton1->isChecked())
@@ -413,7 +413,7 @@ void TForm1::LessonsPerDayClick(int count)
 
 void TForm1::N4Click()
 {
-    const QString chosen = m_services.dialogs->openFileName(this, {QString(), kScheduleFilter, QString()});
+    const QString chosen = m_services.dialogs->openFileName(this, {QString(), ScheduleFilter, QString()});
     if (chosen.isEmpty())
         return;
     ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());

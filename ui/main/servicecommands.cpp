@@ -35,7 +35,7 @@ struct ServiceCommand
     void (ServiceCommands::*handler)();
 };
 
-constexpr ServiceCommand kServiceCommands[] = {
+constexpr ServiceCommand ServiceCommandRows[] = {
     {u"ExportCalendar", u"&Экспорт в календарь…", &ServiceCommands::ExportCalendarClick},
     {u"PrintTimetable", u"&Печать…", &ServiceCommands::PrintClick},
     {u"SavePdf", u"&Сохранить в PDF…", &ServiceCommands::SavePdfClick},
@@ -52,7 +52,7 @@ struct RemindItem
     const char16_t *name;
     const char16_t *caption;
 };
-constexpr RemindItem kRemindItems[] = {
+constexpr RemindItem RemindItems[] = {
     {0, u"Remind0", u"Не напоминать"},
     {5, u"Remind5", u"За 5 минут"},
     {10, u"Remind10", u"За 10 минут"},
@@ -110,7 +110,7 @@ ServiceCommands::ServiceCommands(
     , m_window(window)
     , m_context(context)
 {
-    for (const ServiceCommand &command : kServiceCommands)
+    for (const ServiceCommand &command : ServiceCommandRows)
         addCommand(service, command.name, command.text, command.handler);
     m_followTerm = service->addAction(u"&Учитывать переносы и праздники"_s);
     m_followTerm->setObjectName(u"FollowTerm"_s);
@@ -128,14 +128,14 @@ ServiceCommands::ServiceCommands(
     QMenu *remind = service->addMenu(u"&Напоминать о занятиях"_s);
     remind->menuAction()->setObjectName(u"RemindMenu"_s);
     auto *group = new QActionGroup(remind);
-    for (int i = 0; i < int(std::size(kRemindItems)); ++i) {
-        QAction *item = remind->addAction(QString::fromUtf16(kRemindItems[i].caption));
-        item->setObjectName(QString::fromUtf16(kRemindItems[i].name));
+    for (int i = 0; i < int(std::size(RemindItems)); ++i) {
+        QAction *item = remind->addAction(QString::fromUtf16(RemindItems[i].caption));
+        item->setObjectName(QString::fromUtf16(RemindItems[i].name));
         item->setCheckable(true);
         group->addAction(item);
         m_remindItems[i] = item;
         connectHandler(
-            m_services, m_window, item, &QAction::triggered, [this, minutes = kRemindItems[i].minutes] {
+            m_services, m_window, item, &QAction::triggered, [this, minutes = RemindItems[i].minutes] {
                 // The group ticks the item by itself; the handler alone decides the marks.
                 setReminderMarks(m_markedRemind);
                 RemindClick(minutes);
@@ -180,8 +180,8 @@ QAction *ServiceCommands::addCommand(
 
 void ServiceCommands::setReminderMarks(int minutes)
 {
-    for (int i = 0; i < int(std::size(kRemindItems)); ++i)
-        m_remindItems[i]->setChecked(kRemindItems[i].minutes == minutes);
+    for (int i = 0; i < int(std::size(RemindItems)); ++i)
+        m_remindItems[i]->setChecked(RemindItems[i].minutes == minutes);
     m_markedRemind = minutes;
 }
 

@@ -26,7 +26,7 @@ struct TitleLetter
     int left;
 };
 
-constexpr TitleLetter kTitleLetters[TitleLetters::Count] = {
+constexpr TitleLetter TitleLetterTable[TitleLetters::Count] = {
     {23, u'Z', 464},
     {37, u'E', 480},
     {38, u'L', 504},
@@ -48,7 +48,7 @@ struct TitleLook
     int top;
 };
 
-constexpr TitleLook kTitleLooks[] = {
+constexpr TitleLook TitleLooks[] = {
     {255, 62, 10},
     {200, 57, 15},
     {150, 52, 20},
@@ -67,9 +67,9 @@ constexpr int titleLookFor(int distance)
 
 // Room between one letter's ink and the next one's at rest, and how far a
 // letter may be narrowed or widened and still read as the face.
-constexpr qreal kLetterGap = 4.0;
-constexpr int kNarrowest = 80;
-constexpr int kWidest = 150;
+constexpr qreal LetterGap = 4.0;
+constexpr int Narrowest = 80;
+constexpr int Widest = 150;
 
 // Each letter's horizontal stretch, worked out once from the layout's left
 // edges, which were set for a face of other widths: at rest the letter's ink
@@ -79,8 +79,9 @@ constexpr int kWidest = 150;
 std::array<int, TitleLetters::Count> letterStretches(const QFont &resting)
 {
     const QFontMetricsF metrics(resting);
-    const auto ink
-        = [&](int index) { return metrics.tightBoundingRect(QString(QChar(kTitleLetters[index].letter))); };
+    const auto ink = [&](int index) {
+        return metrics.tightBoundingRect(QString(QChar(TitleLetterTable[index].letter)));
+    };
     std::array<int, TitleLetters::Count> stretches;
     stretches.fill(100);
     // The next letter's stretch moves its ink a little too; a second round
@@ -91,14 +92,14 @@ std::array<int, TitleLetters::Count> letterStretches(const QFont &resting)
             // The letter's own room, or for the last one that of the same letter before.
             int j = i;
             while (j >= 0
-                && (j + 1 == TitleLetters::Count || kTitleLetters[j].letter != kTitleLetters[i].letter))
+                && (j + 1 == TitleLetters::Count || TitleLetterTable[j].letter != TitleLetterTable[i].letter))
                 --j;
             if (j < 0 || ink(j).right() <= 0)
                 continue;
-            const qreal room = kTitleLetters[j + 1].left - kTitleLetters[j].left;
+            const qreal room = TitleLetterTable[j + 1].left - TitleLetterTable[j].left;
             const qreal nextInkLeft = ink(j + 1).left() * before[j + 1] / 100.0;
             stretches[i] = std::clamp(
-                qRound(100 * (room - kLetterGap + nextInkLeft) / ink(j).right()), kNarrowest, kWidest);
+                qRound(100 * (room - LetterGap + nextInkLeft) / ink(j).right()), Narrowest, Widest);
         }
     }
     return stretches;
@@ -113,7 +114,7 @@ const QFont &titleFont(int look)
         std::array<QFont, RestingLook + 1> looks;
         for (int i = 0; i <= RestingLook; ++i) {
             looks[i] = probe;
-            looks[i].setPixelSize(qMax(1, qRound(kTitleLooks[i].cellHeight / cellPerPixel)));
+            looks[i].setPixelSize(qMax(1, qRound(TitleLooks[i].cellHeight / cellPerPixel)));
         }
         return looks;
     }();
@@ -133,9 +134,9 @@ qreal letterScale(int letter)
 // above earlier ones.
 TitleLetters::TitleLetters(QWidget *client)
 {
-    static_assert(std::size(kTitleLooks) == LookCount);
+    static_assert(std::size(TitleLooks) == LookCount);
     for (int i = 0; i < Count; ++i) {
-        const TitleLetter &letter = kTitleLetters[i];
+        const TitleLetter &letter = TitleLetterTable[i];
         auto *label = new StretchedLabel(QString(QChar(letter.letter)), client);
         label->setAccessibleDescription(QString::fromUtf16(buildinfo::Title));
         label->setFont(titleFont(RestingLook));
@@ -143,7 +144,7 @@ TitleLetters::TitleLetters(QWidget *client)
         // A pixel either side keeps a letter that runs to its advance inside its label.
         label->setContentsMargins(1, 0, 1, 0);
         placeSized(
-            label, numberedName(u"Label", letter.labelNumber), {letter.left, kTitleLooks[RestingLook].top});
+            label, numberedName(u"Label", letter.labelNumber), {letter.left, TitleLooks[RestingLook].top});
         label->raise();
         m_labels[i] = label;
         m_look[i] = LaidOutLook;
@@ -174,9 +175,9 @@ void TitleLetters::setLook(int letter, int look)
         return; // the pointer moves far more often than the looks change
     m_look[letter] = look;
     QLabel *label = m_labels[letter];
-    setReadableTextColor(label, QColor(0, kTitleLooks[look].green, 0));
+    setReadableTextColor(label, QColor(0, TitleLooks[look].green, 0));
     label->setFont(titleFont(look));
-    label->move(label->x(), kTitleLooks[look].top);
+    label->move(label->x(), TitleLooks[look].top);
     // Measuring the text is most of a move's work, and a letter's size in a
     // look never changes.
     QSize &size = m_sizes[letter][look];

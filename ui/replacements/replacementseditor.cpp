@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-const QString kFullTable = u"Таблица заполнена: в ней %1 записей. Удалите ненужные, чтобы добавить новые."_s;
+const QString FullTable = u"Таблица заполнена: в ней %1 записей. Удалите ненужные, чтобы добавить новые."_s;
 
 } // namespace
 
@@ -176,7 +176,7 @@ bool ReplacementsEditor::put(const Replacement &replacement, int replacing)
 void ReplacementsEditor::addClick()
 {
     if (!put(edited())) {
-        m_message->setText(kFullTable.arg(Capacity));
+        m_message->setText(FullTable.arg(Capacity));
         return;
     }
     m_message->clear();
@@ -219,7 +219,7 @@ void ReplacementsEditor::addHolidaysClick()
     }
     QString message = u"Добавлено праздников: %1."_s.arg(added);
     if (left > 0)
-        message += u' ' + kFullTable.arg(Capacity) + u" Не поместилось: %1."_s.arg(left);
+        message += u' ' + FullTable.arg(Capacity) + u" Не поместилось: %1."_s.arg(left);
     m_message->setText(message);
     refreshList(int(m_entries.size()) - 1);
 }

@@ -7,10 +7,10 @@ namespace zlv {
 namespace {
 
 // Everything is drawn on a face of radius 100, scaled to the widget.
-constexpr qreal kRadius = 100.0;
-constexpr qreal kMinuteHand = 0.9 * kRadius;
-constexpr qreal kHourHand = 0.65 * kRadius;
-const QColor kHandColor {0, 0, 128}; // navy
+constexpr qreal Radius = 100.0;
+constexpr qreal MinuteHand = 0.9 * Radius;
+constexpr qreal HourHand = 0.65 * Radius;
+const QColor HandColor {0, 0, 128}; // navy
 
 } // namespace
 
@@ -40,15 +40,15 @@ void AnalogClock::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const int side = qMin(width(), height());
     painter.translate(width() / 2.0, height() / 2.0);
-    painter.scale(side / (2 * kRadius + 2), side / (2 * kRadius + 2));
+    painter.scale(side / (2 * Radius + 2), side / (2 * Radius + 2));
 
     painter.setPen(QPen(palette().windowText().color(), 1));
     painter.setBrush(m_faceColor);
-    painter.drawEllipse(QPointF(0, 0), kRadius, kRadius);
+    painter.drawEllipse(QPointF(0, 0), Radius, Radius);
 
     painter.setPen(QPen(palette().windowText().color(), 4, Qt::SolidLine, Qt::RoundCap));
     for (int mark = 0; mark < 12; ++mark) {
-        painter.drawLine(QPointF(0, -0.88 * kRadius), QPointF(0, -0.96 * kRadius));
+        painter.drawLine(QPointF(0, -0.88 * Radius), QPointF(0, -0.96 * Radius));
         painter.rotate(30.0);
     }
 
@@ -61,9 +61,9 @@ void AnalogClock::paintEvent(QPaintEvent *)
         painter.restore();
     };
     // Pen width 3 at the widget's own scale.
-    painter.setPen(QPen(kHandColor, 3 * (2 * kRadius + 2) / side, Qt::SolidLine, Qt::RoundCap));
-    drawHand(30.0 * ((m_time.hour() % 12) + m_time.minute() / 60.0), kHourHand);
-    drawHand(6.0 * m_time.minute(), kMinuteHand);
+    painter.setPen(QPen(HandColor, 3 * (2 * Radius + 2) / side, Qt::SolidLine, Qt::RoundCap));
+    drawHand(30.0 * ((m_time.hour() % 12) + m_time.minute() / 60.0), HourHand);
+    drawHand(6.0 * m_time.minute(), MinuteHand);
 }
 
 } // namespace zlv

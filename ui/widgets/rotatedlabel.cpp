@@ -27,12 +27,12 @@ void RotatedLabel::paintEvent(QPaintEvent *)
     // the caption covers lies in its bounding box turned to that slope, so
     // the turned box is set into the lower-left corner, with a margin that
     // also holds the highlight copy one screen pixel up and to the left.
-    constexpr qreal kMargin = 2.0;
-    constexpr QPointF kHighlightShift {-1.0, -1.0};
+    constexpr qreal Margin = 2.0;
+    constexpr QPointF HighlightShift {-1.0, -1.0};
     QTransform slope;
     slope.rotate(-45.0);
     const QRectF ink = slope.mapRect(QFontMetricsF(font()).boundingRect(m_text));
-    const QPointF start(kMargin - kHighlightShift.x() - ink.left(), height() - kMargin - ink.bottom());
+    const QPointF start(Margin - HighlightShift.x() - ink.left(), height() - Margin - ink.bottom());
     const auto drawAt = [&](QPointF shift, const QColor &color) {
         painter.resetTransform();
         painter.translate(start + shift);
@@ -40,7 +40,7 @@ void RotatedLabel::paintEvent(QPaintEvent *)
         painter.setPen(color);
         painter.drawText(QPointF(0, 0), m_text);
     };
-    drawAt(kHighlightShift, palette().highlight().color());
+    drawAt(HighlightShift, palette().highlight().color());
     drawAt({0, 0}, palette().windowText().color());
 }
 
