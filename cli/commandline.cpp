@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,7 @@ const Command *commandNamed(QStringView name)
 }
 
 // The names the parser knows besides the table's: help and version.
-constexpr QStringView BuiltInOptions[] = {u"h", u"help", u"?", u"help-all", u"v", u"version"};
+constexpr std::array<QStringView, 6> BuiltInOptions {u"h", u"help", u"?", u"help-all", u"v", u"version"};
 
 bool isOptionName(QStringView name)
 {

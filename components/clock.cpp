@@ -9,14 +9,14 @@ namespace zlv {
 
 namespace {
 
-constexpr std::array<QStringView, 12> monthNames {u"Январь", u"Февраль", u"Март", u"Апрель", u"Май", u"Июнь",
+constexpr std::array<QStringView, 12> MonthNames {u"Январь", u"Февраль", u"Март", u"Апрель", u"Май", u"Июнь",
     u"Июль", u"Август", u"Сентябрь", u"Октябрь", u"Ноябрь", u"Декабрь"};
 
-constexpr std::array<QStringView, 12> monthGenitives {u"января", u"февраля", u"марта", u"апреля", u"мая",
+constexpr std::array<QStringView, 12> MonthGenitives {u"января", u"февраля", u"марта", u"апреля", u"мая",
     u"июня", u"июля", u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
 
 // Indexed by the weekday counted from Sunday: 1 = Sunday .. 7 = Saturday.
-constexpr std::array<QStringView, 7> weekdayNames {
+constexpr std::array<QStringView, 7> WeekdayNames {
     u"Воскресение", u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота"};
 
 constexpr int daysInWeek = 7;
@@ -87,12 +87,12 @@ quint16 TClock::Day_Week() const
 
 QString TClock::StrMonth() const
 {
-    return nameAt(monthNames, Month());
+    return nameAt(MonthNames, Month());
 }
 
 QString TClock::StrDay_Week() const
 {
-    return nameAt(weekdayNames, weekdayFromSunday(m_time.now().date()));
+    return nameAt(WeekdayNames, weekdayFromSunday(m_time.now().date()));
 }
 
 QString TClock::GetDTFormat(quint8 code) const
@@ -107,7 +107,7 @@ QString TClock::GetDTFormat(quint8 code) const
     const QString yy = QString::number(Year()).mid(2, 2);
     const QString yyyy = QString::number(Year());
     const QString mm = twoDigits(Month());
-    const QString monthGen = nameAt(monthGenitives, Month());
+    const QString monthGen = nameAt(MonthGenitives, Month());
 
     // Noon and the hour after midnight keep their two digits and "am".
     const bool afternoon = hour >= 13;

@@ -5,6 +5,7 @@
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
 
+#include <array>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,7 +35,7 @@ constexpr Key CalDavUser {u"extras", u"caldavuser", u"caldavuser"};
 constexpr Key CalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
 constexpr const char16_t *ReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
-constexpr const char16_t *ReplacementKeys[] = {u"data-", u"day-", u"cz-"};
+constexpr std::array<QStringView, 3> ReplacementKeys {u"data-", u"day-", u"cz-"};
 constexpr const char16_t *DefaultScheduleFile = u"zlv.zlv";
 constexpr int DefaultLessonsPerDay = 6;
 
@@ -132,7 +133,7 @@ void ProgramSettings::writeReplacementTexts(int entry, const std::array<QString,
     const QString section = str(ReplacementSection);
     const QString number = QString::number(entry);
     for (int i = 0; i < 3; ++i)
-        write(m_file, path(), section, str(ReplacementKeys[i]) + number, texts[i]);
+        write(m_file, path(), section, ReplacementKeys[i].toString() + number, texts[i]);
 }
 
 void ProgramSettings::writeReplacements(const QList<StoredReplacement> &entries) const
@@ -231,8 +232,8 @@ QList<StoredReplacement> ProgramSettings::storedReplacements() const
 {
     QStringList keys;
     for (int entry = 1; entry <= ReplacementCapacity; ++entry)
-        for (const char16_t *prefix : ReplacementKeys)
-            keys << str(prefix) + QString::number(entry);
+        for (QStringView prefix : ReplacementKeys)
+            keys << prefix.toString() + QString::number(entry);
     const QStringList values = file().ReadStrings(str(ReplacementSection), keys, QString());
     QList<StoredReplacement> entries;
     for (int entry = 1; entry <= ReplacementCapacity; ++entry) {

@@ -152,7 +152,7 @@ MainMenu buildMainMenu(QMenuBar *bar)
     MainMenu m;
     bar->setObjectName(u"MainMenu1"_s);
     // Alt+Ф and Alt+П open the menus from the keyboard.
-    QMenu *file = bar->addMenu(text(MenuTitles[0]));
+    QMenu *file = bar->addMenu(MenuTitles[0].toString());
     m.N3 = item(file, u"N3"_s, u"Редактор"_s);
     QMenu *perDay = file->addMenu(u"Занятий в день"_s);
     perDay->menuAction()->setObjectName(u"N6"_s);
@@ -167,9 +167,9 @@ MainMenu buildMainMenu(QMenuBar *bar)
     m.N7->setVisible(false);
     // Additions to the original program have a menu of their own, so the
     // original menus stay as they are.
-    m.service = bar->addMenu(text(MenuTitles[1]));
+    m.service = bar->addMenu(MenuTitles[1].toString());
     m.service->menuAction()->setObjectName(u"ServiceMenu"_s);
-    QMenu *help = bar->addMenu(text(MenuTitles[2]));
+    QMenu *help = bar->addMenu(MenuTitles[2].toString());
     m.N2 = item(help, u"N2"_s, u"О Программе"_s);
     return m;
 }

@@ -150,7 +150,7 @@ inline constexpr StatusPanelLook StatusPanels[] = {
 };
 
 // The menu bar's menus, left to right; additions go into "Сервис".
-inline constexpr const char16_t *MenuTitles[] = {u"&Файл", u"&Сервис", u"&Помощь"};
+inline constexpr std::array<QStringView, 3> MenuTitles {u"&Файл", u"&Сервис", u"&Помощь"};
 
 class AnalogClock;
 class FlatButton;
