@@ -11,6 +11,7 @@
 #include "ui/common/services.h"
 
 #include <QColor>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFrame>
 #include <QList>
@@ -97,6 +98,10 @@ QPushButton *buildCommand(
     connectHandler(services, window, button, &QPushButton::clicked, row.handler);
     return button;
 }
+
+// The dialog's "ОК" and "Отмена" box, named "Buttons"; the dialog connects
+// its signals.
+QDialogButtonBox *makeOkCancelButtons(QWidget *dialog);
 
 // Tab passes through the controls in this order.
 void chainFocus(const QList<QWidget *> &order);
