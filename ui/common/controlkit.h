@@ -24,6 +24,10 @@
 
 namespace zlv {
 
+// The font of the original windows' controls.
+constexpr const char16_t *WindowFontFace = u"MS Sans Serif";
+constexpr int WindowFontPixels = 11;
+
 // "Label" and 21 give "Label21".
 QString numberedName(QStringView prefix, int number);
 

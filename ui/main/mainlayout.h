@@ -78,7 +78,7 @@ struct FontLook
     int pixelSize;
     bool bold;
 };
-constexpr FontLook kWindowFont = {u"MS Sans Serif", 11, false};
+constexpr FontLook kWindowFont = {WindowFontFace, WindowFontPixels, false};
 constexpr FontLook kGreenLabelFont = {u"Comic Sans MS", 16, false};
 constexpr FontLook kDayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
 constexpr FontLook kDayOffFont = {u"Verdana", 37, true};
