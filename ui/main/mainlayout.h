@@ -8,6 +8,7 @@
 #include "domain/weekparity.h"
 #include "storage/lesson.h"
 #include "ui/common/controlkit.h"
+#include "ui/widgets/colours.h"
 
 #include <QColor>
 #include <QRect>
@@ -69,7 +70,7 @@ enum StatusPanel : int { ComputerPanel, ScheduleFilePanel, PointerPanel };
 constexpr const char16_t *kWindowCaption = buildinfo::WindowCaption;
 constexpr int kClientWidth = 777;
 constexpr int kClientHeight = 506;
-constexpr QColor kGreen {0, 128, 0};
+constexpr QColor kGreen = colours::Green;
 
 struct FontLook
 {
@@ -77,7 +78,7 @@ struct FontLook
     int pixelSize;
     bool bold;
 };
-constexpr FontLook kWindowFont = {u"MS Sans Serif", 11, false};
+constexpr FontLook kWindowFont = {WindowFontFace, WindowFontPixels, false};
 constexpr FontLook kGreenLabelFont = {u"Comic Sans MS", 16, false};
 constexpr FontLook kDayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
 constexpr FontLook kDayOffFont = {u"Verdana", 37, true};

@@ -10,7 +10,6 @@ namespace {
 constexpr qreal kRadius = 100.0;
 constexpr qreal kMinuteHand = 0.9 * kRadius;
 constexpr qreal kHourHand = 0.65 * kRadius;
-const QColor kHandColor {0, 0, 128}; // navy
 
 } // namespace
 
@@ -61,7 +60,7 @@ void AnalogClock::paintEvent(QPaintEvent *)
         painter.restore();
     };
     // Pen width 3 at the widget's own scale.
-    painter.setPen(QPen(kHandColor, 3 * (2 * kRadius + 2) / side, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colours::Navy, 3 * (2 * kRadius + 2) / side, Qt::SolidLine, Qt::RoundCap));
     drawHand(30.0 * ((m_time.hour() % 12) + m_time.minute() / 60.0), kHourHand);
     drawHand(6.0 * m_time.minute(), kMinuteHand);
 }
