@@ -5,11 +5,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
-QDate mondayOf(const QDate &date)
-{
-    return date.addDays(1 - date.dayOfWeek());
-}
-
 int countedParity(const QDate &date, const WeekAnchor &anchor)
 {
     const qint64 weeks = anchor.monday.daysTo(mondayOf(date)) / 7; // both are Mondays: exact

@@ -40,8 +40,6 @@ constexpr const char16_t *parityTitle(int parity)
     return parity == 1 ? u"Числитель" : u"Знаменатель";
 }
 
-QDate mondayOf(const QDate &date);
-
 // One line of a list of weeks, "01.09–07.09 числитель", and where the type
 // changes inside the week, from which day: "… числитель, с 01.02 знаменатель".
 QString describeWeek(const QDate &monday, const WeekAnchor &anchor);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exporters/calendarexport.h"
 
+#include "buildinfo.h"
 #include "domain/printabletext.h"
 #include "domain/weekparity.h"
 #include "storage/fileerror.h"
@@ -20,7 +21,6 @@ namespace zlv::ics {
 namespace {
 
 constexpr const char *CalendarName = "Расписание";
-constexpr const char *ProductId = "-//ZELOVARIKA//Timetable//RU";
 constexpr QStringView UidDomain = u"@zelovarika";
 // Stands for a comma inside a category until the text is written: the
 // library takes every comma in CATEGORIES for a separator and leaves it
@@ -232,7 +232,7 @@ Component newCalendar()
 {
     Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(buildinfo::CalendarProductId));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
     return calendar;
 }

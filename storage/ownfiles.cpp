@@ -64,7 +64,7 @@ QString ownFileConflict(
         const QString what = QFileInfo(target).isSymLink()
             ? u"это ссылка на %1 «%2»"_s.arg(file.what, landingPath(target))
             : u"это %1"_s.arg(file.what);
-        return u"Нельзя сохранить выгрузку в «%1»: %2. Выберите другое имя файла."_s.arg(target, what);
+        return u"Нельзя записать файл «%1»: %2. Выберите другое имя файла."_s.arg(target, what);
     }
     return QString();
 }

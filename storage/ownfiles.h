@@ -7,7 +7,7 @@
 
 namespace zlv {
 
-// Why an export may not be saved at target: after following links it is the
+// Why an export or an import may not be written to target: after following links it is the
 // schedule file in use, the default schedule file (the "Fname" setting, and
 // "zlv.zlv" in the current folder) or the settings file. The refusal names the
 // file and what it is; empty when target is none of them.

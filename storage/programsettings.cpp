@@ -271,13 +271,18 @@ void ProgramSettings::setReminderMinutes(int minutes) const
     write(m_file, path(), Reminder, QString::number(minutes));
 }
 
+QDate mondayOf(const QDate &date)
+{
+    return date.addDays(1 - date.dayOfWeek());
+}
+
 WeekAnchor ProgramSettings::weekAnchor() const
 {
     WeekAnchor anchor;
     const QDate date = storedDate(read(file(), Anchor, QString()));
     // A stored day that is not a Monday still names its week.
     if (date.isValid())
-        anchor.monday = date.addDays(1 - date.dayOfWeek());
+        anchor.monday = mondayOf(date);
     anchor.parity = readInteger(file(), AnchorParity, 0);
     return anchor.isSet() ? anchor : WeekAnchor {};
 }

@@ -65,6 +65,9 @@ struct TermDates
 
 // The week that the student named and its type; when it is not set, the
 // built-in parity rule applies.
+// The Monday of the week that holds the date; a week is kept by its Monday.
+QDate mondayOf(const QDate &date);
+
 struct WeekAnchor
 {
     QDate monday; // the Monday of the named week

@@ -6,6 +6,7 @@
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
+#include "ui/widgets/colours.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -33,21 +34,17 @@ constexpr int SquaresPerTick = 100;
 constexpr int SquareSide = 5;
 constexpr int EdgeGap = 2;
 
-constexpr QRgb Navy = qRgb(0, 0, 128);
-constexpr QRgb Green = qRgb(0, 128, 0);
-constexpr QRgb Red = qRgb(255, 0, 0);
-
 struct LabelLook
 {
     const char16_t *family; // nullptr: the window's own font and colour
     int pixelSize;
-    QRgb colour;
+    QColor colour;
 };
 
-constexpr LabelLook PlainLook {nullptr, 0, 0};
-constexpr LabelLook TitleLook {u"Arial", 19, Navy};
-constexpr LabelLook HeadingLook {u"Arial", 16, Green};
-constexpr LabelLook LinkLook {u"Arial", 16, Red};
+constexpr LabelLook PlainLook {nullptr, 0, {}};
+constexpr LabelLook TitleLook {u"Arial", 19, colours::Navy};
+constexpr LabelLook HeadingLook {u"Arial", 16, colours::Green};
+constexpr LabelLook LinkLook {u"Arial", 16, colours::Red};
 
 // A label sized to its text, and its look.
 struct LabelRow
@@ -139,7 +136,7 @@ void TForm3::createControls()
         QLabel *label = build(this, row.control);
         if (row.look.family) {
             label->setFont(makeFont(row.look.family, row.look.pixelSize, true));
-            setTextColor(label, QColor::fromRgb(row.look.colour));
+            setTextColor(label, row.look.colour);
             label->adjustSize();
         }
     }

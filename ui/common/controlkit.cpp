@@ -3,6 +3,8 @@
 
 #include <QPalette>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace zlv {
 
 QString numberedName(QStringView prefix, int number)
@@ -25,6 +27,15 @@ QFont withPixelSize(QFont font, int pixelSize)
 {
     font.setPixelSize(pixelSize);
     return font;
+}
+
+QDialogButtonBox *makeOkCancelButtons(QWidget *dialog)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->setObjectName(u"Buttons"_s);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
+    return buttons;
 }
 
 void setTextColor(QWidget *widget, const QColor &color)

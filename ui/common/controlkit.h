@@ -11,6 +11,7 @@
 #include "ui/common/services.h"
 
 #include <QColor>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFrame>
 #include <QList>
@@ -22,6 +23,10 @@
 #include <QWidget>
 
 namespace zlv {
+
+// The font of the original windows' controls.
+inline constexpr const char16_t *WindowFontFace = u"MS Sans Serif";
+inline constexpr int WindowFontPixels = 11;
 
 // "Label" and 21 give "Label21".
 QString numberedName(QStringView prefix, int number);
@@ -97,6 +102,10 @@ QPushButton *buildCommand(
     connectHandler(services, window, button, &QPushButton::clicked, row.handler);
     return button;
 }
+
+// The dialog's "ОК" and "Отмена" box, named "Buttons"; the dialog connects
+// its signals.
+QDialogButtonBox *makeOkCancelButtons(QWidget *dialog);
 
 // Tab passes through the controls in this order.
 void chainFocus(const QList<QWidget *> &order);

@@ -14,7 +14,6 @@ namespace zlv {
 namespace {
 
 constexpr QSize FrameAllowance {8, 34};
-constexpr int WindowFontPixels = 11;
 
 } // namespace
 
@@ -23,7 +22,7 @@ void setUpSecondaryWindow(QWidget *window, const QString &caption, QPoint outerP
     window->setWindowTitle(caption);
     window->setWindowIcon(programIcon());
     window->setAttribute(Qt::WA_QuitOnClose, false);
-    window->setFont(makeFont(u"MS Sans Serif", WindowFontPixels));
+    window->setFont(makeFont(WindowFontFace, WindowFontPixels));
     window->move(outerPlace);
     window->resize(outerSize - FrameAllowance);
 }

@@ -107,10 +107,9 @@ int kindListPosition(const QComboBox *combo)
     return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
-QLabel *makeLabel(QWidget *parent, int number, QStringView text, const QFont &font)
+QLabel *makeLabel(QWidget *parent, QStringView text, const QFont &font)
 {
     auto *label = new QLabel(text.toString(), parent);
-    label->setObjectName(numberedName(u"Label", number));
     label->setFont(font);
     return label;
 }
@@ -152,9 +151,9 @@ QWidget *TForm2::buildDayPage(int parity, int day)
     auto *page = new QWidget;
     page->setObjectName(numberedName(u"TabSheet", editor::dayPageNumber(parity, day)));
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-        QLabel *label = makeLabel(page, editor::lessonLabelNumber(parity, day, lesson),
-            QString::number(lesson), withPixelSize(font(), LessonLabelFontPixels));
-        label->setGeometry(inRow(LessonLabelColumn, lesson));
+        place(makeLabel(page, QString::number(lesson), withPixelSize(font(), LessonLabelFontPixels)),
+            numberedName(u"Label", editor::lessonLabelNumber(parity, day, lesson)),
+            inRow(LessonLabelColumn, lesson));
 
         LessonRow &r = row(parity, day, lesson);
         r.Subject = makeEdit(
@@ -183,16 +182,12 @@ QWidget *TForm2::buildDayPage(int parity, int day)
 
 void TForm2::buildStartTimes()
 {
-    QLabel *caption = makeLabel(this, editor::StartTimeCaptionLabel, u"Время начала",
-        withPixelSize(font(), StartTimeCaptionFontPixels));
-    caption->move(StartTimeCaptionAt);
-    caption->adjustSize();
+    placeSized(makeLabel(this, u"Время начала", withPixelSize(font(), StartTimeCaptionFontPixels)),
+        numberedName(u"Label", editor::StartTimeCaptionLabel), StartTimeCaptionAt);
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
         const QRect place = FirstStartTimePlace.translated(0, StartTimeStep * (lesson - 1));
-        QLabel *label = makeLabel(this, editor::startTimeLabelNumber(lesson), QString::number(lesson),
-            withPixelSize(font(), StartTimeLabelFontPixels));
-        label->move(StartTimeLabelLeft, place.top());
-        label->adjustSize();
+        placeSized(makeLabel(this, QString::number(lesson), withPixelSize(font(), StartTimeLabelFontPixels)),
+            numberedName(u"Label", editor::startTimeLabelNumber(lesson)), {StartTimeLabelLeft, place.top()});
         m_startTimes[lesson - 1]
             = makeEdit(this, editor::startTimeEditNumber(lesson), place, StartTimePlaceholder);
         m_startTimes[lesson - 1]->setAccessibleName(u"Время начала, пара "_s + QString::number(lesson));

@@ -2,6 +2,7 @@
 #include "ui/exportdialog/exportdialog.h"
 
 #include "exporters/calendarexport.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/datefield.h"
 
 #include <QComboBox>
@@ -54,10 +55,7 @@ ExportDialog::ExportDialog(const ExportQuestion &question, QWidget *parent)
     m_problem->setObjectName(u"RangeProblem"_s);
     m_problem->setWordWrap(true);
     m_problem->setTextFormat(Qt::PlainText);
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_buttons->setObjectName(u"Buttons"_s);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
-    m_buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
+    m_buttons = makeOkCancelButtons(this);
 
     auto *form = new QFormLayout;
     form->addRow(u"&С:"_s, m_from);

@@ -3,6 +3,7 @@
 
 #include "importer/feedsource.h"
 #include "storage/fileerror.h"
+#include "ui/common/controlkit.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -41,11 +42,8 @@ ImportDialog::ImportDialog(const ImportQuestion &question, Dialogs &dialogs, QWi
     m_summary->setPlaceholderText(
         u"Вставьте адрес календаря группы (ссылку «добавить в календарь») или выберите файл .ics "
         u"и нажмите «Прочитать»."_s);
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_buttons->setObjectName(u"Buttons"_s);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
+    m_buttons = makeOkCancelButtons(this);
     m_buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-    m_buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
 
     auto *label = new QLabel(u"&Адрес календаря или файл iCalendar:"_s, this);

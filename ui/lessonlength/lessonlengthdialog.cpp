@@ -2,6 +2,7 @@
 #include "ui/lessonlength/lessonlengthdialog.h"
 
 #include "storage/programsettings.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/secondarywindow.h"
 
 #include <QDialogButtonBox>
@@ -28,9 +29,7 @@ LessonLengthDialog::LessonLengthDialog(int minutes, QWidget *parent)
     m_minutes->setValue(minutes);
     m_minutes->selectAll();
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

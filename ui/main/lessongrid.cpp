@@ -4,6 +4,7 @@
 #include "ui/common/controlkit.h"
 #include "ui/common/readablecolor.h"
 #include "ui/main/mainlayout.h"
+#include "ui/widgets/colours.h"
 #include "ui/widgets/fittedlabel.h"
 
 #include <QFrame>
@@ -13,8 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 namespace {
-
-const QColor MoneyGreen {192, 220, 192};
 
 // Per row its top and the numbers of its five panels and their labels, in
 // the order of the columns.
@@ -65,7 +64,7 @@ LessonGrid::LessonGrid(QWidget *client)
                 look.lessonField ? QFrame::Sunken : QFrame::Raised);
             if (look.lessonField) {
                 QPalette palette = frame->palette();
-                palette.setColor(QPalette::Window, MoneyGreen);
+                palette.setColor(QPalette::Window, colours::MoneyGreen);
                 frame->setPalette(palette);
                 frame->setAutoFillBackground(true);
             }

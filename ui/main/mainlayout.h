@@ -8,6 +8,7 @@
 #include "domain/weekparity.h"
 #include "storage/lesson.h"
 #include "ui/common/controlkit.h"
+#include "ui/widgets/colours.h"
 
 #include <QColor>
 #include <QRect>
@@ -69,7 +70,7 @@ enum class StatusPanel { ComputerPanel, ScheduleFilePanel, PointerPanel };
 inline constexpr const char16_t *WindowCaption = buildinfo::WindowCaption;
 inline constexpr int ClientWidth = 777;
 inline constexpr int ClientHeight = 506;
-inline constexpr QColor Green {0, 128, 0};
+inline constexpr QColor Green = colours::Green;
 
 struct FontLook
 {
@@ -77,7 +78,7 @@ struct FontLook
     int pixelSize;
     bool bold;
 };
-inline constexpr FontLook WindowFont = {u"MS Sans Serif", 11, false};
+inline constexpr FontLook WindowFont = {WindowFontFace, WindowFontPixels, false};
 inline constexpr FontLook GreenLabelFont = {u"Comic Sans MS", 16, false};
 inline constexpr FontLook DayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
 inline constexpr FontLook DayOffFont = {u"Verdana", 37, true};

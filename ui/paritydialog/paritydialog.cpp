@@ -2,6 +2,7 @@
 #include "ui/paritydialog/paritydialog.h"
 
 #include "domain/weekparity.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/datefield.h"
 
 #include <QComboBox>
@@ -53,10 +54,7 @@ ParityDialog::ParityDialog(const WeekAnchor &current, const QDate &today, QWidge
     auto *weeksLabel = new QLabel(u"&Десять недель с текущей:"_s, this);
     weeksLabel->setBuddy(m_weeks);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(u"Buttons"_s);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
 
     auto *anchorRow = new QGridLayout;
     anchorRow->setContentsMargins(20, 0, 0, 0);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr QPoint WindowPlace {78, 88};
 constexpr QSize OuterSize {658, 431};
-constexpr int WindowFontPixels = 11;
 constexpr int SmallestCalendarFontPixels = 7;
 
 constexpr QSize ChoiceSize {113, 17};

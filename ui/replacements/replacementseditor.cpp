@@ -4,6 +4,7 @@
 #include "domain/studycalendar.h"
 #include "domain/weekparity.h"
 #include "storage/lesson.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/datefield.h"
 
 #include <QComboBox>
@@ -94,10 +95,7 @@ ReplacementsEditor::ReplacementsEditor(
     m_message->setObjectName(u"ReplacementMessage"_s);
     m_message->setWordWrap(true);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(u"Buttons"_s);
-    buttons->button(QDialogButtonBox::Ok)->setText(u"ОК"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
 
     auto *fields = new QGridLayout;
     fields->addWidget(dateLabel, 0, 0);

@@ -2,6 +2,7 @@
 #include "ui/termdialog/termdialog.h"
 
 #include "domain/studycalendar.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/datefield.h"
 
 #include <QCheckBox>
@@ -35,11 +36,8 @@ TermDialog::TermDialog(const TermDates &current, const QDate &today, QWidget *pa
     m_problem = new QLabel(this);
     m_problem->setObjectName(u"TermProblem"_s);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(u"Buttons"_s);
+    QDialogButtonBox *buttons = makeOkCancelButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(u"ОК"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Отмена"_s);
 
     auto *form = new QFormLayout;
     form->addRow(u"&Первый день:"_s, m_first);

@@ -10,7 +10,6 @@ namespace {
 constexpr qreal Radius = 100.0;
 constexpr qreal MinuteHand = 0.9 * Radius;
 constexpr qreal HourHand = 0.65 * Radius;
-const QColor HandColor {0, 0, 128}; // navy
 
 } // namespace
 
@@ -61,7 +60,7 @@ void AnalogClock::paintEvent(QPaintEvent *)
         painter.restore();
     };
     // Pen width 3 at the widget's own scale.
-    painter.setPen(QPen(HandColor, 3 * (2 * Radius + 2) / side, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(colours::Navy, 3 * (2 * Radius + 2) / side, Qt::SolidLine, Qt::RoundCap));
     drawHand(30.0 * ((m_time.hour() % 12) + m_time.minute() / 60.0), HourHand);
     drawHand(6.0 * m_time.minute(), MinuteHand);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/widgets/colours.h"
+
 #include <QColor>
 #include <QTime>
 #include <QWidget>
@@ -27,7 +29,7 @@ protected:
 
 private:
     QTime m_time;
-    QColor m_faceColor {192, 220, 192};
+    QColor m_faceColor = colours::MoneyGreen;
 };
 
 } // namespace zlv
