@@ -114,9 +114,8 @@ QString weekdayName(int dayOfWeek)
 DayPlan tomorrowPlanFor(
     const QDate &today, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar)
 {
-    const int parity = parityOn(today, calendar.anchor);
-    const bool sunday = today.dayOfWeek() == Qt::Sunday;
-    return planWithParity(today.addDays(1), sunday ? 3 - parity : parity, schedule, lessonsPerDay, calendar);
+    const int parity = tomorrowParity(parityOn(today, calendar.anchor), today.dayOfWeek());
+    return planWithParity(today.addDays(1), parity, schedule, lessonsPerDay, calendar);
 }
 
 } // namespace zlv

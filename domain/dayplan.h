@@ -88,6 +88,12 @@ QString roomText(const QString &room);
 // (1 Monday .. 7 Sunday, as QDate counts).
 QString weekdayName(int dayOfWeek);
 
+// Tomorrow's week type: today's, flipped only from Sunday to Monday.
+constexpr int tomorrowParity(int todayParity, int dayOfWeek)
+{
+    return dayOfWeek == Qt::Sunday ? 3 - todayParity : todayParity;
+}
+
 // What "Завтра" shows on today's date: the next weekday with today's parity,
 // flipped only from Sunday to Monday; on a Saturday the day off (the Sunday,
 // no rows), still with today's parity. The term and the replacements apply

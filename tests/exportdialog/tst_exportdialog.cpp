@@ -115,7 +115,7 @@ void ExportDialogTest::rangeProblem_disablesOk_andSaysWhy()
     to->setDate(QDate(2025, 9, 1));
     QVERIFY(okButton(dialog)->isEnabled());
     QVERIFY(problem->isHidden());
-    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), QStringList {describeWeek(QDate(2025, 9, 1), {})});
+    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), QStringList {u"01.09–07.09 знаменатель"_s});
 }
 
 void ExportDialogTest::request_isWhatWasChosen_data()

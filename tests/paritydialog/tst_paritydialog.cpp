@@ -55,14 +55,16 @@ void ParityDialogTest::opens_onTheStoredChoice_data()
     QTest::addColumn<bool>("counted");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("parity");
+    QTest::addColumn<QString>("thisWeek"); // the list's first line
 
     // 01.09.2025 is a denominator week under the built-in rule, 08.09.2025 a numerator one.
     QTest::newRow("nothing stored") << WeekAnchor {} << QDate(2025, 9, 3) << false << QDate(2025, 9, 1)
-                                    << u"знаменатель"_s;
+                                    << u"знаменатель"_s << u"01.09–07.09 знаменатель"_s;
     QTest::newRow("nothing stored, today a Sunday")
-        << WeekAnchor {} << QDate(2025, 9, 14) << false << QDate(2025, 9, 8) << u"числитель"_s;
+        << WeekAnchor {} << QDate(2025, 9, 14) << false << QDate(2025, 9, 8) << u"числитель"_s
+        << u"08.09–14.09 числитель"_s;
     QTest::newRow("a week stored") << WeekAnchor {QDate(2025, 2, 3), 1} << QDate(2025, 9, 3) << true
-                                   << QDate(2025, 2, 3) << u"числитель"_s;
+                                   << QDate(2025, 2, 3) << u"числитель"_s << u"01.09–07.09 числитель"_s;
 }
 
 void ParityDialogTest::opens_onTheStoredChoice()
@@ -72,6 +74,7 @@ void ParityDialogTest::opens_onTheStoredChoice()
     QFETCH(bool, counted);
     QFETCH(QDate, date);
     QFETCH(QString, parity);
+    QFETCH(QString, thisWeek);
 
     const ParityDialog dialog(stored, today);
 
@@ -81,7 +84,9 @@ void ParityDialogTest::opens_onTheStoredChoice()
     QCOMPARE(test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->date(), date);
     QVERIFY(test::child<QDateEdit>(&dialog, u"AnchorDate"_s)->calendarPopup());
     QCOMPARE(test::child<QComboBox>(&dialog, u"AnchorParity"_s)->currentText(), parity);
-    QCOMPARE(test::listTexts(&dialog, u"WeekList"_s), tenWeeks(mondayOf(today), stored));
+    const QStringList weeks = test::listTexts(&dialog, u"WeekList"_s);
+    QCOMPARE(weeks.value(0), thisWeek);
+    QCOMPARE(weeks, tenWeeks(mondayOf(today), stored));
     QCOMPARE(dialog.choice().isSet(), counted);
 }
 

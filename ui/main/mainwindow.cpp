@@ -386,10 +386,7 @@ void TForm1::Button7Click()
     const quint16 year = Clock1->Year();
     const quint16 dayOfWeek = Clock1->Day_Week();
     const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
-    m_state.Parity = parityOn(day, dayOfWeek, year, month, calendar.anchor);
-    // Sunday: tomorrow begins a week of the other parity.
-    if (dayOfWeek > DayCount)
-        m_state.Parity = 3 - m_state.Parity;
+    m_state.Parity = tomorrowParity(parityOn(day, dayOfWeek, year, month, calendar.anchor), dayOfWeek);
     selectParityButton(m_state.Parity);
     if (!showTermDay(plannedDay(QDate(year, month, day), true, calendar), u"Вы можете отдыхать - завтра"_s)) {
         if (dayOfWeek < DayCount)
