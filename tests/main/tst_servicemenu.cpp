@@ -301,7 +301,10 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
 
     const QList<ParsedEvent> events = readEvents(f.box.read(u"term.ics"_s));
     const Schedule schedule = Schedule::fromValues(test::sampleTimetable());
-    const int expected = lessonsBetween(from, to, schedule, {from, 2});
+    // 27 lessons in the denominator week of 8 January, 13 on Monday to Wednesday
+    // of the numerator week after.
+    const int expected = 40;
+    QCOMPARE(lessonsBetween(from, to, schedule, {from, 2}), expected);
     QVERIFY(expected != lessonsBetween(from, to, schedule, {})); // the stored week tells
     QCOMPARE(events.size(), expected);
     QCOMPARE(
