@@ -3,6 +3,7 @@
 
 #include "domain/studycalendar.h"
 #include "storage/lesson.h"
+#include "storage/schedulefile.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,8 +15,9 @@
 
 namespace zlv::import {
 
-// The longest text an imported field keeps; a longer one is shortened with "…".
-inline constexpr int MaxFieldLength = 32767;
+// The longest text an imported field keeps, as the editor's field takes it;
+// a longer one is shortened with "…".
+inline constexpr int MaxFieldLength = schedulefile::MaxValueLength;
 
 struct Request
 {

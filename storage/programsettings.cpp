@@ -5,6 +5,7 @@
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -263,7 +264,9 @@ void ProgramSettings::setLessonLength(int minutes) const
 int ProgramSettings::reminderMinutes() const
 {
     const int minutes = readInteger(file(), Reminder, 0);
-    return minutes == 5 || minutes == 10 || minutes == 15 ? minutes : 0;
+    const bool offered
+        = std::find(ReminderChoices.begin(), ReminderChoices.end(), minutes) != ReminderChoices.end();
+    return offered ? minutes : 0;
 }
 
 void ProgramSettings::setReminderMinutes(int minutes) const

@@ -125,7 +125,9 @@ public:
     int lessonLength() const; // "length" in minutes; missing, bad or out of range: 90
     void setLessonLength(int minutes) const;
 
-    int reminderMinutes() const; // "remind": 0 off, 5, 10 or 15; anything else: 0
+    // The choices of the reminder before a lesson, 0 for none.
+    static constexpr std::array<int, 4> ReminderChoices {0, 5, 10, 15};
+    int reminderMinutes() const; // "remind": one of ReminderChoices; anything else: 0
     void setReminderMinutes(int minutes) const;
 
     // "anchor" (YYYY-MM-DD) and "anchorparity" (1 or 2); a value that is no

@@ -322,15 +322,19 @@ void CalendarImportTest::universityFeeds_data()
         << term << moscowRows << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}} << moscowRows
         << Counts {{u"placed"_s, 5}, {u"cells"_s, 2}, {u"daysOff"_s, 1}, {u"outsideTerm"_s, 1}};
 
-    const QString longName = QString(40000, u'ж');
+    const QString longName = QString(zlv::import::MaxFieldLength + 100, u'ж');
     QTest::newRow("line breaks, characters outside the code page, a text too long")
         << feed({vevent(u"t@uni"_s,
                u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика\\nи астрономия 😀\n"
                u"CATEGORIES:лекция\nLOCATION:"_s
                    + longName)})
         << StudyCalendar(kAutumn) << moscowRows
-        << Cells {{2, 1, 1, {u"Физика и астрономия ?"_s, u"лекция"_s, longName.left(32766) + u'…'}},
-               {1, 1, 1, {u"Физика и астрономия ?"_s, u"лекция"_s, longName.left(32766) + u'…'}}}
+        << Cells {{2, 1, 1,
+                      {u"Физика и астрономия ?"_s, u"лекция"_s,
+                          longName.left(zlv::import::MaxFieldLength - 1) + u'…'}},
+               {1, 1, 1,
+                   {u"Физика и астрономия ?"_s, u"лекция"_s,
+                       longName.left(zlv::import::MaxFieldLength - 1) + u'…'}}}
         << moscowRows
         << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}, {u"lineBreaks"_s, 2}, {u"unencodable"_s, 2},
                {u"shortened"_s, 2}};

@@ -5,12 +5,13 @@
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
+#include "platform/autostart.h"
 #include "print/timetableprint.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
+#include "ui/common/controlkit.h"
 #include "ui/common/dialogs.h"
-#include "platform/autostart.h"
 #include "ui/common/errorbox.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/panelstatusbar.h"
@@ -44,19 +45,6 @@ constexpr ServiceCommand ServiceCommandRows[] = {
     {u"TermDates", u"Се&местр…", &ServiceCommands::TermDatesClick},
     {u"ImportCalendar", u"&Импорт из календаря…", &ServiceCommands::ImportCalendarClick},
     {u"SyncCalendar", u"Син&хронизация с календарём…", &ServiceCommands::SyncCalendarClick},
-};
-
-struct RemindItem
-{
-    int minutes;
-    const char16_t *name;
-    const char16_t *caption;
-};
-constexpr RemindItem RemindItems[] = {
-    {0, u"Remind0", u"Не напоминать"},
-    {5, u"Remind5", u"За 5 минут"},
-    {10, u"Remind10", u"За 10 минут"},
-    {15, u"Remind15", u"За 15 минут"},
 };
 
 // The name offered for an export: the schedule file's, with the export's
@@ -128,18 +116,18 @@ ServiceCommands::ServiceCommands(
     QMenu *remind = service->addMenu(u"&Напоминать о занятиях"_s);
     remind->menuAction()->setObjectName(u"RemindMenu"_s);
     auto *group = new QActionGroup(remind);
-    for (int i = 0; i < int(std::size(RemindItems)); ++i) {
-        QAction *item = remind->addAction(QString::fromUtf16(RemindItems[i].caption));
-        item->setObjectName(QString::fromUtf16(RemindItems[i].name));
+    for (std::size_t i = 0; i < ProgramSettings::ReminderChoices.size(); ++i) {
+        const int minutes = ProgramSettings::ReminderChoices[i];
+        QAction *item = remind->addAction(minutes == 0 ? u"Не напоминать"_s : u"За %1 минут"_s.arg(minutes));
+        item->setObjectName(numberedName(u"Remind", minutes));
         item->setCheckable(true);
         group->addAction(item);
         m_remindItems[i] = item;
-        connectHandler(
-            m_services, m_window, item, &QAction::triggered, [this, minutes = RemindItems[i].minutes] {
-                // The group ticks the item by itself; the handler alone decides the marks.
-                setReminderMarks(m_markedRemind);
-                RemindClick(minutes);
-            });
+        connectHandler(m_services, m_window, item, &QAction::triggered, [this, minutes] {
+            // The group ticks the item by itself; the handler alone decides the marks.
+            setReminderMarks(m_markedRemind);
+            RemindClick(minutes);
+        });
     }
     setReminderMarks(0);
     connectHandler(m_services, m_window, remind, &QMenu::aboutToShow,
@@ -180,8 +168,8 @@ QAction *ServiceCommands::addCommand(
 
 void ServiceCommands::setReminderMarks(int minutes)
 {
-    for (int i = 0; i < int(std::size(RemindItems)); ++i)
-        m_remindItems[i]->setChecked(RemindItems[i].minutes == minutes);
+    for (std::size_t i = 0; i < ProgramSettings::ReminderChoices.size(); ++i)
+        m_remindItems[i]->setChecked(ProgramSettings::ReminderChoices[i] == minutes);
     m_markedRemind = minutes;
 }
 

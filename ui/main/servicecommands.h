@@ -2,6 +2,7 @@
 #pragma once
 
 #include "storage/lesson.h"
+#include "storage/programsettings.h"
 #include "ui/common/services.h"
 
 #include <QObject>
@@ -75,7 +76,7 @@ private:
     Services m_services;
     QWidget *m_window;
     ServiceContext m_context;
-    std::array<QAction *, 4> m_remindItems {}; // off, 5, 10, 15 minutes
+    std::array<QAction *, ProgramSettings::ReminderChoices.size()> m_remindItems {};
     int m_markedRemind = 0;
     QAction *m_followTerm = nullptr;
     QAction *m_autostartItem = nullptr;
