@@ -3,8 +3,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <string>
+
+#include <sys/types.h>
 
 class QDir;
 
@@ -19,6 +22,11 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Says what went wrong on the error stream and ends the harness.
 [[noreturn]] void fail(const std::string &what);
+
+// Starts executable with arguments, its output thrown away, environment (a
+// "NAME=value", or nullptr) put before the harness's own; ends the harness
+// when it cannot start. Gives the child's pid.
+pid_t spawnQuiet(const QString &executable, const QStringList &arguments, const char *environment = nullptr);
 
 // A file in the harness's own folder, where its children are.
 QString besideMe(const QString &name);

@@ -22,18 +22,16 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-extern char **environ;
 
 using namespace Qt::Literals::StringLiterals;
 using zlv::bench::besideMe;
 using zlv::bench::fail;
+using zlv::bench::spawnQuiet;
 
 namespace {
 
@@ -54,34 +52,13 @@ struct Run
 
 Run runOnce(const QString &executable, const QStringList &arguments, const char *environment = nullptr)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<QByteArray> words {QFile::encodeName(executable)};
-    for (const QString &argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    if (environment)
-        envp.push_back(const_cast<char *>(environment));
-    for (char **e = environ; *e; ++e)
-        envp.push_back(*e);
-    envp.push_back(nullptr);
-
     timespec start {}, end {};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        fail("cannot start " + words[0].toStdString());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawnQuiet(executable, arguments, environment);
     int status = 0;
     rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail(words[0].toStdString() + " " + arguments.join(u' ').toStdString() + " failed");
+        fail(QFile::encodeName(executable).toStdString() + " " + arguments.join(u' ').toStdString() + " failed");
     clock_gettime(CLOCK_MONOTONIC, &end);
     return {double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6,
         double(usage.ru_maxrss) / 1024.0};

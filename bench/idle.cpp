@@ -27,15 +27,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
 
 using namespace Qt::Literals::StringLiterals;
 using zlv::bench::besideMe;
 using zlv::bench::fail;
+using zlv::bench::spawnQuiet;
 
 namespace {
 
@@ -58,33 +57,6 @@ struct Child
     double cpuMs = 0;
     int localtimeLookups = 0;
 };
-
-pid_t spawn(const QString &executable, const QStringList &arguments, const char *environment)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const QByteArray path = QFile::encodeName(executable);
-    std::vector<QByteArray> words {path};
-    for (const QString &argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    if (environment)
-        envp.push_back(const_cast<char *>(environment));
-    for (char **e = environ; *e; ++e)
-        envp.push_back(*e);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        fail("cannot start " + path.toStdString());
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 // A field of /proc/PID/status ("VmRSS:", "voluntary_ctxt_switches:"), in its unit.
 long long statusField(const QString &status, const char *field)
@@ -135,7 +107,7 @@ double cpuMsOf(pid_t pid)
 // Starts strace on the process, for its calls that name a file.
 pid_t traceFiles(pid_t pid, const QString &log)
 {
-    return spawn(u"strace"_s,
+    return spawnQuiet(u"strace"_s,
         {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=%file"_s, u"-o"_s, log, u"-p"_s, QString::number(pid)}, nullptr);
 }
 
@@ -172,7 +144,7 @@ int main(int argc, char *argv[])
         {"zelovarika, in the tray", program, {}, "ZLV_BENCH_STAY=tray"},
         {"empty QMainWindow, shown", besideMe(u"zlv_startup_baseline"_s), {u"--stay"_s}, nullptr}};
     for (Child &c : children)
-        c.pid = spawn(c.executable, c.arguments, c.environment);
+        c.pid = spawnQuiet(c.executable, c.arguments, c.environment);
     QThread::sleep(kSettleSeconds);
     for (Child &c : children) {
         if (kill(c.pid, 0) != 0)
