@@ -27,7 +27,6 @@
 #include <time.h>
 #include <unistd.h>
 
-
 using namespace Qt::Literals::StringLiterals;
 using zlv::bench::besideMe;
 using zlv::bench::fail;
@@ -58,7 +57,8 @@ Run runOnce(const QString &executable, const QStringList &arguments, const char 
     int status = 0;
     rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail(QFile::encodeName(executable).toStdString() + " " + arguments.join(u' ').toStdString() + " failed");
+        fail(QFile::encodeName(executable).toStdString() + " " + arguments.join(u' ').toStdString()
+            + " failed");
     clock_gettime(CLOCK_MONOTONIC, &end);
     return {double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6,
         double(usage.ru_maxrss) / 1024.0};

@@ -30,7 +30,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 using namespace Qt::Literals::StringLiterals;
 using zlv::bench::besideMe;
 using zlv::bench::fail;
