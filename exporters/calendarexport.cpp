@@ -179,6 +179,7 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
         description += u"; "_s + replacementLine(*plan.replacement);
     icalcomponent_add_property(event.get(), icalproperty_new_description(utf8(description).constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
+    icalcomponent_add_property(event.get(), icalproperty_new_sequence(0));
 
     if (request.reminderMinutes > 0) {
         icalcomponent *alarm = icalcomponent_new_valarm();
@@ -341,13 +342,14 @@ struct Calendar::Data
     Component zone; // VTIMEZONE; empty for UTC times
     QByteArray zoneName;
     std::vector<Component> components; // VEVENT, one per event
-    QList<LessonEvent> events;
+    QList<LessonEvent> events; // their digests made at the first ask
+    bool digested = false;
     QList<UnreadStartTime> unreadStartTimes;
 
     icalcomponent *event(size_t index, int sequence) const
     {
         icalcomponent *event = icalcomponent_new_clone(components.at(index).get());
-        icalcomponent_add_property(event, icalproperty_new_sequence(sequence));
+        icalproperty_set_sequence(icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY), sequence);
         return event;
     }
 
@@ -396,12 +398,8 @@ Calendar::Calendar(const Request &request)
                     d->unreadStartTimes << unread;
                 continue;
             }
-            Component event = lessonEvent(request, plan, row, known, stamp);
-            // Read back as a server's copy will be, so that the two compare.
-            const std::optional<StoredEvent> written = readStoredEvent(serialized(event.get()));
-            d->events.append({eventUid(request.timetableId, date, row.number), date,
-                written ? written->digest : digestOf(event.get())});
-            d->components.push_back(std::move(event));
+            d->events.append({eventUid(request.timetableId, date, row.number), date, {}});
+            d->components.push_back(lessonEvent(request, plan, row, known, stamp));
         }
     }
     std::sort(d->unreadStartTimes.begin(), d->unreadStartTimes.end(),
@@ -412,7 +410,23 @@ Calendar::~Calendar() = default;
 
 const QList<LessonEvent> &Calendar::events() const
 {
+    // Only the sync compares digests; a file's export never asks for them,
+    // and making them is most of a long export's time.
+    if (!d->digested) {
+        for (qsizetype i = 0; i < d->events.size(); ++i) {
+            icalcomponent *event = d->components.at(size_t(i)).get();
+            // Read back as a server's copy will be, so that the two compare.
+            const std::optional<StoredEvent> written = readStoredEvent(serialized(event));
+            d->events[i].digest = written ? written->digest : digestOf(event);
+        }
+        d->digested = true;
+    }
     return d->events;
+}
+
+int Calendar::eventCount() const
+{
+    return int(d->components.size());
 }
 
 const QList<UnreadStartTime> &Calendar::unreadStartTimes() const
@@ -422,10 +436,7 @@ const QList<UnreadStartTime> &Calendar::unreadStartTimes() const
 
 QByteArray Calendar::file() const
 {
-    std::vector<icalcomponent *> events;
-    for (size_t i = 0; i < d->components.size(); ++i)
-        events.push_back(d->event(i, 0));
-    Component calendar = d->calendarWith(events);
+    Component calendar = d->calendarWith({});
     icalcomponent_add_property(calendar.get(), icalproperty_new_name(CalendarName));
     icalproperty *calendarName = icalproperty_new_x(CalendarName);
     icalproperty_set_x_name(calendarName, "X-WR-CALNAME");
@@ -435,6 +446,21 @@ QByteArray Calendar::file() const
         icalproperty_set_x_name(zoneName, "X-WR-TIMEZONE");
         icalcomponent_add_property(calendar.get(), zoneName);
     }
+    // The events themselves, at their SEQUENCE 0, are lent to the file's
+    // calendar for its text and taken back before it is freed: copying a
+    // year of them was a third of the export.
+    struct Lent
+    {
+        icalcomponent *calendar;
+        const std::vector<Component> &events;
+        ~Lent()
+        {
+            for (const Component &event : events)
+                icalcomponent_remove_component(calendar, event.get());
+        }
+    } lent {calendar.get(), d->components};
+    for (const Component &event : d->components)
+        icalcomponent_add_component(calendar.get(), event.get());
     // The library's restriction check runs in the tests on every calendar
     // they make (support/calendarcheck.h): in a year's export it took three
     // quarters of the time, one table scan per property.
@@ -451,7 +477,7 @@ Result build(const Request &request)
     const Calendar calendar(request);
     Result result;
     result.ics = calendar.file();
-    result.eventCount = int(calendar.events().size());
+    result.eventCount = calendar.eventCount();
     result.unreadStartTimes = calendar.unreadStartTimes();
     return result;
 }

@@ -115,6 +115,7 @@ public:
     Calendar &operator=(const Calendar &) = delete;
 
     const QList<LessonEvent> &events() const;
+    int eventCount() const;
     const QList<UnreadStartTime> &unreadStartTimes() const;
 
     // The whole range as one file, every event at SEQUENCE 0.
