@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
-#include "radicaleserver.h"
+#include "support/radicaleserver.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -90,6 +90,7 @@ private slots:
     void serverStoppedMidSync_nextSyncFinishes();
     void changedOnServerAfterListing_fetchedAndRetried();
     void untrustedCertificate_shownAndRefused();
+    void keptAliveConnections_carryEverySync();
     void eventsOfAnImportedFile_updatedWhereTheyAre();
     void finder_fromServerAccountOrCalendar_data();
     void finder_fromServerAccountOrCalendar();
@@ -392,7 +393,7 @@ void CalendarSyncTest::eventsOfAnImportedFile_updatedWhereTheyAre()
 
 void CalendarSyncTest::untrustedCertificate_shownAndRefused()
 {
-    test::RadicaleServer tls(true);
+    test::RadicaleServer tls(test::RadicaleServer::Serving::Tls);
     QVERIFY2(tls.start(), qPrintable(tls.log()));
     caldav::SyncTarget to = target();
     to.calendar = tls.calendar();
@@ -403,6 +404,32 @@ void CalendarSyncTest::untrustedCertificate_shownAndRefused()
     QVERIFY2(outcome.message.contains(u"отпечаток SHA-256"_s), qPrintable(outcome.message));
     QCOMPARE(outcome.counts.total(), 1);
     QCOMPARE(outcome.counts.put, 0);
+}
+
+void CalendarSyncTest::keptAliveConnections_carryEverySync()
+{
+    test::RadicaleServer server(test::RadicaleServer::Serving::KeepAlive);
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    caldav::SyncTarget to = target();
+    to.calendar = server.calendar();
+    const ics::Request request = termRequest(u"00000000000000aa"_s);
+
+    // 25 requests over no more connections than the manager keeps to one
+    // server, none sent but the sync's own and the server's asking for the password.
+    const Outcome first = sync(request, to);
+    QVERIFY2(first.ok, qPrintable(first.message));
+    const test::RadicaleServer::Traffic uploads = server.takeTraffic();
+    QCOMPARE(uploads.requests - uploads.challenged, first.counts.total());
+    QVERIFY2(uploads.connectionsOpened <= caldav::CalendarSync::Parallel,
+        qPrintable(QString::number(uploads.connectionsOpened)));
+
+    // The next sync finds one still open.
+    const Outcome second = sync(request, to);
+    QVERIFY2(second.ok, qPrintable(second.message));
+    const test::RadicaleServer::Traffic listing = server.takeTraffic();
+    QCOMPARE(listing.requests, 1);
+    QCOMPARE(listing.connectionsOpened, 0);
+    QCOMPARE(listing.connectionsUsed, 1);
 }
 
 void CalendarSyncTest::finder_fromServerAccountOrCalendar_data()
