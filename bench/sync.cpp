@@ -154,6 +154,10 @@ int main(int argc, char *argv[])
         changed.schedule.Timetable.at(1, 2, 2).Room = u"205"_s;
         const Outcome third = sync(network, target, changed);
         printSync("after one lesson's room changed", third, server.takeTraffic());
+        // As --sync runs it: a network manager of its own, no connection open yet.
+        CountingNetwork fresh;
+        const Outcome undone = sync(fresh, target, request);
+        printSync("the change undone, a new manager", undone, server.takeTraffic());
     }
 
     // The floor's bodies: the same objects the first sync PUTs.
