@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "caldav/syncnow.h"
+#include "exporters/calendarexport.h"
+#include "importer/calendarimport.h"
 #include "importer/calendarsource.h"
 
 namespace zlv {
@@ -26,6 +28,14 @@ using WindowMain = int (*)(int &argc, char **argv);
 inline constexpr char PrintModule[] = "zelovarika-print.so";
 inline constexpr char PrintEntry[] = "zlvPrinting";
 using PrintingEntry = const print::Printing *(*)();
+
+// The calendar file's writer for --ics and reader for --import, on the
+// calendar library: the query commands load Qt Core alone.
+inline constexpr char CalendarModule[] = "zelovarika-calendar.so";
+inline constexpr char CalendarWriterEntry[] = "zlvCalendarWriter";
+using CalendarWriterEntryFunction = ics::CalendarWriter (*)();
+inline constexpr char CalendarImporterEntry[] = "zlvCalendarImporter";
+using CalendarImporterEntryFunction = import::CalendarImporter (*)();
 
 // The fetch of an address for --import and the sync for --sync, on Qt
 // Network and the keyring.
