@@ -13,6 +13,7 @@ namespace zlv {
 namespace print {
 struct Printing;
 }
+class ServerDialogs;
 
 // The parts of the program that need more of Qt than its core, each a shared
 // library beside the executable (its file named in app/CMakeLists.txt),
@@ -43,6 +44,17 @@ inline constexpr char NetworkEntry[] = "zlvFeedReader";
 using FeedReaderEntry = import::FeedReaderFunction (*)();
 inline constexpr char SyncEntry[] = "zlvSyncRunner";
 using SyncRunnerEntry = caldav::SyncRunner (*)();
+
+// The windows' import and sync, on Qt Network and the keyring: a new
+// ServerDialogs (app/moduledialogs.h) for the caller to keep.
+inline constexpr char NetworkWindowsModule[] = "zelovarika-network-windows.so";
+inline constexpr char ServerDialogsEntry[] = "zlvServerDialogs";
+using ServerDialogsFactory = ServerDialogs *(*)();
+
+// The windows' print preview, on Qt PrintSupport: the entry is a
+// PrintPreview (app/moduledialogs.h).
+inline constexpr char PreviewModule[] = "zelovarika-preview.so";
+inline constexpr char PreviewEntry[] = "zlvPrintPreview";
 
 // The entry of the module in the executable's folder, or nullptr with the
 // reason, in Russian, in error. The module stays loaded for the whole run.

@@ -16,6 +16,7 @@ set(ZLV_PROGRAM_DIR lib/${PROJECT_NAME})
 
 # The modules that the executable opens go beside it.
 install(TARGETS zelovarika zelovarika_window zelovarika_print zelovarika_network zelovarika_calendar
+                zelovarika_network_windows zelovarika_preview
         RUNTIME DESTINATION ${ZLV_PROGRAM_DIR} LIBRARY DESTINATION ${ZLV_PROGRAM_DIR})
 
 foreach(size IN LISTS ZLV_ICON_SIZES)
