@@ -4,31 +4,33 @@
 
 #include <cstdio>
 
+namespace {
+
+// What a module's entry hands out, or nullptr with the reason in error.
+template<const char *Module, const char *Entry, typename Handed> Handed opened(QString *error)
+{
+    const auto entry = reinterpret_cast<Handed (*)()>(zlv::moduleEntry(Module, Entry, error));
+    return entry ? entry() : nullptr;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // With arguments of its own the program answers on the command line and
-    // builds no window; only --pdf opens the printing module, and only the
-    // import of an address and --sync the network module.
+    // builds no window; only --pdf opens the printing module, --ics and the
+    // import the calendar module, the import of an address and --sync the
+    // network module.
     if (zlv::cli::wanted(arguments))
         return zlv::cli::exec(argc, argv,
-            {[](QString *error) -> const zlv::print::Printing * {
-                 const auto entry = reinterpret_cast<zlv::PrintingEntry>(
-                     zlv::moduleEntry(zlv::PrintModule, zlv::PrintEntry, error));
-                 return entry ? entry() : nullptr;
-             },
-                [](QString *error) -> zlv::import::FeedReaderFunction {
-                    const auto entry = reinterpret_cast<zlv::FeedReaderEntry>(
-                        zlv::moduleEntry(zlv::NetworkModule, zlv::NetworkEntry, error));
-                    return entry ? entry() : nullptr;
-                },
-                [](QString *error) -> zlv::caldav::SyncRunner {
-                    const auto entry = reinterpret_cast<zlv::SyncRunnerEntry>(
-                        zlv::moduleEntry(zlv::NetworkModule, zlv::SyncEntry, error));
-                    return entry ? entry() : nullptr;
-                }});
+            {&opened<zlv::PrintModule, zlv::PrintEntry, const zlv::print::Printing *>,
+                &opened<zlv::NetworkModule, zlv::NetworkEntry, zlv::import::FeedReaderFunction>,
+                &opened<zlv::NetworkModule, zlv::SyncEntry, zlv::caldav::SyncRunner>,
+                &opened<zlv::CalendarModule, zlv::CalendarWriterEntry, zlv::ics::CalendarWriter>,
+                &opened<zlv::CalendarModule, zlv::CalendarImporterEntry, zlv::import::CalendarImporter>});
 
     QString error;
     const auto window

@@ -5,12 +5,15 @@
 #include <QString>
 
 #include "caldav/syncnow.h"
+#include "exporters/calendarexport.h"
+#include "importer/calendarimport.h"
 #include "importer/calendarsource.h"
 
 namespace zlv {
 namespace print {
 struct Printing;
 }
+class ServerDialogs;
 
 // The parts of the program that need more of Qt than its core, each a shared
 // library beside the executable (its file named in app/CMakeLists.txt),
@@ -26,6 +29,14 @@ inline constexpr char PrintModule[] = "zelovarika-print.so";
 inline constexpr char PrintEntry[] = "zlvPrinting";
 using PrintingEntry = const print::Printing *(*)();
 
+// The calendar file's writer for --ics and reader for --import, on the
+// calendar library: the query commands load Qt Core alone.
+inline constexpr char CalendarModule[] = "zelovarika-calendar.so";
+inline constexpr char CalendarWriterEntry[] = "zlvCalendarWriter";
+using CalendarWriterEntryFunction = ics::CalendarWriter (*)();
+inline constexpr char CalendarImporterEntry[] = "zlvCalendarImporter";
+using CalendarImporterEntryFunction = import::CalendarImporter (*)();
+
 // The fetch of an address for --import and the sync for --sync, on Qt
 // Network and the keyring.
 inline constexpr char NetworkModule[] = "zelovarika-network.so";
@@ -33,6 +44,17 @@ inline constexpr char NetworkEntry[] = "zlvFeedReader";
 using FeedReaderEntry = import::FeedReaderFunction (*)();
 inline constexpr char SyncEntry[] = "zlvSyncRunner";
 using SyncRunnerEntry = caldav::SyncRunner (*)();
+
+// The windows' import and sync, on Qt Network and the keyring: a new
+// ServerDialogs (app/moduledialogs.h) for the caller to keep.
+inline constexpr char NetworkWindowsModule[] = "zelovarika-network-windows.so";
+inline constexpr char ServerDialogsEntry[] = "zlvServerDialogs";
+using ServerDialogsFactory = ServerDialogs *(*)();
+
+// The windows' print preview, on Qt PrintSupport: the entry is a
+// PrintPreview (app/moduledialogs.h).
+inline constexpr char PreviewModule[] = "zelovarika-preview.so";
+inline constexpr char PreviewEntry[] = "zlvPrintPreview";
 
 // The entry of the module in the executable's folder, or nullptr with the
 // reason, in Russian, in error. The module stays loaded for the whole run.

@@ -39,7 +39,7 @@ private:
 
     const SystemTimeSource m_time;
     const ExecutableSettingsLocation m_settings;
-    WidgetDialogs m_dialogs;
+    WidgetDialogs m_dialogs {dialogModules()};
     FreedesktopNotifier m_notifier;
     const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier};
 

@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgetdialogs.h"
 
+#include "storage/fileerror.h"
 #include "ui/exportdialog/exportdialog.h"
-#include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
 #include "ui/replacements/replacementseditor.h"
 #include "ui/termdialog/termdialog.h"
-#include "ui/syncdialog/syncdialog.h"
-
-#include "caldav/passwordstore.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-
-#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -88,24 +80,31 @@ std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const Exp
     return dialog.request();
 }
 
-WidgetDialogs::WidgetDialogs() = default;
+WidgetDialogs::WidgetDialogs(DialogModules modules)
+    : m_modules(std::move(modules))
+{ }
+
 WidgetDialogs::~WidgetDialogs() = default;
+
+ServerDialogs &WidgetDialogs::serverDialogs()
+{
+    if (!m_server) {
+        QString error;
+        m_server = m_modules.serverDialogs(&error);
+        if (!m_server)
+            throw UserError(error);
+    }
+    return *m_server;
+}
 
 void WidgetDialogs::showSync(QWidget *parent, const SyncQuestion &question)
 {
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-    caldav::KeyringPasswordStore keyring;
-    SyncDialog dialog(question, *m_network, keyring, parent);
-    dialog.exec();
+    serverDialogs().showSync(parent, question);
 }
 
 std::optional<ScheduleValues> WidgetDialogs::askImport(QWidget *parent, const ImportQuestion &question)
 {
-    ImportDialog dialog(question, *this, parent);
-    if (dialog.exec() != QDialog::Accepted || !dialog.imported())
-        return std::nullopt;
-    return dialog.imported()->values;
+    return serverDialogs().askImport(parent, question, *this);
 }
 
 std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(
@@ -137,27 +136,13 @@ std::optional<TermDates> WidgetDialogs::askTermDates(
 
 void WidgetDialogs::showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(page);
-    QPrintPreviewDialog dialog(&printer, parent);
-    // The preview paints from inside its own event loop, which a failure must
-    // not cross: it closes the preview and is thrown once the loop is left.
-    std::exception_ptr failure;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        if (failure)
-            return;
-        try {
-            paint(target);
-        } catch (...) {
-            failure = std::current_exception();
-            // The first paint comes while the preview is being shown, before
-            // its loop runs: the loop is left once it has started.
-            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
-        }
-    });
-    dialog.exec();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (!m_preview) {
+        QString error;
+        m_preview = m_modules.printPreview(&error);
+        if (!m_preview)
+            throw UserError(error);
+    }
+    m_preview(parent, page, paint);
 }
 
 } // namespace zlv

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/moduledialogs.h"
 #include "ui/common/dialogs.h"
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace zlv {
 
 // The program's own dialogs and message boxes: Qt's file dialogs and boxes
-// and the program's dialog windows.
+// and the program's dialog windows. The import, the sync and the print
+// preview come from their modules, each opened at its first use; a module
+// that cannot be opened fails the command with the reason (UserError).
 class WidgetDialogs final : public Dialogs
 {
 public:
-    WidgetDialogs();
+    explicit WidgetDialogs(DialogModules modules);
     ~WidgetDialogs() override;
 
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
@@ -34,8 +35,11 @@ public:
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 
 private:
-    // The program's one network manager, made at the first sync.
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    ServerDialogs &serverDialogs();
+
+    DialogModules m_modules;
+    std::unique_ptr<ServerDialogs> m_server;
+    PrintPreview m_preview = nullptr;
 };
 
 // "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".

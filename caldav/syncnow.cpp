@@ -27,15 +27,16 @@ SyncOutcome syncNow(const SyncJob &job)
         password = answer.password;
     }
 
+    const auto events = std::make_shared<const ics::Calendar>(job.timetable);
     QNetworkAccessManager network;
     CalendarSync sync(network);
     QEventLoop loop;
     SyncOutcome outcome;
     QObject::connect(&sync, &CalendarSync::finished, &loop, [&](bool done, const QString &text) {
-        outcome = {done, text};
+        outcome = {done, text, ics::unreadStartTimesMessage(events->unreadStartTimes())};
         loop.quit();
     });
-    sync.start({job.calendar, job.user, password}, job.events, job.timetableId, job.range);
+    sync.start({job.calendar, job.user, password}, events, job.timetable.timetableId, job.timetable.range);
     if (sync.isRunning())
         loop.exec();
     return outcome;

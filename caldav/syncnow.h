@@ -6,7 +6,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <memory>
 
 namespace zlv::caldav {
 
@@ -16,15 +15,14 @@ struct SyncJob
 {
     QUrl calendar;
     QString user;
-    std::shared_ptr<const ics::Calendar> events;
-    QString timetableId;
-    ics::Range range;
+    ics::Request timetable; // the lessons to export, their range and the timetable's id
 };
 
 struct SyncOutcome
 {
     bool done = false;
     QString message; // the summary, or why it stopped
+    QString notice; // the rows whose lessons were left out (ics::unreadStartTimesMessage)
 };
 
 // Runs the sync while the caller waits, the password from

@@ -178,7 +178,13 @@ int exec(int &argc, char **argv, const Modules &modules)
         return opened(modules.feedReader)(url, limits);
     };
     const auto syncCalendar = [&](const caldav::SyncJob &job) { return opened(modules.syncRunner)(job); };
-    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed, syncCalendar});
+    const auto writeCalendar = [&](const QString &path, const ics::Request &request) {
+        return opened(modules.calendarWriter)(path, request);
+    };
+    const auto importCalendar
+        = [&](const import::Request &request) { return opened(modules.calendarImporter)(request); };
+    return run(QCoreApplication::arguments(),
+        {time, settings, output, printing, fetchFeed, syncCalendar, writeCalendar, importCalendar});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "caldav/syncnow.h"
+#include "exporters/calendarexport.h"
+#include "importer/calendarimport.h"
 #include "importer/calendarsource.h"
 
 #include <QStringList>
@@ -29,12 +31,15 @@ bool wanted(const QStringList &arguments);
 
 // What the command line needs beyond Qt Core, each loaded when a command
 // first needs it: the printing table, the fetch of an address and the sync
-// (on Qt Network). Each gives nullptr with the reason in error.
+// (on Qt Network), the calendar file's writer and reader (on the calendar
+// library). Each gives nullptr with the reason in error.
 struct Modules
 {
     const print::Printing *(*printing)(QString *error);
     import::FeedReaderFunction (*feedReader)(QString *error);
     caldav::SyncRunner (*syncRunner)(QString *error);
+    ics::CalendarWriter (*calendarWriter)(QString *error);
+    import::CalendarImporter (*calendarImporter)(QString *error);
 };
 
 // Runs the command line as the program: a Qt Core application, or for the
@@ -50,6 +55,8 @@ struct Environment
     const print::Printing *printing = nullptr; // none: --pdf fails
     import::FeedReader fetchFeed = {}; // none: an address cannot be fetched
     std::function<caldav::SyncOutcome(const caldav::SyncJob &)> syncCalendar = {}; // none: --sync fails
+    std::function<ics::Result(const QString &, const ics::Request &)> writeCalendar = {}; // none: --ics fails
+    std::function<import::Result(const import::Request &)> importCalendar = {}; // none: --import fails
 };
 
 // Parses arguments (the program's name first) and runs the one command they

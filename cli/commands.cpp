@@ -136,7 +136,9 @@ int runIcs(const Context &context)
 {
     const QString target = context.commandValue();
     refuseOwnFile(target, context.scheduleFile(), context.settings());
-    const ics::Result result = ics::write(target, calendarRequest(context));
+    if (!context.writeCalendar())
+        throw UserError(u"выгрузка в календарь недоступна."_s);
+    const ics::Result result = context.writeCalendar()(target, calendarRequest(context));
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
     return ExitOk;
@@ -153,14 +155,12 @@ int runSync(const Context &context)
         throw UsageError(u"«%1» — не адрес календаря: нужен адрес https://…"_s.arg(calendar.toString()));
     const QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
     const ics::Request request = calendarRequest(context);
-    const auto events = std::make_shared<const ics::Calendar>(request);
 
     if (!context.syncCalendar())
         throw UserError(u"синхронизация недоступна."_s);
-    const caldav::SyncOutcome outcome
-        = context.syncCalendar()({calendar, user, events, request.timetableId, request.range});
-    if (const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes()); !notice.isEmpty())
-        context.output().warn(notice);
+    const caldav::SyncOutcome outcome = context.syncCalendar()({calendar, user, request});
+    if (!outcome.notice.isEmpty())
+        context.output().warn(outcome.notice);
     if (!outcome.done)
         throw UserError(outcome.message);
     context.output().line(outcome.message);
@@ -205,8 +205,10 @@ int runImport(const Context &context)
     request.currentStartTimes.fill(u"---"_s);
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
+    if (!context.importCalendar())
+        throw UserError(u"чтение календаря недоступно."_s);
     request.source = import::readSource(context.commandValue(), context.fetchFeed());
-    const import::Result result = import::importCalendar(request);
+    const import::Result result = context.importCalendar()(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());
     return ExitOk;

@@ -15,8 +15,9 @@ include(GNUInstallDirs)
 set(ZLV_PROGRAM_DIR lib/${PROJECT_NAME})
 
 # The modules that the executable opens go beside it.
-install(TARGETS zelovarika zelovarika_window zelovarika_print zelovarika_network RUNTIME DESTINATION ${ZLV_PROGRAM_DIR}
-        LIBRARY DESTINATION ${ZLV_PROGRAM_DIR})
+install(TARGETS zelovarika zelovarika_window zelovarika_print zelovarika_network zelovarika_calendar
+                zelovarika_network_windows zelovarika_preview
+        RUNTIME DESTINATION ${ZLV_PROGRAM_DIR} LIBRARY DESTINATION ${ZLV_PROGRAM_DIR})
 
 foreach(size IN LISTS ZLV_ICON_SIZES)
   install(FILES resources/icons/zelovarika-${size}.png

@@ -4,7 +4,6 @@
 #include "domain/printabletext.h"
 #include "domain/weekparity.h"
 
-#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,18 +18,82 @@ Schedule Schedule::fromValues(const ScheduleValues &values)
     return schedule;
 }
 
+namespace {
+
+// Reads the text from its front as a start time is written, consuming what it reads.
+class TimeText
+{
+public:
+    explicit TimeText(QStringView text)
+        : m_rest(text)
+    { }
+
+    void skipBlanks()
+    {
+        while (!m_rest.isEmpty() && (m_rest.front() == u' ' || m_rest.front() == u'\t'))
+            m_rest = m_rest.mid(1);
+    }
+    bool take(QStringView oneOf)
+    {
+        if (m_rest.isEmpty() || !oneOf.contains(m_rest.front()))
+            return false;
+        m_rest = m_rest.mid(1);
+        return true;
+    }
+    // "8:30", "08.30", "8-30", "8 30": the hour in one or two digits, the
+    // minutes in two; a QTime that is invalid for 24:00 or 8:60.
+    std::optional<QTime> clock()
+    {
+        const std::optional<int> hour = number(1, 2);
+        if (!hour || !take(u":.- "))
+            return std::nullopt;
+        const std::optional<int> minute = number(2, 2);
+        if (!minute)
+            return std::nullopt;
+        return QTime(*hour, *minute);
+    }
+    // Nothing left but one final line break, as a pattern's "$" allows.
+    bool atEnd() const { return m_rest.isEmpty() || m_rest == u"\n"; }
+
+private:
+    std::optional<int> number(int fewest, int most)
+    {
+        int value = 0;
+        int digits = 0;
+        while (digits < most && digits < m_rest.size() && m_rest[digits] >= u'0' && m_rest[digits] <= u'9')
+            value = value * 10 + (m_rest[digits++].unicode() - u'0');
+        if (digits < fewest)
+            return std::nullopt;
+        m_rest = m_rest.mid(digits);
+        return value;
+    }
+
+    QStringView m_rest;
+};
+
+} // namespace
+
+// Read by hand rather than by a pattern: the pattern's compiling was a
+// quarter of a short command's own work.
 std::optional<LessonTimes> parseLessonTimes(const QString &text)
 {
-    static const QRegularExpression pattern(
-        u"^[ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2})"
-        u"(?:[ \\t]*[-\u2013\u2014][ \\t]*([0-9]{1,2})[:.\\- ]([0-9]{2}))?[ \\t]*$"_s);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    TimeText rest(text);
+    rest.skipBlanks();
+    const std::optional<QTime> start = rest.clock();
+    if (!start)
         return std::nullopt;
-    const LessonTimes times {QTime(match.capturedView(1).toInt(), match.capturedView(2).toInt()),
-        match.hasCaptured(3)
-            ? std::optional(QTime(match.capturedView(3).toInt(), match.capturedView(4).toInt()))
-            : std::nullopt};
+    rest.skipBlanks();
+    std::optional<QTime> end;
+    if (rest.take(u"-\u2013\u2014")) {
+        rest.skipBlanks();
+        end = rest.clock();
+        if (!end)
+            return std::nullopt;
+        rest.skipBlanks();
+    }
+    if (!rest.atEnd())
+        return std::nullopt;
+    const LessonTimes times {*start, end};
     if (!times.start.isValid() || (times.end && (!times.end->isValid() || *times.end <= times.start)))
         return std::nullopt;
     return times;

@@ -84,6 +84,9 @@ struct Summary
     QString text() const { return lines().join(u'\n'); }
 };
 
+// "01.09.2026": a date as the summary writes it.
+QString summaryDate(const QDate &date);
+
 struct Result
 {
     ScheduleValues values; // the schedule file to write: "-" for an empty field
@@ -94,6 +97,8 @@ struct Result
 // problem when the text is not iCalendar, holds no event, or no event is
 // readable; a bad event among good ones is left out and counted.
 Result importCalendar(const Request &request);
+// importCalendar through a pointer, for the command line (app/modules.h).
+using CalendarImporter = Result (*)(const Request &request);
 
 // The kind that a word in parentheses at the end of a summary stands for
 // ("(лекция)", "(лаб.)", "(практика)"): the editor's "лекция", "лаба" or

@@ -17,7 +17,7 @@ link=$prefix/bin/zelovarika
 if [ -L "$link" ] && [ "$(readlink "$link")" = ../lib/zelovarika/zelovarika ]; then
   rm -f "$link"
 fi
-rm -f "$program/zelovarika" "$program"/zelovarika-{window,print,network}.so \
+rm -f "$program/zelovarika" "$program"/zelovarika-{window,print,network,calendar,network-windows,preview}.so \
   "$prefix/share/applications/$id.desktop" \
   "$prefix/share/metainfo/$id.metainfo.xml" \
   "$prefix/share/man/man1/zelovarika.1" \

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
+#include "caldav/passwordstore.h"
+#include "caldav/syncnow.h"
 #include "support/radicaleserver.h"
 
 #include <QNetworkAccessManager>
@@ -92,6 +94,7 @@ private slots:
     void untrustedCertificate_shownAndRefused();
     void keptAliveConnections_carryEverySync();
     void eventsOfAnImportedFile_updatedWhereTheyAre();
+    void commandLineJob_builtFromItsTimetable();
     void finder_fromServerAccountOrCalendar_data();
     void finder_fromServerAccountOrCalendar();
 
@@ -389,6 +392,22 @@ void CalendarSyncTest::eventsOfAnImportedFile_updatedWhereTheyAre()
     const QMap<QString, Stored> all = stored();
     QCOMPARE(all.size(), 24); // nothing doubled
     QCOMPARE(digests(all, request.timetableId), planned(request));
+}
+
+void CalendarSyncTest::commandLineJob_builtFromItsTimetable()
+{
+    // The command line hands over the timetable; its events and the rows
+    // left out of them are the sync's to work out.
+    ics::Request request = termRequest(u"00000000000000cc"_s);
+    request.schedule.StartTimes[1] = u"утро"_s;
+    qputenv(caldav::PasswordVariable, test::RadicaleServer::Password);
+    const caldav::SyncOutcome outcome
+        = caldav::syncNow({m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User), request});
+    qunsetenv(caldav::PasswordVariable);
+    QVERIFY2(outcome.done, qPrintable(outcome.message));
+    QCOMPARE(outcome.message, u"добавлено 12, изменено 0, удалено 0, без изменений 0"_s);
+    QVERIFY2(outcome.notice.contains(u"пара 2 «утро»"_s), qPrintable(outcome.notice));
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
 }
 
 void CalendarSyncTest::untrustedCertificate_shownAndRefused()

@@ -65,7 +65,8 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow, ics::write,
+            import::importCalendar});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -557,6 +558,15 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QCOMPARE(pdf.err, QString());
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The calendar file is written and read by the calendar module.
+    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-07"_s,
+        u"--schedule"_s, u"week.zlv"_s});
+    QCOMPARE(ics.code, 0);
+    QVERIFY(sandbox.read(u"week.ics"_s).contains("SUMMARY:Физика"));
+    const Run imported = start({u"--import"_s, u"week.ics"_s, u"--out"_s, u"back.zlv"_s});
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.startsWith(u"Промежуток: 01.09.2025–"_s), qPrintable(imported.out));
+    QVERIFY(QFile::exists(sandbox.path(u"back.zlv"_s)));
     // An address is fetched by the network module the program opens for it.
     const Run feed = start({u"--import"_s, u"http://127.0.0.1:1/group.ics"_s, u"--out"_s, u"new.zlv"_s});
     QCOMPARE(feed.code, 1);

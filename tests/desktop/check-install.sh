@@ -24,7 +24,8 @@ exe=$prefix/lib/zelovarika/zelovarika
 [ -x "$exe" ] && [ ! -L "$exe" ] || fail "no executable in a folder of its own: $exe"
 [ -L "$prefix/bin/zelovarika" ] || fail "no launcher link on the PATH"
 [ "$(readlink -f "$prefix/bin/zelovarika")" = "$(readlink -f "$exe")" ] || fail "the launcher does not reach $exe"
-for module in zelovarika-window.so zelovarika-print.so zelovarika-network.so; do
+for module in zelovarika-window.so zelovarika-print.so zelovarika-network.so zelovarika-calendar.so \
+  zelovarika-network-windows.so zelovarika-preview.so; do
   [ -f "$prefix/lib/zelovarika/$module" ] || fail "no $module beside the executable"
 done
 

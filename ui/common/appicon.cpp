@@ -26,7 +26,10 @@ const QList<Drawing> &drawings()
     static const QList<Drawing> listed = [] {
         QList<Drawing> found;
         const QDir folder(u":/icons"_s);
-        for (const QString &name : folder.entryList({u"zelovarika-*.png"_s}, QDir::Files)) {
+        // Picked by hand: a name filter would compile a pattern at start.
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            if (!name.startsWith(u"zelovarika-"_s) || !name.endsWith(u".png"_s))
+                continue;
             const int side = QStringView(name).sliced(11).chopped(4).toInt();
             if (side > 0)
                 found.append({folder.filePath(name), QSize(side, side)});

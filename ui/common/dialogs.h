@@ -16,7 +16,7 @@
 #include <optional>
 
 class QPageLayout;
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace zlv {
@@ -89,7 +89,7 @@ struct SyncQuestion
 };
 
 // Paints the pages on the printer it is given; it may throw.
-using PagePainter = std::function<void(QPrinter *printer)>;
+using PagePainter = std::function<void(QPagedPaintDevice *printer)>;
 
 // The file dialogs and message boxes of the program; tests answer them
 // through scripted stand-ins instead of a person.

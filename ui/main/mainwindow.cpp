@@ -35,7 +35,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -51,12 +50,27 @@ const QString ScheduleFilter = u"Расписание|*.zlv"_s;
 constexpr int DayOffViewCode = 8;
 constexpr int DayOffPanelHeight = 281;
 
-// The locale's long time format without the time zone, which Qt adds to it.
+// The locale's long time format without the time zone, which Qt adds to it:
+// each word of t's goes, with the blanks before it.
 QString longTimeFormat()
 {
     static const QString format = [] {
         QString f = QLocale().timeFormat(QLocale::LongFormat);
-        f.remove(QRegularExpression(u"\\s*\\bt+\\b"_s));
+        const auto inWord = [&f](qsizetype at) {
+            return at >= 0 && at < f.size() && (f[at].isLetterOrNumber() || f[at] == u'_');
+        };
+        for (qsizetype at = f.indexOf(u't'); at >= 0; at = f.indexOf(u't', at)) {
+            qsizetype end = at;
+            while (end < f.size() && f[end] == u't')
+                ++end;
+            if (inWord(at - 1) || inWord(end)) {
+                at = end;
+                continue;
+            }
+            while (at > 0 && f[at - 1].isSpace())
+                --at;
+            f.remove(at, end - at);
+        }
         return f.trimmed();
     }();
     return format;

@@ -22,7 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -230,7 +230,7 @@ void ServiceCommands::PrintClick()
 {
     const print::Page page = printedPage();
     m_services.dialogs->showPrintPreview(
-        m_window, print::pageLayout(), [page](QPrinter *printer) { print::render(*printer, page); });
+        m_window, print::pageLayout(), [page](QPagedPaintDevice *printer) { print::render(*printer, page); });
 }
 
 void ServiceCommands::SavePdfClick()

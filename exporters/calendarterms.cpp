@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the calendar export asks and answers that needs no calendar library:
+// the command line links these and reaches the library itself only through
+// the calendar module, for --ics and --import.
+#include "exporters/calendarexport.h"
+
+#include "domain/weekparity.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zlv::ics {
+namespace {
+
+constexpr QStringView UidDomain = u"@zelovarika";
+
+} // namespace
+
+QString timetableIdOf(const QString &scheduleFile)
+{
+    const QFileInfo file(scheduleFile);
+    const QString path
+        = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString uidSuffix(const QString &timetableId)
+{
+    return u'-' + timetableId + UidDomain;
+}
+
+QString eventUid(const QString &timetableId, const QDate &date, int row)
+{
+    // "yyyyMMdd" by arithmetic: a format string is parsed anew for each of a
+    // year's thousand events.
+    const int digits = date.year() * 10000 + date.month() * 100 + date.day();
+    return QString::number(digits).rightJustified(8, u'0') + u'-' + QString::number(row)
+        + uidSuffix(timetableId);
+}
+
+QDate dateOfUid(const QString &uid, const QString &timetableId)
+{
+    if (timetableId.isEmpty() || !uid.endsWith(uidSuffix(timetableId)))
+        return QDate();
+    const QStringView head = QStringView(uid).chopped(uidSuffix(timetableId).size());
+    if (head.size() != 10 || head[8] != u'-' || head[9].unicode() < u'1'
+        || head[9].unicode() > u'0' + LessonCount)
+        return QDate();
+    return QDate::fromString(head.left(8).toString(), u"yyyyMMdd"_s);
+}
+
+Range defaultRange(const QDate &today, const StudyCalendar &calendar)
+{
+    if (const TermDates term = calendar.exportTerm(); term.isSet())
+        return {term.first, term.last};
+    const bool autumn = today.month() >= 7;
+    return {mondayOf(today), autumn ? QDate(today.year(), 12, 31) : QDate(today.year(), 6, 30)};
+}
+
+QString rangeProblem(const QDate &from, const QDate &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return u"Не задана дата начала или конца."_s;
+    if (to < from)
+        return u"Дата «По» раньше даты «С»."_s;
+    if (from.year() < MinYear || to.year() > MaxYear)
+        return u"Выгружаются даты с %1 по %2 год."_s.arg(MinYear).arg(MaxYear);
+    if (from.daysTo(to) + 1 > MaxRangeDays)
+        return u"Промежуток длиннее %1 дней."_s.arg(MaxRangeDays);
+    return QString();
+}
+
+QStringList weeksOfRange(const QDate &from, const QDate &to, const WeekAnchor &anchor)
+{
+    QStringList weeks;
+    if (!rangeProblem(from, to).isEmpty())
+        return weeks;
+    for (QDate monday = mondayOf(from); monday <= to; monday = monday.addDays(7))
+        weeks << describeWeek(monday, anchor);
+    return weeks;
+}
+
+bool isReminderChoice(int minutes)
+{
+    return std::find(ReminderChoices.begin(), ReminderChoices.end(), minutes) != ReminderChoices.end();
+}
+
+QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows)
+{
+    if (rows.isEmpty())
+        return QString();
+    QStringList named;
+    for (const UnreadStartTime &row : rows)
+        named << u"пара %1 «%2»"_s.arg(row.row).arg(row.text);
+    return u"Не удалось прочитать время начала: "_s + named.join(u", "_s)
+        + u". Занятия этих пар не выгружены; время пишется как «8:30» или «11:50–13:20»."_s;
+}
+
+QString Result::notice() const
+{
+    return unreadStartTimesMessage(unreadStartTimes);
+}
+
+} // namespace zlv::ics
