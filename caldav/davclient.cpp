@@ -13,6 +13,24 @@ namespace zlv::caldav {
 namespace {
 
 constexpr const char *AuthTried = "zlvAuthTried";
+constexpr const char *AnswerChallenge = "zlvAnswerChallenge";
+// On the network manager: the servers that asked for the password by Basic.
+constexpr const char *BasicServers = "zlvBasicServers";
+
+QString serverOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
+// A challenge for Basic alone: with any other scheme beside it, the manager
+// picks the stronger one.
+bool asksForBasicOnly(const QByteArray &challenge)
+{
+    const QByteArray scheme = challenge.trimmed().toLower();
+    return (scheme == "basic" || scheme.startsWith("basic ")) && !scheme.contains("digest")
+        && !scheme.contains("ntlm") && !scheme.contains("negotiate");
+}
 
 QString certificateText(const QList<QSslError> &errors)
 {
@@ -102,7 +120,8 @@ void DavClient::setCredentials(const QString &user, const QString &password)
 void DavClient::authenticate(QNetworkReply *reply, QAuthenticator *authenticator)
 {
     // Once per request: a second question means the name or password is wrong.
-    if (!m_replies.contains(reply) || reply->property(AuthTried).toBool() || m_user.isEmpty())
+    if (!m_replies.contains(reply) || !reply->property(AnswerChallenge).toBool()
+        || reply->property(AuthTried).toBool() || m_user.isEmpty())
         return;
     reply->setProperty(AuthTried, true);
     authenticator->setUser(m_user);
@@ -153,8 +172,20 @@ void DavClient::abortAll()
     m_aborting = false;
 }
 
-void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &body,
-    const QList<std::pair<QByteArray, QByteArray>> &headers, Done done)
+bool DavClient::takesBasic(const QUrl &url) const
+{
+    return m_network.property(BasicServers).toStringList().contains(serverOf(url));
+}
+
+void DavClient::rememberBasic(const QUrl &url)
+{
+    QStringList servers = m_network.property(BasicServers).toStringList();
+    servers.append(serverOf(url));
+    m_network.setProperty(BasicServers, servers);
+}
+
+void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &body, const Headers &headers,
+    Done done, Attempt attempt)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(TimeoutMs);
@@ -166,35 +197,47 @@ void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/xml; charset=utf-8"));
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
+    const bool withPassword = !m_user.isEmpty() && takesBasic(url);
+    if (withPassword)
+        request.setRawHeader("Authorization", "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
 
     QNetworkReply *reply = body.isEmpty() && verb == "GET" ? m_network.get(request)
                                                            : m_network.sendCustomRequest(request, verb, body);
     m_replies.append(reply);
+    reply->setProperty(AnswerChallenge, attempt == Attempt::Again && !withPassword);
     auto sslErrors = std::make_shared<QList<QSslError>>();
     connect(reply, &QNetworkReply::sslErrors, this, [sslErrors](const QList<QSslError> &errors) {
         // Never ignored: the request fails with them.
         *sslErrors << errors;
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, sslErrors, done = std::move(done)] {
-        m_replies.removeAll(reply);
-        reply->deleteLater();
-        DavReply answer;
-        answer.url = reply->url();
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.body = reply->readAll();
-        answer.etag = reply->rawHeader("ETag");
-        answer.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        answer.error = reply->error();
-        answer.errorText = reply->errorString();
-        answer.sslErrors = *sslErrors;
-        const bool aborted = reply->error() == QNetworkReply::OperationCanceledError;
-        answer.cancelled = aborted && m_aborting;
-        answer.timedOut = reply->error() == QNetworkReply::TimeoutError || (aborted && !m_aborting);
-        if (answer.cancelled || answer.timedOut)
-            answer.status = 0;
-        emit requestFinished();
-        done(answer);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+        [this, reply, sslErrors, verb, body, headers, withPassword, attempt, done = std::move(done)] {
+            m_replies.removeAll(reply);
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 401 && attempt == Attempt::First && !withPassword && !m_user.isEmpty()
+                && !m_aborting) {
+                if (asksForBasicOnly(reply->rawHeader("WWW-Authenticate")))
+                    rememberBasic(reply->url());
+                return send(verb, reply->url(), body, headers, done, Attempt::Again);
+            }
+            DavReply answer;
+            answer.url = reply->url();
+            answer.status = status;
+            answer.body = reply->readAll();
+            answer.etag = reply->rawHeader("ETag");
+            answer.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            answer.error = reply->error();
+            answer.errorText = reply->errorString();
+            answer.sslErrors = *sslErrors;
+            const bool aborted = reply->error() == QNetworkReply::OperationCanceledError;
+            answer.cancelled = aborted && m_aborting;
+            answer.timedOut = reply->error() == QNetworkReply::TimeoutError || (aborted && !m_aborting);
+            if (answer.cancelled || answer.timedOut)
+                answer.status = 0;
+            emit requestFinished();
+            done(answer);
+        });
 }
 
 } // namespace zlv::caldav

@@ -53,7 +53,10 @@ struct RequestCounts
 
 // WebDAV and CalDAV requests over the program's network manager, each with
 // its answer handed to a callback. Redirects and errors are the caller's;
-// a certificate the system does not trust fails the request.
+// a certificate the system does not trust fails the request. Once a server
+// has asked for the password by Basic, every later request to it carries the
+// password, so that none of the manager's further connections is answered
+// 401 first; other schemes are left to the manager.
 class DavClient final : public QObject
 {
     Q_OBJECT
@@ -84,9 +87,16 @@ signals:
     void requestFinished();
 
 private:
-    void send(const QByteArray &verb, const QUrl &url, const QByteArray &body,
-        const QList<std::pair<QByteArray, QByteArray>> &headers, Done done);
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+    // After a challenge, sent again with the password (Basic) or for the
+    // manager to answer (any other scheme).
+    enum class Attempt { First, Again };
+
+    void send(const QByteArray &verb, const QUrl &url, const QByteArray &body, const Headers &headers,
+        Done done, Attempt attempt = Attempt::First);
     void authenticate(QNetworkReply *reply, QAuthenticator *authenticator);
+    bool takesBasic(const QUrl &url) const;
+    void rememberBasic(const QUrl &url);
 
     QNetworkAccessManager &m_network;
     QString m_user;

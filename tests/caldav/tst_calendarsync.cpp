@@ -75,6 +75,43 @@ private:
     QTcpServer m_server;
 };
 
+// Asks for the password by Digest alone and answers 200 to any request that
+// carries an answer to it, keeping each Authorization it was sent.
+class DigestServer final
+{
+public:
+    DigestServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                QByteArray &pending = m_pending[socket];
+                pending += socket->readAll();
+                for (qsizetype end; (end = pending.indexOf("\r\n\r\n")) >= 0; pending.remove(0, end + 4)) {
+                    QByteArray authorization;
+                    for (const QByteArray &line : pending.left(end).split('\n'))
+                        if (line.toLower().startsWith("authorization:"))
+                            authorization = line.mid(14).trimmed();
+                    if (!authorization.isEmpty())
+                        sent << authorization;
+                    socket->write(authorization.startsWith("Digest ")
+                            ? "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"
+                            : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"term\", "
+                              "nonce=\"dcd98b7102dd2f0e\", qop=\"auth\"\r\nContent-Length: 0\r\n\r\n");
+                }
+            });
+        });
+    }
+    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/cal/"_s.arg(m_server.serverPort())); }
+
+    QByteArrayList sent;
+
+private:
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
 } // namespace
 
 class CalendarSyncTest : public QObject
@@ -92,7 +129,8 @@ private slots:
     void serverStoppedMidSync_nextSyncFinishes();
     void changedOnServerAfterListing_fetchedAndRetried();
     void untrustedCertificate_shownAndRefused();
-    void keptAliveConnections_carryEverySync();
+    void keptAliveConnections_passwordAskedOnce();
+    void digestServer_passwordNeverSentInBasic();
     void eventsOfAnImportedFile_updatedWhereTheyAre();
     void commandLineJob_builtFromItsTimetable();
     void finder_fromServerAccountOrCalendar_data();
@@ -425,7 +463,7 @@ void CalendarSyncTest::untrustedCertificate_shownAndRefused()
     QCOMPARE(outcome.counts.put, 0);
 }
 
-void CalendarSyncTest::keptAliveConnections_carryEverySync()
+void CalendarSyncTest::keptAliveConnections_passwordAskedOnce()
 {
     test::RadicaleServer server(test::RadicaleServer::Serving::KeepAlive);
     QVERIFY2(server.start(), qPrintable(server.log()));
@@ -433,13 +471,15 @@ void CalendarSyncTest::keptAliveConnections_carryEverySync()
     to.calendar = server.calendar();
     const ics::Request request = termRequest(u"00000000000000aa"_s);
 
-    // 25 requests over no more connections than the manager keeps to one
-    // server, none sent but the sync's own and the server's asking for the password.
+    // 25 requests and the one answer asking for the password, which ends the
+    // connection it came over; the rest over no more connections than the
+    // manager keeps to one server, each carrying the password from its first request.
     const Outcome first = sync(request, to);
     QVERIFY2(first.ok, qPrintable(first.message));
     const test::RadicaleServer::Traffic uploads = server.takeTraffic();
-    QCOMPARE(uploads.requests - uploads.challenged, first.counts.total());
-    QVERIFY2(uploads.connectionsOpened <= caldav::CalendarSync::Parallel,
+    QCOMPARE(uploads.challenged, 1);
+    QCOMPARE(uploads.requests, first.counts.total() + 1);
+    QVERIFY2(uploads.connectionsOpened <= 1 + caldav::CalendarSync::Parallel,
         qPrintable(QString::number(uploads.connectionsOpened)));
 
     // The next sync finds one still open.
@@ -449,6 +489,21 @@ void CalendarSyncTest::keptAliveConnections_carryEverySync()
     QCOMPARE(listing.requests, 1);
     QCOMPARE(listing.connectionsOpened, 0);
     QCOMPARE(listing.connectionsUsed, 1);
+}
+
+void CalendarSyncTest::digestServer_passwordNeverSentInBasic()
+{
+    DigestServer server;
+    caldav::DavClient client(m_network);
+    client.setCredentials(
+        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    QList<int> statuses;
+    for (int i = 0; i < 3; ++i)
+        client.get(server.url(), [&](const caldav::DavReply &reply) { statuses << reply.status; });
+    QTRY_COMPARE_WITH_TIMEOUT(statuses, QList<int>({200, 200, 200}), WaitMs);
+    QVERIFY(!server.sent.isEmpty());
+    for (const QByteArray &authorization : std::as_const(server.sent))
+        QVERIFY2(authorization.startsWith("Digest "), authorization.constData());
 }
 
 void CalendarSyncTest::finder_fromServerAccountOrCalendar_data()
