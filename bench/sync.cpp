@@ -120,8 +120,9 @@ void printSync(const char *what, const Outcome &outcome, const test::RadicaleSer
     std::printf("  %-34s %4d requests: %d listing, %d PUT, %d DELETE, %d GET, %d PROPFIND (%s)\n", what,
         c.total(), c.report, c.put, c.remove, c.get, c.propfind, qPrintable(outcome.summary.text()));
     std::printf("  %-34s the server: %d requests (%d of them answered 401, asking for the password) over %d "
-                "connections, %d of them new\n",
-        "", traffic.requests, traffic.challenged, traffic.connectionsUsed, traffic.connectionsOpened);
+                "connections, %d of them new, at most %d open at once\n",
+        "", traffic.requests, traffic.challenged, traffic.connectionsUsed, traffic.connectionsOpened,
+        traffic.mostOpen);
 }
 
 } // namespace
@@ -140,9 +141,10 @@ int main(int argc, char *argv[])
 
     std::printf(
         "Sync against Radicale on 127.0.0.1, a term of %lld events\n", static_cast<long long>(events));
+    const QUrl requestsCalendar = newCalendar(server, u"requests"_s);
     {
         CountingNetwork network;
-        const QUrl target = newCalendar(server, u"requests"_s);
+        const QUrl &target = requestsCalendar;
         server.takeTraffic();
         const Outcome first = sync(network, target, request);
         printSync("first sync, empty calendar", first, server.takeTraffic());
@@ -154,9 +156,11 @@ int main(int argc, char *argv[])
         changed.schedule.Timetable.at(1, 2, 2).Room = u"205"_s;
         const Outcome third = sync(network, target, changed);
         printSync("after one lesson's room changed", third, server.takeTraffic());
+    }
+    {
         // As --sync runs it: a network manager of its own, no connection open yet.
         CountingNetwork fresh;
-        const Outcome undone = sync(fresh, target, request);
+        const Outcome undone = sync(fresh, requestsCalendar, request);
         printSync("the change undone, a new manager", undone, server.takeTraffic());
     }
 

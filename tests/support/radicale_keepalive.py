@@ -9,6 +9,7 @@ Usage: radicale_keepalive.py CONFIG PORT LOG
 LOG gets one line per event, written as it happens:
   listening                    taking connections
   connection PORT              a connection accepted from the client's PORT
+  closed PORT                  that connection ended, by either side
   request PORT METHOD STATUS   a request answered on the connection from PORT"""
 import logging
 import sys
@@ -38,6 +39,11 @@ def main():
         def __init__(self, server, sock, addr, adj, map=None):
             note("connection %d" % addr[1])
             super().__init__(server, sock, addr, adj, map)
+
+        def handle_close(self):
+            if self.connected:
+                note("closed %d" % self.addr[1])
+            super().handle_close()
 
     def counted(environ, start_response):
         # Radicale names no length for an empty answer (a PUT's 201), and

@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::test {
@@ -76,6 +78,7 @@ bool RadicaleServer::start()
     QFile::remove(traffic);
     m_trafficRead = 0;
     m_connectionOfPort.clear();
+    m_open = 0;
     const QStringList arguments = keepAlive
         ? QStringList {QString::fromUtf8(ZLV_RADICALE_KEEPALIVE), config, QString::number(m_port), traffic}
         : QStringList {u"--config"_s, config};
@@ -136,11 +139,15 @@ RadicaleServer::Traffic RadicaleServer::takeTraffic()
     lines.truncate(lines.lastIndexOf('\n') + 1); // a line half written waits for the next call
     m_trafficRead += lines.size();
     QSet<int> used;
+    traffic.mostOpen = m_open;
     for (const QByteArray &line : lines.split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 2 && words[0] == "connection") {
             ++traffic.connectionsOpened;
             m_connectionOfPort.insert(words[1], ++m_connections);
+            traffic.mostOpen = std::max(traffic.mostOpen, ++m_open);
+        } else if (words.size() == 2 && words[0] == "closed") {
+            --m_open;
         } else if (words.size() == 4 && words[0] == "request") {
             ++traffic.requests;
             traffic.challenged += words[3] == "401";

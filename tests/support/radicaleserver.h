@@ -32,6 +32,7 @@ public:
         int challenged = 0; // of them answered 401, asking for the password
         int connectionsOpened = 0; // accepted in the stretch
         int connectionsUsed = 0; // that carried its requests, opened before or in it
+        int mostOpen = 0; // connections open at once, any client's
     };
 
     explicit RadicaleServer(Serving serving = Serving::Plain);
@@ -56,7 +57,8 @@ private:
     Serving m_serving = Serving::Plain;
     QString m_log;
     qint64 m_trafficRead = 0; // bytes of the traffic file already counted
-    int m_connections = 0;
+    int m_connections = 0; // ever accepted
+    int m_open = 0;
     QHash<QByteArray, int> m_connectionOfPort; // the client's port to the connection open from it
 };
 
