@@ -12,7 +12,9 @@ DialogModules dialogModules()
                     moduleEntry(NetworkWindowsModule, ServerDialogsEntry, error));
                 return std::unique_ptr<ServerDialogs>(entry ? entry() : nullptr);
             },
-        [](QString *error) { return reinterpret_cast<PrintPreview>(moduleEntry(PreviewModule, PreviewEntry, error)); }};
+        [](QString *error) {
+            return reinterpret_cast<PrintPreview>(moduleEntry(PreviewModule, PreviewEntry, error));
+        }};
 }
 
 } // namespace zlv

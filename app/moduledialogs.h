@@ -21,7 +21,8 @@ class ServerDialogs
 public:
     virtual ~ServerDialogs() = default;
     // Dialogs::askImport; files: the dialogs it browses for a file with.
-    virtual std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question, Dialogs &files)
+    virtual std::optional<ScheduleValues> askImport(
+        QWidget *parent, const ImportQuestion &question, Dialogs &files)
         = 0;
     // Dialogs::showSync.
     virtual void showSync(QWidget *parent, const SyncQuestion &question) = 0;

@@ -260,7 +260,8 @@ void DialogsTest::printPreview_failingPainter_closesIt_andThrows()
         }
     });
     try {
-        showPrintPreview(nullptr, QPageLayout(), [](QPagedPaintDevice *) { throw std::runtime_error("no paper"); });
+        showPrintPreview(
+            nullptr, QPageLayout(), [](QPagedPaintDevice *) { throw std::runtime_error("no paper"); });
     } catch (const std::runtime_error &failure) {
         thrown = QByteArray(failure.what()) == "no paper";
     }
