@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the window module loads at start: neither the keyring nor Qt
-# PrintSupport, which only the import and sync and the print preview need;
-# their modules beside it load them and export the entries the windows look
-# up. (Qt Network stays: the one running copy listens on a local socket.)
+# What the window module loads at start: none of the libraries that only the
+# import, the sync and the print preview need; their modules beside it load
+# them and export the entries the windows look up.
 set -euo pipefail
 folder=$(dirname "$1")
 
@@ -11,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 loads() { ldd "$folder/$1" | grep -q "^[[:space:]]*$2"; }
 exports() { readelf -W --dyn-syms "$folder/$1" | awk '$7 != "UND" { print $8 }' | grep -qx "$2"; }
 
-for library in libqt6keychain libQt6PrintSupport; do
+for library in libQt6Network libqt6keychain libQt6PrintSupport; do
   if loads zelovarika-window.so "$library"; then fail "the window module loads $library at start"; fi
 done
 loads zelovarika-network-windows.so libQt6Network || fail "the import and sync module lacks Qt Network"
