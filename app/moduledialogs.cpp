@@ -2,6 +2,7 @@
 #include "app/moduledialogs.h"
 
 #include "app/modules.h"
+#include "storage/fileerror.h"
 
 namespace zlv {
 
@@ -15,6 +16,19 @@ DialogModules dialogModules()
         [](QString *error) {
             return reinterpret_cast<PrintPreview>(moduleEntry(PreviewModule, PreviewEntry, error));
         }};
+}
+
+ics::Result ModuleCalendarFiles::write(const QString &path, const ics::Request &request)
+{
+    if (!m_write) {
+        QString error;
+        const auto entry = reinterpret_cast<CalendarWriterEntryFunction>(
+            moduleEntry(CalendarModule, CalendarWriterEntry, &error));
+        if (!entry)
+            throw UserError(error);
+        m_write = entry();
+    }
+    return m_write(path, request);
 }
 
 } // namespace zlv
