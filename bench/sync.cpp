@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sync against a Radicale server of its own on 127.0.0.1: a term of
+// The sync against a Radicale server of its own on 127.0.0.1, served over
+// HTTP/1.1 with kept-alive connections that the server counts: a term of
 // about 350 events synced into an empty calendar, then again, then after one
 // lesson changed, with the requests of each, the connections they went over
 // and how many were in flight at once; then the first sync's time against
@@ -10,7 +11,7 @@
 
 #include "bench/benchdata.h"
 #include "caldav/calendarsync.h"
-#include "radicaleserver.h"
+#include "support/radicaleserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,28 +105,6 @@ Outcome sync(QNetworkAccessManager &network, const QUrl &calendar, const ics::Re
     return {ms, sync.summary(), sync.counts()};
 }
 
-// This process's TCP connections to the port: open ones, and closed ones
-// still remembered by the system.
-std::pair<int, int> connectionsTo(int port)
-{
-    QFile file(u"/proc/self/net/tcp"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return {-1, -1};
-    int open = 0;
-    int closed = 0;
-    const QByteArray portHex = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 4 || !fields[2].endsWith(portHex))
-            continue;
-        if (fields[3] == "01")
-            ++open;
-        else
-            ++closed;
-    }
-    return {open, closed};
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -133,11 +112,16 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void printRequests(const char *what, const Outcome &outcome)
+// The requests the sync sent, and what the server saw of them: requests,
+// the connections it accepted and the ones they came over.
+void printSync(const char *what, const Outcome &outcome, const test::RadicaleServer::Traffic &traffic)
 {
     const caldav::RequestCounts &c = outcome.counts;
     std::printf("  %-34s %4d requests: %d listing, %d PUT, %d DELETE, %d GET, %d PROPFIND (%s)\n", what,
         c.total(), c.report, c.put, c.remove, c.get, c.propfind, qPrintable(outcome.summary.text()));
+    std::printf("  %-34s the server: %d requests (%d of them answered 401, asking for the password) over %d "
+                "connections, %d of them new\n",
+        "", traffic.requests, traffic.challenged, traffic.connectionsUsed, traffic.connectionsOpened);
 }
 
 } // namespace
@@ -146,10 +130,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-    test::RadicaleServer server;
+    test::RadicaleServer server(test::RadicaleServer::Serving::KeepAlive);
     if (!server.start())
         fail("Radicale did not start: " + server.log().toStdString());
-    const int port = server.root().port();
 
     ics::Request request = termRequest();
     const auto calendar = std::make_shared<ics::Calendar>(request);
@@ -160,16 +143,21 @@ int main(int argc, char *argv[])
     {
         CountingNetwork network;
         const QUrl target = newCalendar(server, u"requests"_s);
+        server.takeTraffic();
         const Outcome first = sync(network, target, request);
-        const auto [open, closed] = connectionsTo(port);
-        printRequests("first sync, empty calendar", first);
-        std::printf("  %-34s at most %d requests at once (the manager keeps %d connections to one server);\n"
-                    "  %-34s %d connections still open after it, %d closed\n",
-            "", network.mostInFlight, caldav::CalendarSync::Parallel, "", open, closed);
-        printRequests("second sync", sync(network, target, request));
+        printSync("first sync, empty calendar", first, server.takeTraffic());
+        std::printf("  %-34s at most %d requests at once (the manager keeps %d connections to one server)\n",
+            "", network.mostInFlight, caldav::CalendarSync::Parallel);
+        const Outcome second = sync(network, target, request);
+        printSync("second sync", second, server.takeTraffic());
         ics::Request changed = request;
         changed.schedule.Timetable.at(1, 2, 2).Room = u"205"_s;
-        printRequests("after one lesson's room changed", sync(network, target, changed));
+        const Outcome third = sync(network, target, changed);
+        printSync("after one lesson's room changed", third, server.takeTraffic());
+        // As --sync runs it: a network manager of its own, no connection open yet.
+        CountingNetwork fresh;
+        const Outcome undone = sync(fresh, target, request);
+        printSync("the change undone, a new manager", undone, server.takeTraffic());
     }
 
     // The floor's bodies: the same objects the first sync PUTs.
@@ -188,20 +176,32 @@ int main(int argc, char *argv[])
     }
     const QString floorProgram = besideMe(u"zlv_sync_floor"_s);
     std::vector<double> program, floor;
+    // The most connections and requests one run of each took.
+    test::RadicaleServer::Traffic programTraffic, floorTraffic;
+    const auto mostOf = [&server](test::RadicaleServer::Traffic &most) {
+        const test::RadicaleServer::Traffic traffic = server.takeTraffic();
+        most.requests = std::max(most.requests, traffic.requests);
+        most.connectionsOpened = std::max(most.connectionsOpened, traffic.connectionsOpened);
+    };
     for (int run = 0; run < runs; ++run) {
         const auto runProgram = [&] {
+            const QUrl target = newCalendar(server, u"p%1"_s.arg(run));
+            server.takeTraffic();
             QNetworkAccessManager network;
-            program.push_back(sync(network, newCalendar(server, u"p%1"_s.arg(run)), request).ms);
+            program.push_back(sync(network, target, request).ms);
+            mostOf(programTraffic);
         };
         const auto runFloor = [&] {
+            const QUrl target = newCalendar(server, u"f%1"_s.arg(run));
+            server.takeTraffic();
             QProcess process;
             process.start(floorProgram,
-                {newCalendar(server, u"f%1"_s.arg(run)).toString(),
-                    QString::fromLatin1(test::RadicaleServer::User),
+                {target.toString(), QString::fromLatin1(test::RadicaleServer::User),
                     QString::fromLatin1(test::RadicaleServer::Password), bodies});
             if (!process.waitForFinished(300000) || process.exitCode() != 0)
                 fail("the floor's uploads failed");
             floor.push_back(process.readAllStandardOutput().trimmed().toDouble());
+            mostOf(floorTraffic);
         };
         if (run % 2) {
             runFloor();
@@ -212,9 +212,12 @@ int main(int argc, char *argv[])
         }
     }
     const double p = median(program), f = median(floor);
-    std::printf("  %-34s %8.1f ms  (%.0f us an event)\n", "first sync, median", p, 1000 * p / double(events));
-    std::printf("  %-34s %8.1f ms  (the same PUTs, %d at once)\n", "minimal client, median", f,
-        caldav::CalendarSync::Parallel);
+    std::printf("  %-34s %8.1f ms  (%.0f us an event; at most %d requests over %d connections a run)\n",
+        "first sync, median", p, 1000 * p / double(events), programTraffic.requests,
+        programTraffic.connectionsOpened);
+    std::printf("  %-34s %8.1f ms  (the same PUTs, %d at once; at most %d requests over %d connections)\n",
+        "minimal client, median", f, caldav::CalendarSync::Parallel, floorTraffic.requests,
+        floorTraffic.connectionsOpened);
     std::printf("  %-34s %8.2fx  (target %.1fx: %s)\n", "first sync / minimal client", p / f, kTarget,
         p / f <= kTarget ? "met" : "NOT met");
     return 0;

@@ -64,19 +64,40 @@ icaltimetype utcTime(const QDateTime &at)
     return wallClock(at.toUTC(), icaltimezone_get_utc_timezone());
 }
 
-// A lesson's start or end: the zone's wall-clock time with its TZID, or the
-// UTC instant of that wall-clock time on that date.
-icalproperty *timeProperty(
-    icalproperty *(*make)(icaltimetype), const QDateTime &wall, const QTimeZone &zone, icaltimezone *known)
+// How the lessons' times are written: the zone's wall-clock time with its
+// TZID where the library knows the zone, else the UTC instant of that
+// wall-clock time on that date.
+struct LessonClock
 {
-    if (known) {
-        icalproperty *property = make(wallClock(wall, known));
-        icalproperty_add_parameter(property, icalparameter_new_tzid(icaltimezone_get_location(known)));
-        return property;
+    QTimeZone zone;
+    icaltimezone *known = nullptr;
+    // The zone's one offset from UTC over the whole range, when it changes
+    // none there (UTC itself, a fixed offset): no zone lookup per lesson.
+    std::optional<int> fixedOffset;
+
+    LessonClock(const QTimeZone &zone, const Range &range)
+        : zone(zone)
+        , known(libraryZone(zone))
+    {
+        const QDateTime from(range.from.addDays(-1), {}, Qt::UTC);
+        if (!known && zone.isValid()
+            && zone.transitions(from, QDateTime(range.to.addDays(2), {}, Qt::UTC)).isEmpty())
+            fixedOffset = zone.offsetFromUtc(from);
     }
-    const QDateTime instant = QDateTime(wall.date(), wall.time(), zone).toUTC();
-    return make(wallClock(instant, icaltimezone_get_utc_timezone()));
-}
+
+    // A lesson's start or end.
+    icalproperty *property(icalproperty *(*make)(icaltimetype), const QDateTime &wall) const
+    {
+        if (known) {
+            icalproperty *property = make(wallClock(wall, known));
+            icalproperty_add_parameter(property, icalparameter_new_tzid(icaltimezone_get_location(known)));
+            return property;
+        }
+        const QDateTime instant
+            = fixedOffset ? wall.addSecs(-*fixedOffset) : QDateTime(wall.date(), wall.time(), zone).toUTC();
+        return make(wallClock(instant, icaltimezone_get_utc_timezone()));
+    }
+};
 
 // A timetable text as an event shows it: control characters are blanks.
 QString shown(const QString &text)
@@ -150,20 +171,18 @@ QByteArray digestOf(icalcomponent *event)
     return hash.result().toHex();
 }
 
-Component lessonEvent(const Request &request, const DayPlan &plan, const PlannedRow &row, icaltimezone *known,
-    const icaltimetype &stamp)
+Component lessonEvent(const Request &request, const DayPlan &plan, const PlannedRow &row,
+    const LessonClock &clock, const icaltimetype &stamp, const QByteArray &uid)
 {
     const QDateTime start(plan.date, *row.start, Qt::UTC); // wall-clock arithmetic, no zone
     const QDateTime end = start.addSecs(qint64(row.minutesLong(request.lessonLength)) * 60);
-    const QByteArray uid = eventUid(request.timetableId, plan.date, row.number).toUtf8();
 
     Component event(icalcomponent_new_vevent());
     icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
     icalcomponent_add_property(event.get(), icalproperty_new_lastmodified(stamp));
-    icalcomponent_add_property(
-        event.get(), timeProperty(icalproperty_new_dtstart, start, request.zone, known));
-    icalcomponent_add_property(event.get(), timeProperty(icalproperty_new_dtend, end, request.zone, known));
+    icalcomponent_add_property(event.get(), clock.property(icalproperty_new_dtstart, start));
+    icalcomponent_add_property(event.get(), clock.property(icalproperty_new_dtend, end));
     icalcomponent_add_property(event.get(), icalproperty_new_summary(utf8(row.lesson.Subject).constData()));
     if (!isPlaceholder(row.lesson.Room))
         icalcomponent_add_property(event.get(), icalproperty_new_location(utf8(row.lesson.Room).constData()));
@@ -286,8 +305,8 @@ Calendar::Calendar(const Request &request)
     if (const QString problem = rangeProblem(request.range.from, request.range.to); !problem.isEmpty())
         throw UserError(problem);
 
-    icaltimezone *known = libraryZone(request.zone);
-    if (known) {
+    const LessonClock clock(request.zone, request.range);
+    if (icaltimezone *known = clock.known) {
         d->zone.reset(icalcomponent_new_clone(icaltimezone_get_component(known)));
         // Named as calendar programs know the zone ("Europe/Berlin"), not
         // under the library's own prefix.
@@ -314,8 +333,9 @@ Calendar::Calendar(const Request &request)
                     d->unreadStartTimes << unread;
                 continue;
             }
-            d->events.append({eventUid(request.timetableId, date, row.number), date, {}});
-            d->components.push_back(lessonEvent(request, plan, row, known, stamp));
+            const QString uid = eventUid(request.timetableId, date, row.number);
+            d->components.push_back(lessonEvent(request, plan, row, clock, stamp, uid.toUtf8()));
+            d->events.append({uid, date, {}});
         }
     }
     std::sort(d->unreadStartTimes.begin(), d->unreadStartTimes.end(),

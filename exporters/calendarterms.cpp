@@ -36,7 +36,11 @@ QString uidSuffix(const QString &timetableId)
 
 QString eventUid(const QString &timetableId, const QDate &date, int row)
 {
-    return date.toString(u"yyyyMMdd"_s) + u'-' + QString::number(row) + uidSuffix(timetableId);
+    // "yyyyMMdd" by arithmetic: a format string is parsed anew for each of a
+    // year's thousand events.
+    const int digits = date.year() * 10000 + date.month() * 100 + date.day();
+    return QString::number(digits).rightJustified(8, u'0') + u'-' + QString::number(row)
+        + uidSuffix(timetableId);
 }
 
 QDate dateOfUid(const QString &uid, const QString &timetableId)

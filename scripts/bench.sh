@@ -9,8 +9,8 @@
 # instructions of each start-up; the program left alone, shown and in a
 # notification area under Xvfb, against an empty window (memory at 20 s,
 # wake-ups and CPU over a minute); the sync against a Radicale server of its
-# own, against a minimal client's same uploads; and the micro-benchmarks, each
-# beside its floor.
+# own that keeps connections alive and counts them, against a minimal client's
+# same uploads; and the micro-benchmarks, each beside its floor.
 # Usage: scripts/bench.sh [start-up runs of each program, default 40]
 set -euo pipefail
 cd "$(dirname "$0")/.."

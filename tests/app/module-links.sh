@@ -7,8 +7,10 @@ set -euo pipefail
 folder=$(dirname "$1")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-loads() { ldd "$folder/$1" | grep -q "^[[:space:]]*$2"; }
-exports() { readelf -W --dyn-syms "$folder/$1" | awk '$7 != "UND" { print $8 }' | grep -qx "$2"; }
+# Each list read whole first: grep -q leaving a pipe early would fail the
+# writer with SIGPIPE, and pipefail the test.
+loads() { grep -q "^[[:space:]]*$2" <<<"$(ldd "$folder/$1")"; }
+exports() { grep -qx "$2" <<<"$(readelf -W --dyn-syms "$folder/$1" | awk '$7 != "UND" { print $8 }')"; }
 
 for library in libQt6Network libqt6keychain libQt6PrintSupport libical; do
   if loads zelovarika-window.so "$library"; then fail "the window module loads $library at start"; fi

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
-#include "radicaleserver.h"
+#include "caldav/passwordstore.h"
+#include "caldav/syncnow.h"
+#include "support/radicaleserver.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -90,7 +92,9 @@ private slots:
     void serverStoppedMidSync_nextSyncFinishes();
     void changedOnServerAfterListing_fetchedAndRetried();
     void untrustedCertificate_shownAndRefused();
+    void keptAliveConnections_carryEverySync();
     void eventsOfAnImportedFile_updatedWhereTheyAre();
+    void commandLineJob_builtFromItsTimetable();
     void finder_fromServerAccountOrCalendar_data();
     void finder_fromServerAccountOrCalendar();
 
@@ -390,9 +394,25 @@ void CalendarSyncTest::eventsOfAnImportedFile_updatedWhereTheyAre()
     QCOMPARE(digests(all, request.timetableId), planned(request));
 }
 
+void CalendarSyncTest::commandLineJob_builtFromItsTimetable()
+{
+    // The command line hands over the timetable; its events and the rows
+    // left out of them are the sync's to work out.
+    ics::Request request = termRequest(u"00000000000000cc"_s);
+    request.schedule.StartTimes[1] = u"утро"_s;
+    qputenv(caldav::PasswordVariable, test::RadicaleServer::Password);
+    const caldav::SyncOutcome outcome
+        = caldav::syncNow({m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User), request});
+    qunsetenv(caldav::PasswordVariable);
+    QVERIFY2(outcome.done, qPrintable(outcome.message));
+    QCOMPARE(outcome.message, u"добавлено 12, изменено 0, удалено 0, без изменений 0"_s);
+    QVERIFY2(outcome.notice.contains(u"пара 2 «утро»"_s), qPrintable(outcome.notice));
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
+}
+
 void CalendarSyncTest::untrustedCertificate_shownAndRefused()
 {
-    test::RadicaleServer tls(true);
+    test::RadicaleServer tls(test::RadicaleServer::Serving::Tls);
     QVERIFY2(tls.start(), qPrintable(tls.log()));
     caldav::SyncTarget to = target();
     to.calendar = tls.calendar();
@@ -403,6 +423,32 @@ void CalendarSyncTest::untrustedCertificate_shownAndRefused()
     QVERIFY2(outcome.message.contains(u"отпечаток SHA-256"_s), qPrintable(outcome.message));
     QCOMPARE(outcome.counts.total(), 1);
     QCOMPARE(outcome.counts.put, 0);
+}
+
+void CalendarSyncTest::keptAliveConnections_carryEverySync()
+{
+    test::RadicaleServer server(test::RadicaleServer::Serving::KeepAlive);
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    caldav::SyncTarget to = target();
+    to.calendar = server.calendar();
+    const ics::Request request = termRequest(u"00000000000000aa"_s);
+
+    // 25 requests over no more connections than the manager keeps to one
+    // server, none sent but the sync's own and the server's asking for the password.
+    const Outcome first = sync(request, to);
+    QVERIFY2(first.ok, qPrintable(first.message));
+    const test::RadicaleServer::Traffic uploads = server.takeTraffic();
+    QCOMPARE(uploads.requests - uploads.challenged, first.counts.total());
+    QVERIFY2(uploads.connectionsOpened <= caldav::CalendarSync::Parallel,
+        qPrintable(QString::number(uploads.connectionsOpened)));
+
+    // The next sync finds one still open.
+    const Outcome second = sync(request, to);
+    QVERIFY2(second.ok, qPrintable(second.message));
+    const test::RadicaleServer::Traffic listing = server.takeTraffic();
+    QCOMPARE(listing.requests, 1);
+    QCOMPARE(listing.connectionsOpened, 0);
+    QCOMPARE(listing.connectionsUsed, 1);
 }
 
 void CalendarSyncTest::finder_fromServerAccountOrCalendar_data()

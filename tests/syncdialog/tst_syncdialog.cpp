@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/passwordstore.h"
 #include "exporters/calendarexport.h"
-#include "radicaleserver.h"
 #include "storage/fileerror.h"
 #include "support/controls.h"
+#include "support/radicaleserver.h"
 #include "ui/syncdialog/syncdialog.h"
 
 #include <QComboBox>

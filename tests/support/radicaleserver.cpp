@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -23,8 +25,8 @@ void writeText(const QString &path, const QString &text)
 
 } // namespace
 
-RadicaleServer::RadicaleServer(bool tls)
-    : m_tls(tls)
+RadicaleServer::RadicaleServer(Serving serving)
+    : m_serving(serving)
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
@@ -37,7 +39,7 @@ RadicaleServer::RadicaleServer(bool tls)
     QDir().mkpath(calendar);
     writeText(calendar + u"/.Radicale.props"_s, u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"Учёба\"}"_s);
     QString tlsLines;
-    if (tls) {
+    if (serving == Serving::Tls) {
         QProcess openssl;
         openssl.start(u"openssl"_s,
             {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s, u"-subj"_s,
@@ -64,19 +66,38 @@ RadicaleServer::~RadicaleServer()
 
 bool RadicaleServer::start()
 {
-    const QString program = QStandardPaths::findExecutable(u"radicale"_s, {u"/usr/bin"_s});
+    const bool keepAlive = m_serving == Serving::KeepAlive;
+    const QString program
+        = QStandardPaths::findExecutable(keepAlive ? u"python3"_s : u"radicale"_s, {u"/usr/bin"_s});
     if (program.isEmpty())
         return false;
-    m_process.start(program, {u"--config"_s, m_dir.filePath(u"config"_s)});
+    const QString config = m_dir.filePath(u"config"_s);
+    const QString traffic = m_dir.filePath(u"traffic"_s);
+    QFile::remove(traffic);
+    m_trafficRead = 0;
+    m_connectionOfPort.clear();
+    const QStringList arguments = keepAlive
+        ? QStringList {QString::fromUtf8(ZLV_RADICALE_KEEPALIVE), config, QString::number(m_port), traffic}
+        : QStringList {u"--config"_s, config};
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000))
         return false;
+    // Radicale's own server is up when it takes a connection; the kept-alive
+    // one says so, as a probe would be counted.
+    const auto up = [&] {
+        if (keepAlive)
+            return QFileInfo(traffic).size() > 0;
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+        return socket.waitForConnected(200);
+    };
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 20000 && isRunning()) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-        if (socket.waitForConnected(200))
+        if (up()) {
+            takeTraffic();
             return true;
+        }
         QThread::msleep(50);
     }
     m_log += QString::fromUtf8(m_process.readAll());
@@ -97,12 +118,37 @@ void RadicaleServer::stop()
 
 QUrl RadicaleServer::root() const
 {
-    return QUrl(u"%1://127.0.0.1:%2/"_s.arg(m_tls ? u"https"_s : u"http"_s).arg(m_port));
+    return QUrl(u"%1://127.0.0.1:%2/"_s.arg(m_serving == Serving::Tls ? u"https"_s : u"http"_s).arg(m_port));
 }
 
 QUrl RadicaleServer::calendar() const
 {
     return root().resolved(QUrl(u"alice/term/"_s));
+}
+
+RadicaleServer::Traffic RadicaleServer::takeTraffic()
+{
+    Traffic traffic;
+    QFile file(m_dir.filePath(u"traffic"_s));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(m_trafficRead))
+        return traffic;
+    QByteArray lines = file.readAll();
+    lines.truncate(lines.lastIndexOf('\n') + 1); // a line half written waits for the next call
+    m_trafficRead += lines.size();
+    QSet<int> used;
+    for (const QByteArray &line : lines.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2 && words[0] == "connection") {
+            ++traffic.connectionsOpened;
+            m_connectionOfPort.insert(words[1], ++m_connections);
+        } else if (words.size() == 4 && words[0] == "request") {
+            ++traffic.requests;
+            traffic.challenged += words[3] == "401";
+            used.insert(m_connectionOfPort.value(words[1]));
+        }
+    }
+    traffic.connectionsUsed = int(used.size());
+    return traffic;
 }
 
 } // namespace zlv::test
