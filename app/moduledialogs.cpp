@@ -2,6 +2,7 @@
 #include "app/moduledialogs.h"
 
 #include "app/modules.h"
+#include "storage/fileerror.h"
 
 namespace zlv {
 
@@ -12,7 +13,22 @@ DialogModules dialogModules()
                     moduleEntry(NetworkWindowsModule, ServerDialogsEntry, error));
                 return std::unique_ptr<ServerDialogs>(entry ? entry() : nullptr);
             },
-        [](QString *error) { return reinterpret_cast<PrintPreview>(moduleEntry(PreviewModule, PreviewEntry, error)); }};
+        [](QString *error) {
+            return reinterpret_cast<PrintPreview>(moduleEntry(PreviewModule, PreviewEntry, error));
+        }};
+}
+
+ics::Result ModuleCalendarFiles::write(const QString &path, const ics::Request &request)
+{
+    if (!m_write) {
+        QString error;
+        const auto entry = reinterpret_cast<CalendarWriterEntryFunction>(
+            moduleEntry(CalendarModule, CalendarWriterEntry, &error));
+        if (!entry)
+            throw UserError(error);
+        m_write = entry();
+    }
+    return m_write(path, request);
 }
 
 } // namespace zlv

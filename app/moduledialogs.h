@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "exporters/calendarexport.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/services.h"
 
 #include <QString>
 
@@ -21,7 +23,8 @@ class ServerDialogs
 public:
     virtual ~ServerDialogs() = default;
     // Dialogs::askImport; files: the dialogs it browses for a file with.
-    virtual std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question, Dialogs &files)
+    virtual std::optional<ScheduleValues> askImport(
+        QWidget *parent, const ImportQuestion &question, Dialogs &files)
         = 0;
     // Dialogs::showSync.
     virtual void showSync(QWidget *parent, const SyncQuestion &question) = 0;
@@ -40,5 +43,17 @@ struct DialogModules
 
 // The modules beside the executable.
 DialogModules dialogModules();
+
+// The calendar writer of the calendar module beside the executable, opened
+// at the first export; a module that cannot be opened fails the export with
+// the reason, and the next export tries again.
+class ModuleCalendarFiles final : public CalendarFiles
+{
+public:
+    ics::Result write(const QString &path, const ics::Request &request) override;
+
+private:
+    ics::CalendarWriter m_write = nullptr;
+};
 
 } // namespace zlv

@@ -8,7 +8,8 @@
 
 #include <type_traits>
 
-extern "C" Q_DECL_EXPORT void zlvPrintPreview(QWidget *parent, const QPageLayout &page, const zlv::PagePainter &paint)
+extern "C" Q_DECL_EXPORT void zlvPrintPreview(
+    QWidget *parent, const QPageLayout &page, const zlv::PagePainter &paint)
 {
     static_assert(std::is_same_v<decltype(&zlvPrintPreview), zlv::PrintPreview>);
     zlv::showPrintPreview(parent, page, paint);

@@ -41,7 +41,8 @@ private:
     const ExecutableSettingsLocation m_settings;
     WidgetDialogs m_dialogs {dialogModules()};
     FreedesktopNotifier m_notifier;
-    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier};
+    ModuleCalendarFiles m_calendars;
+    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier, &m_calendars};
 
     TForm1 m_main {m_services};
     WindowsOnDemand m_secondary;

@@ -102,7 +102,8 @@ QString prepareProgram(const QDir &folder)
     copyReplacing(besideMe(u"zlv_startup_window.so"_s), folder.filePath(QString::fromLatin1(WindowModule)));
     copyReplacing(QStringLiteral(ZLV_PRINT_MODULE), folder.filePath(QString::fromLatin1(PrintModule)));
     copyReplacing(QStringLiteral(ZLV_CALENDAR_MODULE), folder.filePath(QString::fromLatin1(CalendarModule)));
-    copyReplacing(QStringLiteral(ZLV_NETWORK_WINDOWS_MODULE), folder.filePath(QString::fromLatin1(NetworkWindowsModule)));
+    copyReplacing(QStringLiteral(ZLV_NETWORK_WINDOWS_MODULE),
+        folder.filePath(QString::fromLatin1(NetworkWindowsModule)));
     copyReplacing(QStringLiteral(ZLV_PREVIEW_MODULE), folder.filePath(QString::fromLatin1(PreviewModule)));
     if (!writeFile(folder.filePath(u"zlv.zlv"_s), test::sampleScheduleFile())
         || !writeFile(folder.filePath(u"zlv1.ini"_s), realisticSettingsFile(u"zlv.zlv"_s)))

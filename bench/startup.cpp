@@ -163,7 +163,19 @@ int main(int argc, char *argv[])
     if (!QDir::setCurrent(temporary.path()))
         fail("cannot enter the temporary folder");
 
-    enum { FirstFrame, AllWindows, Empty, Label, Twin, OpenEditor, OpenAbout, OpenReplacements };
+    enum {
+        FirstFrame,
+        AllWindows,
+        Empty,
+        Label,
+        Twin,
+        OpenEditor,
+        OpenAbout,
+        OpenReplacements,
+        OpenPrint,
+        OpenImport,
+        OpenSync
+    };
     std::vector<Series> series {{"zelovarika, first frame", program, nullptr, nullptr, {}},
         {"zelovarika, all four windows", program, nullptr, "ZLV_BENCH_OPEN=all", {}},
         {"empty QMainWindow", besideMe(u"zlv_startup_baseline"_s), nullptr, nullptr, {}},
@@ -171,7 +183,11 @@ int main(int argc, char *argv[])
         {"static twin of the main window", besideMe(u"zlv_startup_twin"_s), nullptr, nullptr, {}},
         {"editor", program, nullptr, "ZLV_BENCH_OPEN=editor", {}},
         {"About window", program, nullptr, "ZLV_BENCH_OPEN=about", {}},
-        {"replacements dialog", program, nullptr, "ZLV_BENCH_OPEN=replacements", {}}};
+        {"replacements dialog", program, nullptr, "ZLV_BENCH_OPEN=replacements", {}},
+        // Each opens its module first.
+        {"print preview", program, nullptr, "ZLV_BENCH_OPEN=print", {}},
+        {"import from a calendar", program, nullptr, "ZLV_BENCH_OPEN=import", {}},
+        {"sync with a calendar", program, nullptr, "ZLV_BENCH_OPEN=sync", {}}};
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Series &s : series)
             runOnce(s.executable, s.argument, s.environment);
@@ -192,7 +208,7 @@ int main(int argc, char *argv[])
     // Each built when its command first shows it, after the main window's first frame.
     std::printf("First opening, from the command to the window's first frame\n");
     std::printf("  %-34s %10s %12s\n", "", "ms", "peak RSS MB");
-    for (int i = OpenEditor; i <= OpenReplacements; ++i)
+    for (int i = OpenEditor; i <= OpenSync; ++i)
         std::printf("  %-34s %10.1f %12.1f\n", series[i].name, frame[i], rss[i]);
     const auto against = [&](const char *what, int ours, int floor) {
         std::printf("  %-34s %9.2fx %9.2fx %+9.1f MB\n", what, frame[ours] / frame[floor],
@@ -217,7 +233,7 @@ int main(int argc, char *argv[])
         kFirstFrameMemoryTargetMb, " MB");
     target("memory with all four windows above the empty", rss[AllWindows] - rss[Empty],
         kAllWindowsMemoryTargetMb, " MB");
-    for (int i = OpenEditor; i <= OpenReplacements; ++i)
+    for (int i = OpenEditor; i <= OpenSync; ++i)
         target((std::string(series[i].name) + ", first opening").c_str(), frame[i], kFirstOpeningTargetMs,
             " ms");
     return 0;

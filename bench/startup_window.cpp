@@ -4,16 +4,20 @@
 // With ZLV_BENCH_OPEN set, the main window's commands then open windows and
 // the end is their first frame: "editor", "about" or "replacements" prints
 // the milliseconds from that window's command to its first frame, "all"
-// opens the three and prints the time since the start. With ZLV_BENCH_STAY
-// it runs on as a student's copy would, "shown", or "tray" once the main
-// window's "Свернуть" has put it into the notification area.
+// opens the three and prints the time since the start; "print", "import" or
+// "sync" the same for the dialog of that "Сервис" command, whose module is
+// opened by it. With ZLV_BENCH_STAY it runs on as a student's copy would,
+// "shown", or "tray" once the main window's "Свернуть" has put it into the
+// notification area.
 
 #include "app/afterfirstframe.h"
 #include "app/modules.h"
 #include "app/program.h"
 #include "bench/firstframe.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +38,60 @@ constexpr Opening kOpenings[] = {{"editor", &zlv::TForm1::Button10Click, zlv::Se
     {"about", &zlv::TForm1::N2Click, zlv::SecondaryWindow::About},
     {"replacements", &zlv::TForm1::N7Click, zlv::SecondaryWindow::Replacements}};
 
+// The modal dialogs of "Сервис" that come from modules, by their command.
+struct ModuleDialog
+{
+    const char *name;
+    const char16_t *action;
+};
+
+constexpr ModuleDialog kModuleDialogs[]
+    = {{"print", u"PrintTimetable"}, {"import", u"ImportCalendar"}, {"sync", u"SyncCalendar"}};
+
+// Watches for the first dialog shown: its command's exec() never returns.
+class DialogWatch final : public QObject
+{
+public:
+    explicit DialogWatch(long long sinceNs)
+        : m_sinceNs(sinceNs)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog *>(watched) && !m_watch) {
+            auto *dialog = static_cast<QDialog *>(watched);
+            if (dialog->isWindow())
+                m_watch = new zlv::bench::FirstFrameWatch(dialog, m_sinceNs);
+        }
+        return false;
+    }
+
+private:
+    long long m_sinceNs;
+    zlv::bench::FirstFrameWatch *m_watch = nullptr;
+};
+
+bool openModuleDialog(zlv::Program &program, const char *which)
+{
+    for (const ModuleDialog &dialog : kModuleDialogs) {
+        if (std::strcmp(which, dialog.name) != 0)
+            continue;
+        auto *action = program.mainWindow().findChild<QAction *>(QString::fromUtf16(dialog.action));
+        if (!action)
+            std::exit(2);
+        new DialogWatch(zlv::bench::bootTimeNs());
+        action->trigger();
+        std::exit(3); // the dialog closed before its first frame
+    }
+    return false;
+}
+
 void open(zlv::Program &program, const char *which)
 {
+    if (openModuleDialog(program, which))
+        return;
     const bool all = std::strcmp(which, "all") == 0;
     const long long since = all ? 0 : zlv::bench::bootTimeNs();
     QWidget *last = nullptr;

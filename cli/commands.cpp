@@ -32,8 +32,9 @@ int printDays(const Context &context, const QList<DayPlan> &days, bool single)
 {
     if (context.isSet(Option::Json)) {
         QJsonArray array;
+        const int lessonLength = context.lessonLength();
         for (const DayPlan &day : days)
-            array.append(dayJson(day, context.lessonLength()));
+            array.append(dayJson(day, lessonLength));
         const QJsonDocument document
             = single ? QJsonDocument(array.first().toObject()) : QJsonDocument(array);
         context.output().bytes(document.toJson(QJsonDocument::Indented));
@@ -69,9 +70,10 @@ int runWeek(const Context &context)
     const ProgramSettings &settings = context.stored();
     const Schedule schedule = context.schedule();
     const StudyCalendar calendar = readStudyCalendar(settings);
+    const int lessonsPerDay = settings.lessonsPerDay();
     QList<DayPlan> days;
     for (int day = 0; day < DayCount; ++day)
-        days << planFor(mondayOf(date).addDays(day), schedule, settings.lessonsPerDay(), calendar);
+        days << planFor(mondayOf(date).addDays(day), schedule, lessonsPerDay, calendar);
     return printDays(context, days, false);
 }
 

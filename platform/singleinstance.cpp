@@ -5,8 +5,9 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -18,7 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
-constexpr QByteArrayView RaiseRequest = "raise\n";
+// A request's file name ends in what it asks.
+constexpr QStringView RaiseRequest = u".raise";
+constexpr QStringView StartedRequest = u".started";
 constexpr int AnswerMs = 3000;
 
 } // namespace
@@ -28,7 +31,12 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
     , m_key(key)
 { }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // Nothing is left in the runtime folder; the lock goes last.
+    if (m_requests)
+        QDir(requestsPath()).removeRecursively();
+}
 
 QString SingleInstance::defaultKey()
 {
@@ -48,6 +56,11 @@ QString SingleInstance::lockPath() const
     return QDir(folder).filePath(m_key + u".lock"_s);
 }
 
+QString SingleInstance::requestsPath() const
+{
+    return lockPath().chopped(5) + u".requests"_s;
+}
+
 SingleInstance::Start SingleInstance::claim(bool raise)
 {
     const QDeadlineTimer deadline(AnswerMs);
@@ -61,50 +74,58 @@ SingleInstance::Start SingleInstance::claim(bool raise)
             return Start::First;
         }
         m_lock.reset();
-        if (tellRunningCopy(raise))
+        if (tellRunningCopy(raise, deadline))
             return Start::HandedOver;
-        // The holder is starting up and not listening yet, or it hangs.
+        // The holder hangs, or it ended before taking the request.
         if (deadline.hasExpired())
             return Start::First;
         QThread::msleep(50);
     }
 }
 
-bool SingleInstance::listen()
+void SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // With the lock held, a socket by that name is a crashed copy's.
-    QLocalServer::removeServer(m_key);
-    if (!m_server->listen(m_key))
-        return false;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine())
-                    if (socket->readLine() == RaiseRequest)
-                        emit raiseRequested();
-            });
-        }
-    });
-    return true;
+    const QString folder = requestsPath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Another user's folder by that name is never taken at its word.
+    if (QFileInfo(folder).ownerId() != getuid())
+        return;
+    m_requests = new QFileSystemWatcher(this);
+    connect(m_requests, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::takeRequests);
+    m_requests->addPath(folder);
+    // Requests left while this copy was starting are taken once its event
+    // loop runs, when whoever listens to raiseRequested is connected.
+    QMetaObject::invokeMethod(this, &SingleInstance::takeRequests, Qt::QueuedConnection);
 }
 
-bool SingleInstance::tellRunningCopy(bool raise) const
+void SingleInstance::takeRequests()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (!socket.waitForConnected(500))
-        return false;
-    if (raise) {
-        socket.write(RaiseRequest.data(), RaiseRequest.size());
-        if (!socket.waitForBytesWritten(1000))
-            return false;
+    const QDir folder(requestsPath());
+    bool raise = false;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        raise = raise || name.endsWith(RaiseRequest);
+        QFile::remove(folder.filePath(name));
     }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
+    if (raise)
+        emit raiseRequested();
+}
+
+bool SingleInstance::tellRunningCopy(bool raise, const QDeadlineTimer &deadline) const
+{
+    static int sent = 0;
+    QFile request(QDir(requestsPath()).filePath(QString::number(QCoreApplication::applicationPid()) + u'-'
+        + QString::number(++sent) + (raise ? RaiseRequest : StartedRequest)));
+    if (!request.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false; // no folder yet: the holder is still starting
+    request.close();
+    while (request.exists()) {
+        if (deadline.hasExpired()) {
+            request.remove();
+            return false;
+        }
+        QThread::msleep(10);
+    }
     return true;
 }
 

@@ -6,16 +6,19 @@
 
 #include <memory>
 
-class QLocalServer;
+class QDeadlineTimer;
+class QFileSystemWatcher;
 class QLockFile;
 
 namespace zlv {
 
 // One running copy of the windows per user and program folder (each copy of
 // the program carries its own settings). The first start holds a lock file
-// and listens on a local socket that only this user may reach; a later start
-// finds the lock taken, asks the running copy over the socket to come to the
-// front and ends. A lock or a socket left behind by a crash is taken over.
+// and watches a folder of requests beside it, in the user's own runtime
+// folder; a later start finds the lock taken, leaves its request there (to
+// come to the front, or only that it started), waits for the running copy to
+// take it and ends. A lock left behind by a crash is taken over. Qt Core
+// alone: the window's first frame loads no network library for it.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -36,19 +39,21 @@ public:
     Start claim(bool raise);
 
     QString lockPath() const;
-    QString serverName() const { return m_key; }
+    // The folder of the later starts' requests.
+    QString requestsPath() const;
 
 signals:
     // Another start asked this copy to come to the front.
     void raiseRequested();
 
 private:
-    bool listen();
-    bool tellRunningCopy(bool raise) const;
+    void listen();
+    void takeRequests();
+    bool tellRunningCopy(bool raise, const QDeadlineTimer &deadline) const;
 
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    QFileSystemWatcher *m_requests = nullptr;
 };
 
 } // namespace zlv

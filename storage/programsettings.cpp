@@ -40,11 +40,32 @@ constexpr std::array<QStringView, 3> ReplacementKeys {u"data-", u"day-", u"cz-"}
 constexpr const char16_t *DefaultScheduleFile = u"zlv.zlv";
 constexpr int DefaultLessonsPerDay = 6;
 
+// The digits of text from .. to as a number; -1 unless all are digits.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return value;
+}
+
+// "2027-11-04" as it is written, read without Qt's format parser.
+QDate isoDate(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return QDate();
+    return QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+}
+
 // A date as the settings file is written with it, ГГГГ-ММ-ДД; any other
 // form, a time after it included, is no date.
 QDate storedDate(const QString &text)
 {
-    return QDate::fromString(text, u"yyyy-MM-dd"_s);
+    const QDate written = isoDate(text);
+    return written.isValid() ? written : QDate::fromString(text, u"yyyy-MM-dd"_s);
 }
 
 QString str(const char16_t *text)
@@ -154,18 +175,6 @@ QString ProgramSettings::replacementDateText(const QDate &date)
 
 namespace {
 
-// The digits of text from .. to as a number; -1 unless all are digits.
-int digitsAt(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return -1;
-        value = value * 10 + (text[i].unicode() - u'0');
-    }
-    return value;
-}
-
 // "04.11.2027" and "2027-11-04" as they are written, read without Qt's
 // format parser, which the minute tick would otherwise run 30 times.
 QDate writtenDate(QStringView text)
@@ -174,9 +183,7 @@ QDate writtenDate(QStringView text)
         return QDate();
     if (text[2] == u'.' && text[5] == u'.')
         return QDate(digitsAt(text, 6, 4), digitsAt(text, 3, 2), digitsAt(text, 0, 2));
-    if (text[4] == u'-' && text[7] == u'-')
-        return QDate(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    return QDate();
+    return isoDate(text);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ kill -STOP "$first"
 timeout 10 "$dir/bin/zelovarika" --day 2026-09-01 >/dev/null || fail "the command line waited for the running copy"
 kill -CONT "$first"
 
-# Killed outright, it leaves its lock and socket behind.
+# Killed outright, it leaves its lock and its folder of requests behind.
 kill -KILL "$first"
 wait "$first" 2>/dev/null || true
 start_first

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPainter>
@@ -222,6 +223,16 @@ void DialogsTest::modules_openedAtFirstUse_aFailureFailsTheCommand()
     printing.showPrintPreview(nullptr, QPageLayout(), {});
     printing.showPrintPreview(nullptr, QPageLayout(), {});
     QCOMPARE(previewsShown, 2);
+
+    // With no calendar module beside the executable, the export says which.
+    ModuleCalendarFiles calendars;
+    try {
+        calendars.write(u"term.ics"_s, {});
+        QFAIL("written without the calendar module");
+    } catch (const UserError &error) {
+        QVERIFY2(error.message().contains(u"zelovarika-calendar.so"_s), qPrintable(error.message()));
+    }
+    QVERIFY(!QFile::exists(u"term.ics"_s));
 }
 
 void DialogsTest::printPreview_paintsItsPages()
@@ -260,7 +271,8 @@ void DialogsTest::printPreview_failingPainter_closesIt_andThrows()
         }
     });
     try {
-        showPrintPreview(nullptr, QPageLayout(), [](QPagedPaintDevice *) { throw std::runtime_error("no paper"); });
+        showPrintPreview(
+            nullptr, QPageLayout(), [](QPagedPaintDevice *) { throw std::runtime_error("no paper"); });
     } catch (const std::runtime_error &failure) {
         thrown = QByteArray(failure.what()) == "no paper";
     }

@@ -155,10 +155,10 @@ void ServiceMenuTest::syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleIn
     QCOMPARE(question.initial.to, range.to);
     QCOMPARE(question.timetableId, ics::timetableIdOf(f.box.path(u"zlv.zlv"_s)));
 
-    const auto events = question.events({range.from, range.from.addDays(6), 45, 10});
+    const ics::Calendar events(question.events({range.from, range.from.addDays(6), 45, 10}));
     // The sample file's start times ("v217") read as none: its lessons are named as left out.
-    QVERIFY(events->events().isEmpty());
-    QCOMPARE(events->unreadStartTimes().first().text, u"v217"_s);
+    QVERIFY(events.events().isEmpty());
+    QCOMPARE(events.unreadStartTimes().first().text, u"v217"_s);
 
     question.remember({u"https://other.example.org/"_s, u"bob"_s, u"https://other.example.org/c/"_s});
     const ProgramSettings::CalendarServer kept = ProgramSettings(f.box.settings).calendarServer();

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <QUuid>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using zlv::SingleInstance;
@@ -26,6 +28,7 @@ private slots:
     void initTestCase();
     void laterStart_handsOver_andRaisesOnlyWhenAsked();
     void leftByACrash_isTakenOver();
+    void hungCopy_letsTheLaterStartRun_andTakesNothingLater();
     void keys_differByProgramFolder();
 
 private:
@@ -70,13 +73,13 @@ void SingleInstanceTest::leftByACrash_isTakenOver()
 {
     const QString key = freshKey();
     // A copy that dies without cleaning up leaves its lock, naming a process
-    // that is gone, and its socket on disk.
+    // that is gone, and its folder of requests.
     QProcess crashed;
     crashed.start(QCoreApplication::applicationFilePath(), {u"-crash"_s, key});
     QVERIFY(crashed.waitForFinished(10000));
     QCOMPARE(crashed.exitStatus(), QProcess::CrashExit);
     QVERIFY(QFile::exists(SingleInstance(key).lockPath()));
-    QVERIFY(QFile::exists(QDir(QDir::tempPath()).filePath(key)));
+    QVERIFY(QFileInfo(SingleInstance(key).requestsPath()).isDir());
 
     SingleInstance next(key);
     QCOMPARE(next.claim(true), SingleInstance::Start::First);
@@ -86,6 +89,28 @@ void SingleInstanceTest::leftByACrash_isTakenOver()
     QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 10000);
     QCOMPARE(other.exitCode(), 1);
     QTRY_COMPARE(raised.count(), 1);
+}
+
+void SingleInstanceTest::hungCopy_letsTheLaterStartRun_andTakesNothingLater()
+{
+    const QString key = freshKey();
+    auto first = std::make_unique<SingleInstance>(key);
+    QCOMPARE(first->claim(true), SingleInstance::Start::First);
+    QSignalSpy raised(first.get(), &SingleInstance::raiseRequested);
+    // This copy's event loop stands still while the later start waits.
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {u"-claim"_s, key, u"raise"_s});
+    QVERIFY(other.waitForFinished(10000));
+    QCOMPARE(other.exitCode(), 0); // runs as well
+    const QDir requests(first->requestsPath());
+    QVERIFY(requests.isEmpty()); // its request went with it
+    QTest::qWait(100);
+    QCOMPARE(raised.count(), 0);
+
+    // A copy that ends leaves nothing in the runtime folder.
+    first.reset();
+    QVERIFY(!requests.exists());
+    QVERIFY(!QFile::exists(SingleInstance(key).lockPath()));
 }
 
 void SingleInstanceTest::keys_differByProgramFolder()

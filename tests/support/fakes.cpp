@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fakes.h"
+#include "exporters/calendarexport.h"
 
 #include "storage/lesson.h"
 
@@ -113,6 +114,11 @@ void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const
     printer.setOutputFileName(printPreviewPdf);
     printer.setPageLayout(page);
     paint(&printer);
+}
+
+ics::Result DirectCalendarFiles::write(const QString &path, const ics::Request &request)
+{
+    return ics::write(path, request);
 }
 
 Sandbox::Sandbox()

@@ -96,6 +96,13 @@ public:
     std::optional<int> lessonLength(QWidget *, int minutes) override;
 };
 
+// The calendar writer itself, without its module.
+class DirectCalendarFiles final : public CalendarFiles
+{
+public:
+    ics::Result write(const QString &path, const ics::Request &request) override;
+};
+
 // Keeps what would have gone to the desktop and answers later, as the
 // service would: shown, or no service.
 class RecordingNotifier final : public Notifier
@@ -128,7 +135,8 @@ public:
     FixedSettingsLocation settings {QString()};
     ScriptedDialogs dialogs;
     RecordingNotifier notifier;
-    Services services() { return {&time, &settings, &dialogs, &notifier}; }
+    DirectCalendarFiles calendars;
+    Services services() { return {&time, &settings, &dialogs, &notifier, &calendars}; }
 
 private:
     QTemporaryDir m_dir;

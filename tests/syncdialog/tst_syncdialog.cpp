@@ -64,7 +64,7 @@ SyncQuestion question(ProgramSettings::CalendarServer &kept)
         request.range = {range.from, range.to};
         request.lessonLength = range.lengthMinutes;
         request.timetableId = id;
-        return std::make_shared<const ics::Calendar>(request);
+        return request;
     };
     asked.remember = [&kept](const ProgramSettings::CalendarServer &server) { kept = server; };
     return asked;

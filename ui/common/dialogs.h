@@ -22,7 +22,7 @@ class QWidget;
 namespace zlv {
 
 namespace ics {
-class Calendar;
+struct Request;
 }
 
 // What a file dialog is asked: its title, a filter in the form
@@ -82,8 +82,9 @@ struct SyncQuestion
     ExportRequest initial;
     RangeCheck rangeProblem;
     QString timetableId;
-    // The schedule file's events for these dates; throws UserError.
-    std::function<std::shared_ptr<const ics::Calendar>(const ExportRequest &)> events;
+    // What the calendar of the schedule file's events for these dates is
+    // made from; throws UserError.
+    std::function<ics::Request(const ExportRequest &)> events;
     // Keeps server, user and calendar in the settings; throws UserError.
     std::function<void(const ProgramSettings::CalendarServer &)> remember;
 };

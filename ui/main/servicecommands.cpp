@@ -17,8 +17,8 @@
 #include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -218,7 +218,7 @@ void ServiceCommands::ExportCalendarClick()
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
     request.timetableId = ics::timetableIdOf(m_context.scheduleFile());
-    const ics::Result result = ics::write(target, request);
+    const ics::Result result = m_services.calendars->write(target, request);
     m_context.status->showMessage(static_cast<int>(StatusPanel::ScheduleFilePanel),
         u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
         SavedMessageMs);
@@ -352,7 +352,7 @@ void ServiceCommands::SyncCalendarClick()
         request.lessonLength = asked.lengthMinutes;
         request.reminderMinutes = asked.reminderMinutes;
         request.timetableId = id;
-        return std::make_shared<const ics::Calendar>(request);
+        return request;
     };
     question.remember = [this](const ProgramSettings::CalendarServer &server) {
         ProgramSettings(*m_services.settings).setCalendarServer(server);

@@ -193,7 +193,7 @@ void SyncDialog::synchronize()
     std::shared_ptr<const ics::Calendar> events;
     try {
         m_question.remember({m_server->text().trimmed(), m_user->text(), calendar.toString()});
-        events = m_question.events(asked);
+        events = std::make_shared<const ics::Calendar>(m_question.events(asked));
     } catch (const UserError &error) {
         return showStatus(error.message());
     }
