@@ -64,6 +64,8 @@ QDate isoDate(QStringView text)
 // form, a time after it included, is no date.
 QDate storedDate(const QString &text)
 {
+    if (text.isEmpty())
+        return QDate(); // never set
     const QDate written = isoDate(text);
     return written.isValid() ? written : QDate::fromString(text, u"yyyy-MM-dd"_s);
 }
