@@ -38,7 +38,8 @@ Schedule wednesdayPhysics()
 struct TrackerFixture
 {
     test::Sandbox box;
-    ScheduleShown shown {wednesdayPhysics(), LessonCount, 3, kParity};
+    Schedule schedule = wednesdayPhysics();
+    ScheduleShown shown {&schedule, LessonCount, 3, kParity};
     TodayTracker tracker {box.services(), [this] { return shown; }, nullptr};
 
     explicit TrackerFixture(const QTime &at = QTime(10, 30)) { box.time.set(QDateTime(kWednesday, at)); }

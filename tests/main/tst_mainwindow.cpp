@@ -624,7 +624,9 @@ void MainWindowTest::longTexts_keepTheirStart_andAreWholeInTooltipAndDescription
             QVERIFY2(cell.whole.startsWith(shown.chopped(1)), qPrintable(shown)); // cut at the end only
         QCOMPARE(label->text(), cell.whole);
         QCOMPARE(label->toolTip(), shortened ? cell.whole : QString());
-        QVERIFY(label->accessibleDescription().endsWith(u": "_s + cell.whole));
+        QVERIFY(QAccessible::queryAccessibleInterface(const_cast<FittedLabel *>(label))
+                    ->text(QAccessible::Description)
+                    .endsWith(u": "_s + cell.whole));
     }
     // What fits is shown whole, in the cell's own font, without a tooltip.
     const auto *fits = f.child<FittedLabel>(u"Label10"_s);

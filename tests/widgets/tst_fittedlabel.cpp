@@ -4,6 +4,7 @@
 
 #include "ui/widgets/fittedlabel.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
@@ -62,7 +63,8 @@ void FittedLabelTest::fits()
     label.setFont(cellFont(pixels));
     const int width = std::max(20, int(QFontMetrics(label.font()).horizontalAdvance(text) * widthShare));
     label.resize(width, 25);
-    label.setWholeText(text, u"Пара 1, предмет"_s);
+    label.setField(u"Пара 1, предмет"_s);
+    label.setWholeText(text);
 
     QCOMPARE(label.text(), text);
     QCOMPARE(label.shownFont().pixelSize(), shownPixels);
@@ -73,7 +75,13 @@ void FittedLabelTest::fits()
     if (shortened)
         QVERIFY2(text.startsWith(shown.chopped(1)), qPrintable(shown));
     QCOMPARE(label.toolTip(), shortened ? text : QString());
-    QCOMPARE(label.accessibleDescription(), text.isEmpty() ? u"Пара 1, предмет"_s : u"Пара 1, предмет: "_s + text);
+    // What a screen reader reads: the whole text, and the field with it.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), text);
+    QCOMPARE(accessible->text(QAccessible::Description),
+        text.isEmpty() ? u"Пара 1, предмет"_s : u"Пара 1, предмет: "_s + text);
 }
 
 void FittedLabelTest::painted_startsAtTheLeftOfTheText()
@@ -89,7 +97,7 @@ void FittedLabelTest::painted_startsAtTheLeftOfTheText()
     palette.setColor(QPalette::WindowText, Qt::black);
     label.setPalette(palette);
     label.setAutoFillBackground(true);
-    label.setWholeText(u"Линейная алгебра и аналитическая геометрия"_s, u"Пара 1, предмет"_s);
+    label.setWholeText(u"Линейная алгебра и аналитическая геометрия"_s);
     QImage image(label.size(), QImage::Format_RGB32);
     label.render(&image);
 

@@ -75,12 +75,15 @@ LessonGrid::LessonGrid(QWidget *client)
             place(label, numberedName(u"Label", row.labels[column]), {8, 8, look.labelWidth, 25});
             label->setAlignment(Qt::AlignCenter);
             label->setFont(mainWindowFont(look.family, look.pixelSize, look.bold));
-            label->setAccessibleDescription(describe(lesson, column));
+            if (typed)
+                static_cast<FittedLabel *>(label)->setField(describe(lesson, column));
+            else
+                label->setAccessibleDescription(describe(lesson, column));
             // The money green stays under any theme, so its text colour does too.
             if (look.lessonField)
                 setReadableTextColor(label, Qt::black);
             if (typed)
-                setField(label, lesson, column, u"Label9"_s);
+                setCell(label, u"Label9"_s);
             m_panels[lesson - 1][column] = frame;
             m_labels[lesson - 1][column] = label;
         }
@@ -92,9 +95,9 @@ QString LessonGrid::describe(int lesson, int column)
     return u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(GridColumns[column].role);
 }
 
-void LessonGrid::setField(QLabel *label, int lesson, int column, const QString &text)
+void LessonGrid::setCell(QLabel *label, const QString &text)
 {
-    static_cast<FittedLabel *>(label)->setWholeText(text, describe(lesson, column));
+    static_cast<FittedLabel *>(label)->setWholeText(text);
 }
 
 void LessonGrid::showRows(int count)
@@ -107,15 +110,14 @@ void LessonGrid::showRows(int count)
 void LessonGrid::setStartTimes(const ScheduleValues &values)
 {
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
-        setField(label(lesson, GridColumn::StartTime), lesson, int(GridColumn::StartTime),
-            values[startTimeValueIndex(lesson)]);
+        setCell(label(lesson, GridColumn::StartTime), values[startTimeValueIndex(lesson)]);
 }
 
 void LessonGrid::setLesson(int lesson, const TPara &para)
 {
-    setField(label(lesson, GridColumn::Subject), lesson, int(GridColumn::Subject), para.Subject);
-    setField(label(lesson, GridColumn::Kind), lesson, int(GridColumn::Kind), para.Kind);
-    setField(label(lesson, GridColumn::Room), lesson, int(GridColumn::Room), para.Room);
+    setCell(label(lesson, GridColumn::Subject), para.Subject);
+    setCell(label(lesson, GridColumn::Kind), para.Kind);
+    setCell(label(lesson, GridColumn::Room), para.Room);
 }
 
 std::array<QString, LessonCount> LessonGrid::startTimes() const

@@ -45,7 +45,7 @@ public:
 
 private:
     static QString describe(int lesson, int column);
-    static void setField(QLabel *label, int lesson, int column, const QString &text);
+    static void setCell(QLabel *label, const QString &text);
 
     std::array<std::array<QFrame *, GridColumnCount>, LessonCount> m_panels {};
     std::array<std::array<QLabel *, GridColumnCount>, LessonCount> m_labels {};

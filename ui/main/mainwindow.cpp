@@ -127,8 +127,7 @@ void TForm1::setSecondaryWindows(SecondaryWindows *windows)
 
 ScheduleShown TForm1::scheduleShown() const
 {
-    return {
-        {m_state.Timetable, m_state.StartTimes}, m_markedLessonsPerDay, m_state.ShownWeekday, m_state.Parity};
+    return {&m_state, m_markedLessonsPerDay, m_state.ShownWeekday, m_state.Parity};
 }
 
 template<typename Sender, typename Signal, typename Handler>

@@ -23,11 +23,10 @@ class TClock;
 class TMouseControl;
 class TrayPresence;
 
-// What the main window keeps for the whole run.
-struct MainWindowState
+// What the main window keeps for the whole run: the schedule shown, its
+// Timetable and StartTimes as the schedule file gives them, and the view.
+struct MainWindowState : Schedule
 {
-    zlv::Timetable Timetable;
-    std::array<QString, LessonCount> StartTimes {}; // as the schedule file gives them
     QString ScheduleFileName;
     int LessonsPerDay = 0;
     int Parity = 0; // 1 numerator, 2 denominator

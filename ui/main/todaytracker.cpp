@@ -59,7 +59,7 @@ TodayTracker::Today TodayTracker::today() const
     Today t;
     t.now = m_services.time->now();
     t.shown = m_shown();
-    t.plan = planFor(t.now.date(), t.shown.schedule, t.shown.lessonsPerDay, readStudyCalendar(settings));
+    t.plan = planFor(t.now.date(), *t.shown.schedule, t.shown.lessonsPerDay, readStudyCalendar(settings));
     t.lessonMinutes = settings.lessonLength();
     t.remindMinutes = settings.reminderMinutes();
     return t;

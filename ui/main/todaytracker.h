@@ -19,7 +19,9 @@ namespace zlv {
 // on the screen.
 struct ScheduleShown
 {
-    Schedule schedule;
+    // The window's own, not a copy: each day button asks what is shown, and
+    // copying the timetable's 216 texts was most of the handler's own work.
+    const Schedule *schedule = nullptr;
     int lessonsPerDay = 0; // as marked in the menu
     int weekday = 0; // 1 Monday .. 6 Saturday; 0 while the day off is shown
     int parity = 0; // of the lessons shown

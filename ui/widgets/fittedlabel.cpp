@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/fittedlabel.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,18 +11,61 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
+namespace {
+
+// A screen reader's view of the label: static text named by its whole text,
+// described by description().
+class AccessibleFittedLabel final : public QAccessibleWidget
+{
+public:
+    explicit AccessibleFittedLabel(FittedLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *label = static_cast<const FittedLabel *>(widget());
+        if (kind == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->text();
+        if (kind == QAccessible::Description)
+            return label->description();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *accessibleFittedLabel(const QString &className, QObject *object)
+{
+    auto *label = qobject_cast<FittedLabel *>(object);
+    return label && className == QLatin1StringView(FittedLabel::staticMetaObject.className())
+        ? new AccessibleFittedLabel(label)
+        : nullptr;
+}
+
+} // namespace
+
 FittedLabel::FittedLabel(QWidget *parent)
     : QLabel(parent)
 {
+    [[maybe_unused]] static const bool described = (QAccessible::installFactory(accessibleFittedLabel), true);
     setTextFormat(Qt::PlainText);
     refit();
 }
 
-void FittedLabel::setWholeText(const QString &text, const QString &description)
+void FittedLabel::setField(const QString &field)
+{
+    m_field = field;
+}
+
+void FittedLabel::setWholeText(const QString &text)
 {
     setText(text);
-    setAccessibleDescription(text.trimmed().isEmpty() ? description : description + u": "_s + text);
     refit();
+}
+
+QString FittedLabel::description() const
+{
+    const QString whole = text();
+    return whole.trimmed().isEmpty() ? m_field : m_field + u": "_s + whole;
 }
 
 QFont FittedLabel::shownFont() const
@@ -34,27 +78,48 @@ QString FittedLabel::shownText() const
     return m_shownText;
 }
 
-void FittedLabel::refit()
+FittedLabel::Fit FittedLabel::fitFor(const QString &whole, int room) const
 {
-    const int room = contentsRect().width();
     QFont font = this->font();
-    const QString whole = text();
-    m_fittedFor = whole;
-    m_shownFont = font;
-    m_shownText = whole;
+    Fit fit {font, whole};
     if (QFontMetrics(font).horizontalAdvance(whole) > room) {
         const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
         bool fits = false;
         for (int step = 1; step <= SmallerSteps && pixels - step >= SmallestReadablePixels && !fits; ++step) {
             font.setPixelSize(pixels - step);
-            m_shownFont = font;
+            fit.font = font;
             fits = QFontMetrics(font).horizontalAdvance(whole) <= room;
         }
         if (!fits)
-            m_shownText = QFontMetrics(m_shownFont).elidedText(whole, Qt::ElideRight, room);
+            fit.text = QFontMetrics(fit.font).elidedText(whole, Qt::ElideRight, room);
     }
-    setToolTip(m_shownText == whole ? QString() : whole);
-    update();
+    return fit;
+}
+
+void FittedLabel::refit()
+{
+    const int room = contentsRect().width();
+    if (room != m_fitsRoom) {
+        m_fits.clear();
+        m_fitsRoom = room;
+    }
+    const QString whole = text();
+    auto fit = m_fits.constFind(whole);
+    if (fit == m_fits.constEnd()) {
+        constexpr qsizetype MostKept = 32;
+        if (m_fits.size() >= MostKept)
+            m_fits.clear();
+        fit = m_fits.insert(whole, fitFor(whole, room));
+    }
+    // No repaint asked for here: a new text has it from setText, a new size
+    // or font from Qt, and paintEvent refits what QLabel::setText changed.
+    m_fittedFor = whole;
+    m_shownFont = fit->font;
+    m_shownText = fit->text;
+    const bool shortened = m_shownText != whole;
+    if (shortened || m_shortened)
+        setToolTip(shortened ? whole : QString());
+    m_shortened = shortened;
 }
 
 void FittedLabel::paintEvent(QPaintEvent *)
@@ -71,8 +136,10 @@ void FittedLabel::paintEvent(QPaintEvent *)
 void FittedLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_fits.clear();
         refit();
+    }
 }
 
 void FittedLabel::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 
 namespace zlv {
@@ -16,9 +17,15 @@ class FittedLabel final : public QLabel
 public:
     explicit FittedLabel(QWidget *parent = nullptr);
 
-    // The whole text as plain text; description names the field for screen
-    // readers ("Пара 1, предмет") and is followed by the whole text.
-    void setWholeText(const QString &text, const QString &description);
+    // Names the field for screen readers ("Пара 1, предмет").
+    void setField(const QString &field);
+    // The whole text, as plain text.
+    void setWholeText(const QString &text);
+    // What a screen reader is told besides the text: the field, then the
+    // whole text. Asked when it reads the label: setting it with each text
+    // was an accessibility event for every cell, a good part of a day
+    // button's work.
+    QString description() const;
 
     // As painted: the font and the text drawn with it.
     QFont shownFont() const;
@@ -33,11 +40,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Fit
+    {
+        QFont font;
+        QString text;
+    };
+    Fit fitFor(const QString &whole, int room) const;
     void refit();
 
+    QString m_field;
     QString m_fittedFor;
     QFont m_shownFont;
     QString m_shownText;
+    bool m_shortened = false; // the whole text is the tooltip
+    // A cell shows the same few texts again and again as days are clicked;
+    // measuring one takes the text's shaping, so each fit is kept until the
+    // label's width or font changes.
+    QHash<QString, Fit> m_fits;
+    int m_fitsRoom = -1;
 };
 
 } // namespace zlv
