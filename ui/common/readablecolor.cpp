@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace zlv {
 namespace {
@@ -27,16 +29,8 @@ void apply(QWidget *widget, const QColor &wanted)
     widget->setPalette(palette);
 }
 
-} // namespace
-
-double contrastRatio(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor readableOn(const QColor &wanted, const QColor &background, double ratio)
+// The colour nearest the wanted one that has the contrast.
+QColor searchedReadable(const QColor &wanted, const QColor &background, double ratio)
 {
     if (contrastRatio(wanted, background) >= ratio)
         return wanted;
@@ -51,6 +45,31 @@ QColor readableOn(const QColor &wanted, const QColor &background, double ratio)
             return candidate;
     }
     return lighten ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor &wanted, const QColor &background, double ratio)
+{
+    // The same few pairs are asked again and again, the title's letters on
+    // every pointer move among them, and a search is up to a hundred steps of
+    // powers. Only the GUI thread asks.
+    using Pair = std::tuple<QRgb, QRgb, double>;
+    static std::map<Pair, QColor> found;
+    const Pair pair {wanted.rgba(), background.rgba(), ratio};
+    if (const auto it = found.find(pair); it != found.end())
+        return it->second;
+    constexpr std::size_t MostKept = 256;
+    if (found.size() >= MostKept)
+        found.clear();
+    return found[pair] = searchedReadable(wanted, background, ratio);
 }
 
 void setReadableTextColor(QWidget *widget, const QColor &wanted)
