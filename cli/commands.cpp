@@ -11,6 +11,7 @@
 #include "exporters/printedpage.h"
 #include "importer/calendarimport.h"
 #include "importer/calendarsource.h"
+#include "storage/digits.h"
 #include "storage/fileerror.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
@@ -268,24 +269,6 @@ QDate Context::dateArgumentOrToday() const
     return m_hasArgument ? date(m_argument) : today();
 }
 
-namespace {
-
-// The number of an all-digit field of lengths [shortest, longest]; -1 otherwise.
-int digitsField(QStringView field, int shortest, int longest)
-{
-    if (field.size() < shortest || field.size() > longest)
-        return -1;
-    int value = 0;
-    for (const QChar c : field) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
-}
-
-} // namespace
-
 QDate Context::date(const QString &text)
 {
     // ДД.ММ.ГГГГ as a student writes it, or ГГГГ-ММ-ДД as scripts do. Read
@@ -295,13 +278,13 @@ QDate Context::date(const QString &text)
     const QList<QStringView> iso = QStringView(text).split(u'-');
     int year = -1, month = -1, day = -1;
     if (dotted.size() == 3) {
-        day = digitsField(dotted[0], 1, 2);
-        month = digitsField(dotted[1], 1, 2);
-        year = digitsField(dotted[2], 4, 4);
+        day = digitsValue(dotted[0], 1, 2);
+        month = digitsValue(dotted[1], 1, 2);
+        year = digitsValue(dotted[2], 4, 4);
     } else if (iso.size() == 3) {
-        year = digitsField(iso[0], 4, 4);
-        month = digitsField(iso[1], 2, 2);
-        day = digitsField(iso[2], 2, 2);
+        year = digitsValue(iso[0], 4, 4);
+        month = digitsValue(iso[1], 2, 2);
+        day = digitsValue(iso[2], 2, 2);
     }
     if (year < 0 || month < 0 || day < 0)
         throw UsageError(u"«%1» — не дата; дата пишется как 01.09.2026 или 2026-09-01."_s.arg(text));

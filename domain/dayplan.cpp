@@ -3,7 +3,7 @@
 
 #include "domain/printabletext.h"
 #include "domain/weekparity.h"
-
+#include "storage/digits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,11 +58,11 @@ public:
 private:
     std::optional<int> number(int fewest, int most)
     {
-        int value = 0;
-        int digits = 0;
-        while (digits < most && digits < m_rest.size() && m_rest[digits] >= u'0' && m_rest[digits] <= u'9')
-            value = value * 10 + (m_rest[digits++].unicode() - u'0');
-        if (digits < fewest)
+        qsizetype digits = 0;
+        while (digits < most && digits < m_rest.size() && isAsciiDigit(m_rest[digits]))
+            ++digits;
+        const int value = digitsValue(m_rest.first(digits), fewest, most);
+        if (value < 0)
             return std::nullopt;
         m_rest = m_rest.mid(digits);
         return value;

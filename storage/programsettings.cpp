@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/programsettings.h"
 
+#include "storage/digits.h"
 #include "storage/fileerror.h"
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
@@ -43,13 +44,7 @@ constexpr int DefaultLessonsPerDay = 6;
 // The digits of text from .. to as a number; -1 unless all are digits.
 int digitsAt(QStringView text, qsizetype from, qsizetype count)
 {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return -1;
-        value = value * 10 + (text[i].unicode() - u'0');
-    }
-    return value;
+    return digitsValue(text.mid(from, count), count, count);
 }
 
 // "2027-11-04" as it is written, read without Qt's format parser.

@@ -2,6 +2,7 @@
 #include "storage/settingsfile.h"
 
 #include "storage/codepage.h"
+#include "storage/digits.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
@@ -254,7 +255,7 @@ bool parseProfileInteger(QString text, int *value)
         return true;
     }
     for (qsizetype i = (text.front() == u'+' || text.front() == u'-') ? 1 : 0; i < text.size(); ++i)
-        if (text[i] < u'0' || text[i] > u'9')
+        if (!isAsciiDigit(text[i]))
             return false;
     const int n = text.toInt(&ok, 10);
     if (!ok)
