@@ -4,17 +4,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// What a module's entry hands out, or nullptr with the reason in error.
-template<const char *Module, const char *Entry, typename Handed> Handed opened(QString *error)
-{
-    const auto entry = reinterpret_cast<Handed (*)()>(zlv::moduleEntry(Module, Entry, error));
-    return entry ? entry() : nullptr;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QStringList arguments;
@@ -26,11 +15,12 @@ int main(int argc, char *argv[])
     // network module.
     if (zlv::cli::wanted(arguments))
         return zlv::cli::exec(argc, argv,
-            {&opened<zlv::PrintModule, zlv::PrintEntry, const zlv::print::Printing *>,
-                &opened<zlv::NetworkModule, zlv::NetworkEntry, zlv::import::FeedReaderFunction>,
-                &opened<zlv::NetworkModule, zlv::SyncEntry, zlv::caldav::SyncRunner>,
-                &opened<zlv::CalendarModule, zlv::CalendarWriterEntry, zlv::ics::CalendarWriter>,
-                &opened<zlv::CalendarModule, zlv::CalendarImporterEntry, zlv::import::CalendarImporter>});
+            {&zlv::handedBy<zlv::PrintModule, zlv::PrintEntry, const zlv::print::Printing *>,
+                &zlv::handedBy<zlv::NetworkModule, zlv::NetworkEntry, zlv::import::FeedReaderFunction>,
+                &zlv::handedBy<zlv::NetworkModule, zlv::SyncEntry, zlv::caldav::SyncRunner>,
+                &zlv::handedBy<zlv::CalendarModule, zlv::CalendarWriterEntry, zlv::ics::CalendarWriter>,
+                &zlv::handedBy<zlv::CalendarModule, zlv::CalendarImporterEntry,
+                    zlv::import::CalendarImporter>});
 
     QString error;
     const auto window

@@ -8,10 +8,9 @@ namespace zlv {
 
 DialogModules dialogModules()
 {
-    return {[](QString *error) -> std::unique_ptr<ServerDialogs> {
-                const auto entry = reinterpret_cast<ServerDialogsFactory>(
-                    moduleEntry(NetworkWindowsModule, ServerDialogsEntry, error));
-                return std::unique_ptr<ServerDialogs>(entry ? entry() : nullptr);
+    return {[](QString *error) {
+                return std::unique_ptr<ServerDialogs>(
+                    handedBy<NetworkWindowsModule, ServerDialogsEntry, ServerDialogs *>(error));
             },
         [](QString *error) {
             return reinterpret_cast<PrintPreview>(moduleEntry(PreviewModule, PreviewEntry, error));
@@ -22,11 +21,9 @@ ics::Result ModuleCalendarFiles::write(const QString &path, const ics::Request &
 {
     if (!m_write) {
         QString error;
-        const auto entry = reinterpret_cast<CalendarWriterEntryFunction>(
-            moduleEntry(CalendarModule, CalendarWriterEntry, &error));
-        if (!entry)
+        m_write = handedBy<CalendarModule, CalendarWriterEntry, ics::CalendarWriter>(&error);
+        if (!m_write)
             throw UserError(error);
-        m_write = entry();
     }
     return m_write(path, request);
 }

@@ -60,4 +60,12 @@ inline constexpr char PreviewEntry[] = "zlvPrintPreview";
 // reason, in Russian, in error. The module stays loaded for the whole run.
 QFunctionPointer moduleEntry(const char *module, const char *entry, QString *error);
 
+// What the entry of a module that hands something out (its entry's type is
+// Handed (*)()) gives, or nullptr with the reason in error.
+template<const char *Module, const char *Entry, typename Handed> Handed handedBy(QString *error)
+{
+    const auto entry = reinterpret_cast<Handed (*)()>(moduleEntry(Module, Entry, error));
+    return entry ? entry() : nullptr;
+}
+
 } // namespace zlv
