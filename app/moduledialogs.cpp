@@ -2,7 +2,7 @@
 #include "app/moduledialogs.h"
 
 #include "app/modules.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 
 namespace zlv {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgetdialogs.h"
 
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"

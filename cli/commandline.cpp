@@ -7,7 +7,7 @@
 #include "domain/timesource.h"
 #include "exporters/printedpage.h"
 #include "language/russian.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/settingslocation.h"
 
 #include <QCommandLineParser>

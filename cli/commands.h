@@ -3,7 +3,7 @@
 
 #include "cli/commandline.h"
 #include "domain/dayplan.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/programsettings.h"
 
 #include <QCommandLineOption>

@@ -3,20 +3,11 @@
 
 #include "domain/printabletext.h"
 #include "domain/weekparity.h"
-#include "storage/digits.h"
+#include "model/digits.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
-
-Schedule Schedule::fromValues(const ScheduleValues &values)
-{
-    Schedule schedule;
-    schedule.Timetable.assign(values);
-    for (int lesson = 1; lesson <= LessonCount; ++lesson)
-        schedule.StartTimes[lesson - 1] = values[startTimeValueIndex(lesson)];
-    return schedule;
-}
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "domain/studycalendar.h"
-#include "storage/lesson.h"
-#include "storage/programsettings.h"
+#include "model/schedule.h"
+#include "model/term.h"
 
 #include <QDate>
 #include <QList>
@@ -13,15 +13,6 @@
 #include <optional>
 
 namespace zlv {
-
-// A timetable with its six start times, as a schedule file holds them.
-struct Schedule
-{
-    zlv::Timetable Timetable;
-    std::array<QString, LessonCount> StartTimes {};
-
-    static Schedule fromValues(const ScheduleValues &values);
-};
 
 // A lesson's time as typed in the start-time field: a start, "8:30",
 // "08:30", "8.30", "8-30" or "8 30", or a start and an end, "11:50–13:20" or

@@ -51,60 +51,6 @@ QList<QDate> fixedHolidays(const TermDates &term)
     return dates;
 }
 
-void StudyCalendar::addEntries(const QList<StoredReplacement> &entries)
-{
-    for (const StoredReplacement &stored : entries)
-        if (stored.readable && !stored.replacement.isEmpty())
-            replacements[stored.replacement.Date] = stored.replacement;
-}
-
-const Replacement *StudyCalendar::replacementOn(const QDate &date) const
-{
-    if (!followsTerm)
-        return nullptr;
-    const auto found = replacements.find(date);
-    return found == replacements.end() ? nullptr : &found->second;
-}
-
-QList<std::pair<QDate, Replacement>> StudyCalendar::replacementsBetween(const QDate &from, const QDate &to) const
-{
-    QList<std::pair<QDate, Replacement>> found;
-    if (!followsTerm)
-        return found;
-    for (auto it = replacements.lower_bound(from); it != replacements.end() && it->first <= to; ++it)
-        found.append(*it);
-    return found;
-}
-
-bool StudyCalendar::isHolidays(const QDate &date) const
-{
-    return followsTerm && term.isSet() && !term.contains(date);
-}
-
-TermDates StudyCalendar::exportTerm() const
-{
-    return followsTerm && term.isSet() ? term : TermDates {};
-}
-
-QList<std::pair<QDate, Replacement>> StudyCalendar::termReplacements() const
-{
-    const TermDates term = exportTerm();
-    return term.isSet() ? replacementsBetween(term.first, term.last)
-                        : replacementsBetween(QDate(1, 1, 1), QDate(9999, 12, 31));
-}
-
-StudyCalendar readStudyCalendar(const ProgramSettings &settings)
-{
-    StudyCalendar calendar;
-    calendar.anchor = settings.weekAnchor();
-    calendar.followsTerm = settings.followsTerm();
-    if (!calendar.followsTerm)
-        return calendar;
-    calendar.term = settings.termDates();
-    calendar.addEntries(settings.storedReplacements());
-    return calendar;
-}
-
 QString replacementDayName(int dayCode)
 {
     return isWeekday(dayCode) ? DayNames[std::size_t(dayCode - 1)].toString() : QString();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "storage/programsettings.h"
+#include "model/term.h"
 
 #include <QDate>
 #include <QString>

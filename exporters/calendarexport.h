@@ -2,7 +2,6 @@
 #pragma once
 
 #include "domain/dayplan.h"
-#include "storage/programsettings.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -50,7 +49,7 @@ struct Request
     int lessonsPerDay = LessonCount;
     StudyCalendar calendar; // the week rule, the term and the replacements
     Range range;
-    int lessonLength = ProgramSettings::DefaultLessonLength; // minutes
+    int lessonLength = DefaultLessonMinutes; // minutes
     int reminderMinutes = 0; // one of ReminderChoices
     QDateTime stamp; // DTSTAMP; invalid: now
     // The zone whose wall-clock times the lessons keep; a zone that the

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "domain/studycalendar.h"
-#include "storage/lesson.h"
+#include "model/lesson.h"
 #include "storage/schedulefile.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "buildinfo.h"
 #include "domain/weekparity.h"
 #include "print/textfit.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/safewrite.h"
 
 #include <QBuffer>

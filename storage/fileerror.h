@@ -1,25 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/usererror.h"
+
 #include <QString>
 
-#include <stdexcept>
-
 namespace zlv {
-
-// A failure the user should read about: its text goes into the standard error box.
-class UserError : public std::runtime_error
-{
-public:
-    explicit UserError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    { }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // Why the file at path could not be opened, read or written, in the user's
 // language: a folder or a device in place of a file, a missing file or folder,

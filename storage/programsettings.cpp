@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/programsettings.h"
 
-#include "storage/digits.h"
+#include "model/digits.h"
 #include "storage/fileerror.h"
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
@@ -278,11 +278,6 @@ void ProgramSettings::setReminderMinutes(int minutes) const
     write(m_file, path(), Reminder, QString::number(minutes));
 }
 
-QDate mondayOf(const QDate &date)
-{
-    return date.addDays(1 - date.dayOfWeek());
-}
-
 WeekAnchor ProgramSettings::weekAnchor() const
 {
     WeekAnchor anchor;
@@ -348,6 +343,18 @@ void ProgramSettings::setCalendarServer(const CalendarServer &server) const
         write(m_file, path(), CalDavUser, *storableProfileValue(server.user));
     if (stored.calendar != server.calendar)
         write(m_file, path(), CalDavCalendar, *storableProfileValue(server.calendar));
+}
+
+StudyCalendar readStudyCalendar(const ProgramSettings &settings)
+{
+    StudyCalendar calendar;
+    calendar.anchor = settings.weekAnchor();
+    calendar.followsTerm = settings.followsTerm();
+    if (!calendar.followsTerm)
+        return calendar;
+    calendar.term = settings.termDates();
+    calendar.addEntries(settings.storedReplacements());
+    return calendar;
 }
 
 } // namespace zlv

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/schedule.h"
+#include "model/term.h"
 #include "storage/settingsfile.h"
 
 #include <QDate>
@@ -13,68 +15,6 @@
 namespace zlv {
 
 class SettingsLocation;
-
-// One date replacement: the date follows the plan of a weekday (1..6) in a
-// week parity (1, 2), or is a day off (day code 7). Codes 0 and 0 mark an
-// entry never filled, whatever its date.
-struct Replacement
-{
-    static constexpr int DayOff = 7;
-
-    QDate Date {1899, 12, 30};
-    quint16 DayCode = 0;
-    quint16 ParityCode = 0;
-
-    bool isEmpty() const { return DayCode == 0 && ParityCode == 0; }
-    bool isDayOff() const { return DayCode == DayOff; }
-    bool operator==(const Replacement &other) const
-    {
-        return Date == other.Date && DayCode == other.DayCode && ParityCode == other.ParityCode;
-    }
-};
-
-// An entry of "zam" as it is stored: its three texts, and the replacement
-// they name when they read as one. An empty entry is readable.
-struct StoredReplacement
-{
-    int entry = 0; // 1 .. 30
-    QString dateText;
-    QString dayText;
-    QString parityText;
-    bool readable = false;
-    Replacement replacement;
-
-    bool operator==(const StoredReplacement &other) const
-    {
-        return entry == other.entry && dateText == other.dateText && dayText == other.dayText
-            && parityText == other.parityText && readable == other.readable
-            && replacement == other.replacement;
-    }
-    bool operator!=(const StoredReplacement &other) const { return !(*this == other); }
-};
-
-// The first and the last day of the term, both included.
-struct TermDates
-{
-    QDate first;
-    QDate last;
-
-    bool isSet() const { return first.isValid() && last.isValid() && first <= last; }
-    bool contains(const QDate &date) const { return date >= first && date <= last; }
-};
-
-// The week that the student named and its type; when it is not set, the
-// built-in parity rule applies.
-// The Monday of the week that holds the date; a week is kept by its Monday.
-QDate mondayOf(const QDate &date);
-
-struct WeekAnchor
-{
-    QDate monday; // the Monday of the named week
-    int parity = 0; // 1 numerator, 2 denominator
-
-    bool isSet() const { return monday.isValid() && (parity == 1 || parity == 2); }
-};
 
 // Every key the program keeps in "zlv1.ini", declared once. The reads of
 // one object answer from one read of the file, made at its first read; so
@@ -119,9 +59,9 @@ public:
 
     // "extras": the additions to the original program, each written only
     // when the user changes it.
-    static constexpr int DefaultLessonLength = 90;
-    static constexpr int MinLessonLength = 10;
-    static constexpr int MaxLessonLength = 240;
+    static constexpr int DefaultLessonLength = DefaultLessonMinutes;
+    static constexpr int MinLessonLength = MinLessonMinutes;
+    static constexpr int MaxLessonLength = MaxLessonMinutes;
     int lessonLength() const; // "length" in minutes; missing, bad or out of range: 90
     void setLessonLength(int minutes) const;
 
@@ -168,5 +108,8 @@ private:
     const SettingsLocation &m_location;
     mutable std::optional<SettingsFile> m_file;
 };
+
+// Everything that the settings file keeps about the term, read once.
+StudyCalendar readStudyCalendar(const ProgramSettings &settings);
 
 } // namespace zlv

@@ -2,7 +2,7 @@
 #include "storage/settingsfile.h"
 
 #include "storage/codepage.h"
-#include "storage/digits.h"
+#include "model/digits.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 

@@ -3,7 +3,7 @@
 // the dialogs that come from modules of their own.
 
 #include "app/widgetdialogs.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "support/fakes.h"
 #include "ui/printpreview/printpreview.h"
 

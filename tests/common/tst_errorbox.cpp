@@ -2,7 +2,7 @@
 // The one way a window's handlers run: a failure becomes the standard error
 // box at the event loop's edge, and a handler that calls another stops there.
 
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/common/errorbox.h"

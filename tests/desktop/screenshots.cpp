@@ -6,7 +6,7 @@
 #include "domain/timesource.h"
 #include "platform/fonts.h"
 #include "print/timetableprint.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "support/calendarcheck.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print/textfit.h"
 #include "print/timetableprint.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"

@@ -2,7 +2,7 @@
 #include "storage/settingsfile.h"
 #include "support/fakes.h"
 
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 
 #include <QLockFile>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "faultsupport.h"
 #include "fuzz/schedulereference.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/schedulefile.h"
 #include "storage/settingsfile.h"
 #include "support/fakes.h"

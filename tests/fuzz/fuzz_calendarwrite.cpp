@@ -13,7 +13,7 @@
 #include "exporters/calendarexport.h"
 #include "fuzz/fuzzsupport.h"
 #include "storage/codepage.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "support/calendarcheck.h"
 
 #include <libical/ical.h>

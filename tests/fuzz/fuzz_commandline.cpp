@@ -11,7 +11,7 @@
 #include "cli/output.h"
 #include "domain/timesource.h"
 #include "fuzz/fuzzsupport.h"
-#include "storage/lesson.h"
+#include "model/lesson.h"
 #include "storage/schedulefile.h"
 #include "storage/settingslocation.h"
 

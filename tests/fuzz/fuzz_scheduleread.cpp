@@ -4,7 +4,7 @@
 // the file holds after the 222nd line.
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/schedulereference.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/schedulefile.h"
 
 using namespace zlv;

@@ -4,7 +4,7 @@
 // still leaves the file with exactly 222 lines.
 #include "fuzz/fuzzsupport.h"
 #include "storage/codepage.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/schedulefile.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 // Input: section name, LF, key name, LF, value, LF, then the file's bytes.
 #include "fuzz/fuzzsupport.h"
 #include "storage/codepage.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/settingsfile.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "storage/codepage.h"
-#include "storage/lesson.h"
+#include "model/lesson.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // valid, starting this program in the notification area, and removed again.
 
 #include "platform/autostart.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 
 #include <QDir>
 #include <QFile>

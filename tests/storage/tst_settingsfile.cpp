@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/settingsfile.h"
 #include "support/fakes.h"
 

@@ -2,7 +2,7 @@
 #include "support/fakes.h"
 #include "exporters/calendarexport.h"
 
-#include "storage/lesson.h"
+#include "model/lesson.h"
 
 #include <QDir>
 #include <QFile>

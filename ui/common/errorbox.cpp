@@ -2,7 +2,7 @@
 #include "ui/common/errorbox.h"
 
 #include "buildinfo.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 
 #include <QAbstractButton>
 #include <QThread>

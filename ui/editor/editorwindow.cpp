@@ -2,7 +2,7 @@
 #include "ui/editor/editorwindow.h"
 
 #include "domain/dayplan.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/schedulefile.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/dialogs.h"

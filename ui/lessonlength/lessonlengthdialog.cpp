@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/lessonlength/lessonlengthdialog.h"
 
-#include "storage/programsettings.h"
+#include "model/schedule.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/secondarywindow.h"
 
@@ -23,7 +23,7 @@ LessonLengthDialog::LessonLengthDialog(int minutes, QWidget *parent)
 
     m_minutes = new QSpinBox(this);
     m_minutes->setObjectName(u"LessonLengthEdit"_s);
-    m_minutes->setRange(ProgramSettings::MinLessonLength, ProgramSettings::MaxLessonLength);
+    m_minutes->setRange(MinLessonMinutes, MaxLessonMinutes);
     // A number typed past a limit becomes the limit, not the old value.
     m_minutes->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     m_minutes->setValue(minutes);

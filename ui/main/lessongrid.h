@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "storage/lesson.h"
+#include "model/lesson.h"
 
 #include <QString>
 

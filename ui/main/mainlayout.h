@@ -6,7 +6,7 @@
 
 #include "buildinfo.h"
 #include "domain/weekparity.h"
-#include "storage/lesson.h"
+#include "model/lesson.h"
 #include "ui/common/controlkit.h"
 #include "ui/widgets/colours.h"
 

@@ -7,7 +7,7 @@
 #include "domain/dayplan.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
-#include "storage/fileerror.h"
+#include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/appicon.h"

@@ -3,7 +3,7 @@
 
 #include "domain/studycalendar.h"
 #include "domain/weekparity.h"
-#include "storage/lesson.h"
+#include "model/lesson.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/datefield.h"
 
