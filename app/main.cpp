@@ -1,33 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/modules.h"
+// The command `zelovarika`: the command line on Qt Core and the calendar
+// library. What needs more (the windows, the printed page, the network)
+// is the window program's beside it, which this start becomes.
+
+#include "buildinfo.h"
 #include "cli/commandline.h"
 
+#include <QByteArray>
+#include <QStringList>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+// The window program in the folder of this executable; the link on the
+// PATH leads to the real folder.
+QByteArray windowProgram()
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return QByteArray();
+    QByteArray path(self, length);
+    return path.left(path.lastIndexOf('/') + 1) + zlv::buildinfo::WindowProgram;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // With arguments of its own the program answers on the command line and
-    // builds no window; only --pdf opens the printing module, --ics and the
-    // import the calendar module, the import of an address and --sync the
-    // network module.
-    if (zlv::cli::wanted(arguments))
-        return zlv::cli::exec(argc, argv,
-            {&zlv::handedBy<zlv::PrintModule, zlv::PrintEntry, const zlv::print::Printing *>,
-                &zlv::handedBy<zlv::NetworkModule, zlv::NetworkEntry, zlv::import::FeedReaderFunction>,
-                &zlv::handedBy<zlv::NetworkModule, zlv::SyncEntry, zlv::caldav::SyncRunner>,
-                &zlv::handedBy<zlv::CalendarModule, zlv::CalendarWriterEntry, zlv::ics::CalendarWriter>,
-                &zlv::handedBy<zlv::CalendarModule, zlv::CalendarImporterEntry,
-                    zlv::import::CalendarImporter>});
+    if (!zlv::cli::needsWindowProgram(arguments))
+        return zlv::cli::exec(argc, argv, {});
 
-    QString error;
-    const auto window
-        = reinterpret_cast<zlv::WindowMain>(zlv::moduleEntry(zlv::WindowModule, zlv::WindowEntry, &error));
-    if (!window) {
-        std::fprintf(stderr, "zelovarika: %s\n", error.toLocal8Bit().constData());
-        return 1;
-    }
-    return window(argc, argv);
+    // The arguments go unchanged; only the program's own name is the window program's.
+    QByteArray program = windowProgram();
+    argv[0] = program.data();
+    execv(program.constData(), argv);
+    std::fprintf(stderr, "zelovarika: не удалось запустить %s: %s\n", program.constData(), std::strerror(errno));
+    return 1;
 }

@@ -39,10 +39,9 @@ private:
 
     const SystemTimeSource m_time;
     const ExecutableSettingsLocation m_settings;
-    WidgetDialogs m_dialogs {dialogModules()};
+    WidgetDialogs m_dialogs;
     FreedesktopNotifier m_notifier;
-    ModuleCalendarFiles m_calendars;
-    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier, &m_calendars};
+    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier};
 
     TForm1 m_main {m_services};
     WindowsOnDemand m_secondary;

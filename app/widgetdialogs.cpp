@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgetdialogs.h"
 
-#include "model/usererror.h"
+#include "caldav/passwordstore.h"
 #include "ui/exportdialog/exportdialog.h"
+#include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
+#include "ui/printpreview/printpreview.h"
 #include "ui/replacements/replacementseditor.h"
+#include "ui/syncdialog/syncdialog.h"
 #include "ui/termdialog/termdialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,31 +84,25 @@ std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const Exp
     return dialog.request();
 }
 
-WidgetDialogs::WidgetDialogs(DialogModules modules)
-    : m_modules(std::move(modules))
-{ }
+WidgetDialogs::WidgetDialogs() = default;
 
 WidgetDialogs::~WidgetDialogs() = default;
 
-ServerDialogs &WidgetDialogs::serverDialogs()
-{
-    if (!m_server) {
-        QString error;
-        m_server = m_modules.serverDialogs(&error);
-        if (!m_server)
-            throw UserError(error);
-    }
-    return *m_server;
-}
-
 void WidgetDialogs::showSync(QWidget *parent, const SyncQuestion &question)
 {
-    serverDialogs().showSync(parent, question);
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    caldav::KeyringPasswordStore keyring;
+    SyncDialog dialog(question, *m_network, keyring, parent);
+    dialog.exec();
 }
 
 std::optional<ScheduleValues> WidgetDialogs::askImport(QWidget *parent, const ImportQuestion &question)
 {
-    return serverDialogs().askImport(parent, question, *this);
+    ImportDialog dialog(question, *this, parent);
+    if (dialog.exec() != QDialog::Accepted || !dialog.imported())
+        return std::nullopt;
+    return dialog.imported()->values;
 }
 
 std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(
@@ -136,13 +134,7 @@ std::optional<TermDates> WidgetDialogs::askTermDates(
 
 void WidgetDialogs::showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint)
 {
-    if (!m_preview) {
-        QString error;
-        m_preview = m_modules.printPreview(&error);
-        if (!m_preview)
-            throw UserError(error);
-    }
-    m_preview(parent, page, paint);
+    zlv::showPrintPreview(parent, page, paint);
 }
 
 } // namespace zlv

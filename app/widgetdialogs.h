@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/moduledialogs.h"
 #include "ui/common/dialogs.h"
 
 #include <memory>
 
+class QNetworkAccessManager;
+
 namespace zlv {
 
 // The program's own dialogs and message boxes: Qt's file dialogs and boxes
-// and the program's dialog windows. The import, the sync and the print
-// preview come from their modules, each opened at its first use; a module
-// that cannot be opened fails the command with the reason (UserError).
+// and the program's dialog windows.
 class WidgetDialogs final : public Dialogs
 {
 public:
-    explicit WidgetDialogs(DialogModules modules);
+    WidgetDialogs();
     ~WidgetDialogs() override;
 
     QString openFileName(QWidget *parent, const FileDialogRequest &request) override;
@@ -35,11 +34,8 @@ public:
     void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint) override;
 
 private:
-    ServerDialogs &serverDialogs();
-
-    DialogModules m_modules;
-    std::unique_ptr<ServerDialogs> m_server;
-    PrintPreview m_preview = nullptr;
+    // The program's one network manager, made at the first sync.
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 // "Name|*.a;*.b" as a Qt name filter, "Name (*.a *.b)".

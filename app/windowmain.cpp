@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window program: what app/main.cpp opens when the program starts
-// without a command of its own.
+// The window program: the windows, and every command of the command line,
+// the printed page and the network included.
 
-#include "app/modules.h"
 #include "app/program.h"
+#include "caldav/syncnow.h"
 #include "cli/commandline.h"
+#include "importer/feedsource.h"
 #include "platform/singleinstance.h"
+#include "print/timetableprint.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -14,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,17 +66,15 @@ private:
     static inline QList<Held> s_held;
 };
 
-} // namespace
-
-extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
+int runWindows(int &argc, char **argv)
 {
-    static_assert(std::is_same_v<decltype(&zlvWindowMain), zlv::WindowMain>);
     zlv::Program::beforeApplication();
     auto messages = std::make_unique<StartMessages>();
     QApplication app(argc, argv);
     messages.reset();
 
-    const bool minimized = QCoreApplication::arguments().contains(u"--"_s + QStringView(zlv::cli::MinimizedOption));
+    const bool minimized
+        = QCoreApplication::arguments().contains(u"--"_s + QStringView(zlv::cli::MinimizedOption));
     // A copy already running comes to the front instead; started with the
     // session again, it is left as it is.
     zlv::SingleInstance instance(zlv::SingleInstance::defaultKey());
@@ -85,4 +84,16 @@ extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
     QObject::connect(&instance, &zlv::SingleInstance::raiseRequested, &program.mainWindow(),
         [&program] { program.mainWindow().comeForward(); });
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (zlv::cli::wanted(arguments))
+        return zlv::cli::exec(argc, argv, {&zlv::print::guiPrinting(), &zlv::import::fetchFeed, &zlv::caldav::syncNow});
+    return runWindows(argc, argv);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/benchdata.h"
 
-#include "app/modules.h"
 #include "storage/codepage.h"
 #include "support/sampletimetable.h"
 
@@ -97,18 +96,13 @@ void copyReplacing(const QString &from, const QString &to)
 
 QString prepareProgram(const QDir &folder)
 {
-    const QString program = folder.filePath(u"zelovarika"_s);
-    copyReplacing(QStringLiteral(ZLV_PROGRAM), program);
-    copyReplacing(besideMe(u"zlv_startup_window.so"_s), folder.filePath(QString::fromLatin1(WindowModule)));
-    copyReplacing(QStringLiteral(ZLV_PRINT_MODULE), folder.filePath(QString::fromLatin1(PrintModule)));
-    copyReplacing(QStringLiteral(ZLV_CALENDAR_MODULE), folder.filePath(QString::fromLatin1(CalendarModule)));
-    copyReplacing(QStringLiteral(ZLV_NETWORK_WINDOWS_MODULE),
-        folder.filePath(QString::fromLatin1(NetworkWindowsModule)));
-    copyReplacing(QStringLiteral(ZLV_PREVIEW_MODULE), folder.filePath(QString::fromLatin1(PreviewModule)));
+    copyReplacing(QStringLiteral(ZLV_PROGRAM), folder.filePath(u"zelovarika"_s));
+    const QString window = folder.filePath(u"zelovarika-window"_s);
+    copyReplacing(besideMe(u"zlv_startup_window"_s), window);
     if (!writeFile(folder.filePath(u"zlv.zlv"_s), test::sampleScheduleFile())
         || !writeFile(folder.filePath(u"zlv1.ini"_s), realisticSettingsFile(u"zlv.zlv"_s)))
         fail("cannot write the program's files");
-    return program;
+    return window;
 }
 
 } // namespace zlv::bench

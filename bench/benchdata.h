@@ -33,9 +33,11 @@ QString besideMe(const QString &name);
 
 // The program reads its settings beside its executable and its schedule
 // from the current folder, so it runs as a copy in a folder of its own, with
-// the files a user's copy would have: the real executable and printing
-// module, the benchmark's window module in place of the real one, the
-// sample timetable and a settings file. Returns the executable's copy.
+// the files a user's copy would have: the real command `zelovarika`, the
+// benchmark's window program in place of the real one (the same program,
+// ending at its first frame), the sample timetable and a settings file.
+// Returns the window program's copy, which the menu starts; the command is
+// "zelovarika" beside it.
 QString prepareProgram(const QDir &folder);
 
 } // namespace zlv::bench

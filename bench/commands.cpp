@@ -110,7 +110,8 @@ int main(int argc, char *argv[])
     QTemporaryDir temporary;
     if (!temporary.isValid())
         fail("no temporary folder");
-    const QString program = zlv::bench::prepareProgram(QDir(temporary.path()));
+    zlv::bench::prepareProgram(QDir(temporary.path()));
+    const QString program = QDir(temporary.path()).filePath(u"zelovarika"_s);
     if (!QDir::setCurrent(temporary.path()))
         fail("cannot enter the temporary folder");
     const QString floor = besideMe(u"zlv_bare_core"_s);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window program as app/windowmain.cpp builds it, as a module in its
-// place that the real executable opens, ending at its first painted frame.
+// The window program as app/windowmain.cpp builds it, ending at its first
+// painted frame; its commands are the real program's.
 // With ZLV_BENCH_OPEN set, the main window's commands then open windows and
 // the end is their first frame: "editor", "about" or "replacements" prints
 // the milliseconds from that window's command to its first frame, "all"
@@ -11,7 +11,10 @@
 // notification area.
 
 #include "app/afterfirstframe.h"
-#include "app/modules.h"
+#include "caldav/syncnow.h"
+#include "cli/commandline.h"
+#include "importer/feedsource.h"
+#include "print/timetableprint.h"
 #include "app/program.h"
 #include "bench/firstframe.h"
 
@@ -38,7 +41,7 @@ constexpr Opening kOpenings[] = {{"editor", &zlv::TForm1::Button10Click, zlv::Se
     {"about", &zlv::TForm1::N2Click, zlv::SecondaryWindow::About},
     {"replacements", &zlv::TForm1::N7Click, zlv::SecondaryWindow::Replacements}};
 
-// The modal dialogs of "Сервис" that come from modules, by their command.
+// The modal dialogs of "Сервис", by their command.
 struct ModuleDialog
 {
     const char *name;
@@ -108,8 +111,14 @@ void open(zlv::Program &program, const char *which)
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int zlvWindowMain(int &argc, char **argv)
+int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (zlv::cli::wanted(arguments))
+        return zlv::cli::exec(argc, argv, {&zlv::print::guiPrinting(), &zlv::import::fetchFeed, &zlv::caldav::syncNow});
+
     const char *opening = std::getenv("ZLV_BENCH_OPEN");
     const char *stay = std::getenv("ZLV_BENCH_STAY");
     zlv::Program::beforeApplication();

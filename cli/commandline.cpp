@@ -6,6 +6,7 @@
 #include "cli/output.h"
 #include "domain/timesource.h"
 #include "exporters/printedpage.h"
+#include "importer/calendarsource.h"
 #include "language/russian.h"
 #include "model/usererror.h"
 #include "storage/settingslocation.h"
@@ -129,7 +130,28 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
-int exec(int &argc, char **argv, const Modules &modules)
+bool needsWindowProgram(const QStringList &arguments)
+{
+    if (!wanted(arguments))
+        return true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (!argument.startsWith(u"--"))
+            continue;
+        const QStringView name = optionName(argument);
+        if (name == u"pdf" || name == u"sync")
+            return true;
+        if (name != u"import")
+            continue;
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString source = equals >= 0 ? argument.mid(equals + 1) : arguments.value(i + 1);
+        if (import::feedAddress(source))
+            return true;
+    }
+    return false;
+}
+
+int exec(int &argc, char **argv, const Capabilities &capabilities)
 {
     QFile out;
     QFile err;
@@ -151,10 +173,9 @@ int exec(int &argc, char **argv, const Modules &modules)
             if (runtimeFolder->isValid())
                 qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder->path()));
         }
-        QString error;
-        printing = modules.printing(&error);
+        printing = capabilities.printing;
         if (!printing)
-            return output.fail(error);
+            return output.fail(u"печать недоступна."_s);
         application.reset(printing->makeApplication(argc, argv));
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
@@ -166,25 +187,13 @@ int exec(int &argc, char **argv, const Modules &modules)
 
     const SystemTimeSource time;
     const ExecutableSettingsLocation settings;
-    // Each opens its module when a command first calls it.
-    const auto opened = [](auto load) {
-        QString error;
-        const auto entry = load(&error);
-        if (!entry)
-            throw UserError(error);
-        return entry;
-    };
-    const import::FeedReader fetchFeed = [&](const QUrl &url, const import::FetchLimits &limits) {
-        return opened(modules.feedReader)(url, limits);
-    };
-    const auto syncCalendar = [&](const caldav::SyncJob &job) { return opened(modules.syncRunner)(job); };
-    const auto writeCalendar = [&](const QString &path, const ics::Request &request) {
-        return opened(modules.calendarWriter)(path, request);
-    };
-    const auto importCalendar
-        = [&](const import::Request &request) { return opened(modules.calendarImporter)(request); };
-    return run(QCoreApplication::arguments(),
-        {time, settings, output, printing, fetchFeed, syncCalendar, writeCalendar, importCalendar});
+    import::FeedReader fetchFeed;
+    if (capabilities.fetchFeed)
+        fetchFeed = capabilities.fetchFeed;
+    std::function<caldav::SyncOutcome(const caldav::SyncJob &)> syncCalendar;
+    if (capabilities.sync)
+        syncCalendar = capabilities.sync;
+    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed, syncCalendar});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

@@ -29,23 +29,25 @@ inline constexpr char16_t MinimizedOption[] = u"minimized";
 // command line.
 bool wanted(const QStringList &arguments);
 
-// What the command line needs beyond Qt Core, each loaded when a command
-// first needs it: the printing table, the fetch of an address and the sync
-// (on Qt Network), the calendar file's writer and reader (on the calendar
-// library). Each gives nullptr with the reason in error.
-struct Modules
+// What the command line needs beyond Qt Core and the calendar library: the
+// printed page (on Qt's GUI library), the fetch of an address and the sync
+// (on Qt Network). The window program gives all three; the command
+// `zelovarika` none, since it hands those commands to the window program.
+struct Capabilities
 {
-    const print::Printing *(*printing)(QString *error);
-    import::FeedReaderFunction (*feedReader)(QString *error);
-    caldav::SyncRunner (*syncRunner)(QString *error);
-    ics::CalendarWriter (*calendarWriter)(QString *error);
-    import::CalendarImporter (*calendarImporter)(QString *error);
+    const print::Printing *printing = nullptr;
+    import::FeedReaderFunction fetchFeed = nullptr;
+    caldav::SyncRunner sync = nullptr;
 };
+
+// Whether the arguments ask for more than Capabilities {}: the windows
+// (no command of the command line), --pdf, --sync, or --import of an address.
+bool needsWindowProgram(const QStringList &arguments);
 
 // Runs the command line as the program: a Qt Core application, or for the
 // PDF, which needs fonts, the GUI application that the printing table
 // makes; never a window, never a display. Gives the exit code.
-int exec(int &argc, char **argv, const Modules &modules);
+int exec(int &argc, char **argv, const Capabilities &capabilities);
 
 struct Environment
 {
@@ -55,8 +57,6 @@ struct Environment
     const print::Printing *printing = nullptr; // none: --pdf fails
     import::FeedReader fetchFeed = {}; // none: an address cannot be fetched
     std::function<caldav::SyncOutcome(const caldav::SyncJob &)> syncCalendar = {}; // none: --sync fails
-    std::function<ics::Result(const QString &, const ics::Request &)> writeCalendar = {}; // none: --ics fails
-    std::function<import::Result(const import::Request &)> importCalendar = {}; // none: --import fails
 };
 
 // Parses arguments (the program's name first) and runs the one command they

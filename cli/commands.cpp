@@ -139,9 +139,7 @@ int runIcs(const Context &context)
 {
     const QString target = context.commandValue();
     refuseOwnFile(target, context.scheduleFile(), context.settings());
-    if (!context.writeCalendar())
-        throw UserError(u"выгрузка в календарь недоступна."_s);
-    const ics::Result result = context.writeCalendar()(target, calendarRequest(context));
+    const ics::Result result = ics::write(target, calendarRequest(context));
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
     return ExitOk;
@@ -208,10 +206,8 @@ int runImport(const Context &context)
     request.currentStartTimes.fill(u"---"_s);
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
-    if (!context.importCalendar())
-        throw UserError(u"чтение календаря недоступно."_s);
     request.source = import::readSource(context.commandValue(), context.fetchFeed());
-    const import::Result result = context.importCalendar()(request);
+    const import::Result result = import::importCalendar(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());
     return ExitOk;

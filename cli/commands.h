@@ -57,14 +57,6 @@ public:
     {
         return m_environment.syncCalendar;
     }
-    const std::function<ics::Result(const QString &, const ics::Request &)> &writeCalendar() const
-    {
-        return m_environment.writeCalendar;
-    }
-    const std::function<import::Result(const import::Request &)> &importCalendar() const
-    {
-        return m_environment.importCalendar;
-    }
     QDate today() const;
     bool isSet(Option option) const { return m_parser.isSet(modifier(option)); }
     QString value(Option option) const { return m_parser.value(modifier(option)); }

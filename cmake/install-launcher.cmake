@@ -10,9 +10,9 @@ file(REMOVE "${zlv_link}")
 file(CREATE_LINK "${ZLV_LAUNCHER_TARGET}" "${zlv_link}" SYMBOLIC)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${zlv_link}")
 
-# The menu starts the executable by its full path: a fresh ~/.local/bin is not
-# on the PATH until the next login.
-set(zlv_exec "${CMAKE_INSTALL_PREFIX}/${ZLV_PROGRAM_DIR}/zelovarika")
+# The menu starts the window program by its full path: a fresh ~/.local/bin is
+# not on the PATH until the next login, and the command would only hand over.
+set(zlv_exec "${CMAKE_INSTALL_PREFIX}/${ZLV_PROGRAM_DIR}/${ZLV_WINDOW_PROGRAM}")
 if(zlv_exec MATCHES "[^-A-Za-z0-9_./+]")
   string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" zlv_exec "${zlv_exec}")
   string(REPLACE "\\" "\\\\" zlv_exec "${zlv_exec}") # the entry's own escape of a backslash

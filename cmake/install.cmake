@@ -14,10 +14,8 @@ include(GNUInstallDirs)
 # the library folder of the system's layout.
 set(ZLV_PROGRAM_DIR lib/${PROJECT_NAME})
 
-# The modules that the executable opens go beside it.
-install(TARGETS zelovarika zelovarika_window zelovarika_print zelovarika_network zelovarika_calendar
-                zelovarika_network_windows zelovarika_preview
-        RUNTIME DESTINATION ${ZLV_PROGRAM_DIR} LIBRARY DESTINATION ${ZLV_PROGRAM_DIR})
+# The command and the window program it hands over to, side by side.
+install(TARGETS zelovarika zelovarika_window RUNTIME DESTINATION ${ZLV_PROGRAM_DIR})
 
 foreach(size IN LISTS ZLV_ICON_SIZES)
   install(FILES resources/icons/zelovarika-${size}.png
@@ -28,7 +26,7 @@ install(FILES packaging/${ZLV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_D
 install(FILES cli/zelovarika.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The launcher link and the desktop entry name the executable by its final
+# The launcher link and the desktop entry name the executables by their final
 # place, which is known only at install time (cmake --install --prefix).
 file(RELATIVE_PATH zlv_launcher_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZLV_PROGRAM_DIR}/zelovarika)
 install(CODE "
@@ -37,6 +35,7 @@ install(CODE "
   set(ZLV_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
   set(ZLV_DATA_DIR \"${CMAKE_INSTALL_DATADIR}\")
   set(ZLV_LAUNCHER_TARGET \"${zlv_launcher_target}\")
+  set(ZLV_WINDOW_PROGRAM \"${ZLV_WINDOW_PROGRAM}\")
   set(ZLV_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_SOURCE_DIR}/packaging/${ZLV_APP_ID}.desktop.in\")
 ")
 install(SCRIPT cmake/install-launcher.cmake)

@@ -143,8 +143,5 @@ Result build(const Request &request);
 // Builds the calendar and saves it at path the safe way (the old file stays
 // whole on failure). Throws UserError.
 Result write(const QString &path, const Request &request);
-// write through a pointer: the command line, which does not link the
-// calendar library, reaches it in the calendar module (app/modules.h).
-using CalendarWriter = Result (*)(const QString &path, const Request &request);
 
 } // namespace zlv::ics

@@ -17,7 +17,9 @@ link=$prefix/bin/zelovarika
 if [ -L "$link" ] && [ "$(readlink "$link")" = ../lib/zelovarika/zelovarika ]; then
   rm -f "$link"
 fi
-rm -f "$program/zelovarika" "$program"/zelovarika-{window,print,network,calendar,network-windows,preview}.so \
+# The modules of earlier versions go too.
+rm -f "$program/zelovarika" "$program/zelovarika-window" \
+  "$program"/zelovarika-{window,print,network,calendar,network-windows,preview}.so \
   "$prefix/share/applications/$id.desktop" \
   "$prefix/share/metainfo/$id.metainfo.xml" \
   "$prefix/share/man/man1/zelovarika.1" \

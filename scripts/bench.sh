@@ -51,8 +51,8 @@ instructions() {
   (cd "$scratch/run" && QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
     2>&1 >/dev/null | sed -n 's/.*Collected : //p')
 }
-program=$(instructions ./zelovarika)
-all=$(ZLV_BENCH_OPEN=all instructions ./zelovarika)
+program=$(instructions ./zelovarika-window)
+all=$(ZLV_BENCH_OPEN=all instructions ./zelovarika-window)
 floor=$(instructions ./zlv_startup_baseline)
 label=$(instructions ./zlv_startup_baseline --label)
 twin=$(instructions ./zlv_startup_twin)
@@ -63,7 +63,7 @@ awk -v p="$program" -v f="$floor" -v t="$twin" 'BEGIN {
   printf "  %-34s %13.1fx\n  %-34s %13.2fx\n", "first frame / empty window", p / f, "first frame / static twin", p / t }'
 # Each window's first opening: the run that opens it after the first frame, less the first frame.
 for window in editor about replacements; do
-  opened=$(ZLV_BENCH_OPEN=$window instructions ./zelovarika)
+  opened=$(ZLV_BENCH_OPEN=$window instructions ./zelovarika-window)
   printf '  %-34s %14s\n' "first opening of $window" "$((opened - program))"
 done
 echo

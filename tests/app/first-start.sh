@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program's first start in an empty folder, on a real X server:
-# it names the missing schedule file, creates it empty once the message is
-# answered, and leaves a settings file beside the executable.
+# The real window program's first start in an empty folder, copied there
+# alone, on a real X server: it names the missing schedule file, creates it
+# empty once the message is answered, and leaves a settings file beside the
+# executable.
 set -euo pipefail
 program=$1
 
 dir=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 mkdir "$dir/bin" "$dir/work"
-cp "$program" "$dir/bin/zelovarika"
-cp "$(dirname "$program")"/zelovarika-*.so "$dir/bin/" # the modules it opens
+cp "$program" "$dir/bin/zelovarika-window"
 cd "$dir/work"
-"$dir/bin/zelovarika" &
+"$dir/bin/zelovarika-window" &
 pid=$!
 
 fail() { echo "FAIL: $*" >&2; exit 1; }

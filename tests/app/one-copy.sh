@@ -10,8 +10,7 @@ dir=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null || true; kill -KILL "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$dir"' EXIT
 mkdir -m 700 "$dir/bin" "$dir/work" "$dir/runtime"
-cp "$program" "$dir/bin/zelovarika"
-cp "$(dirname "$program")"/zelovarika-*.so "$dir/bin/" # the modules it opens
+cp "$program" "$(dirname "$program")/zelovarika-window" "$dir/bin/" # the command hands over to the window program
 printf 'Физика\r\n' | iconv -f UTF-8 -t CP1251 > "$dir/work/zlv.zlv"
 export XDG_RUNTIME_DIR=$dir/runtime XDG_CONFIG_HOME=$dir/config
 cd "$dir/work"

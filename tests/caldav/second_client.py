@@ -98,11 +98,8 @@ def main():
 
             # A copy of its own, so that no settings file is found or made.
             shutil.copy(program, os.path.join(folder, "zelovarika"))
-            # With the modules it opens beside it.
-            built = os.path.dirname(program)
-            for module in os.listdir(built):
-                if module.startswith("zelovarika-") and module.endswith(".so"):
-                    shutil.copy(os.path.join(built, module), folder)
+            # With the window program it hands --sync to beside it.
+            shutil.copy(os.path.join(os.path.dirname(program), "zelovarika-window"), folder)
             program = os.path.join(folder, "zelovarika")
             schedule = os.path.join(folder, "term.zlv")
             environment = dict(os.environ, ZELOVARIKA_CALDAV_PASSWORD=PASSWORD, TZ="Europe/Berlin")

@@ -65,8 +65,7 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow, ics::write,
-            import::importCalendar});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -524,10 +523,9 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     test::Sandbox sandbox;
     const QString program = sandbox.path(u"zelovarika"_s);
     QVERIFY(QFile::copy(QStringLiteral(ZLV_PROGRAM), program));
-    // With the modules it opens beside it.
+    // With the window program it hands --pdf to beside it.
     const QDir built = QFileInfo(QStringLiteral(ZLV_PROGRAM)).dir();
-    for (const QString &module : built.entryList({u"zelovarika-*.so"_s}, QDir::Files))
-        QVERIFY(QFile::copy(built.filePath(module), sandbox.path(module)));
+    QVERIFY(QFile::copy(built.filePath(u"zelovarika-window"_s), sandbox.path(u"zelovarika-window"_s)));
     writeSchedule(sandbox, u"week.zlv"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

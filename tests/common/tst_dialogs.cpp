@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real file dialogs, answered by closing them as soon as they show, and
-// the dialogs that come from modules of their own.
+// The real file dialogs and the print preview, answered by closing them as
+// soon as they show.
 
 #include "app/widgetdialogs.h"
 #include "model/usererror.h"
@@ -34,7 +34,6 @@ private slots:
     void filter_isGivenInQtsForm();
     void bareName_isOfferedInTheCurrentFolder();
     void exportAndWeekType_answerOk_orNothingWhenCancelled();
-    void modules_openedAtFirstUse_aFailureFailsTheCommand();
     void printPreview_paintsItsPages();
     void printPreview_failingPainter_closesIt_andThrows();
 };
@@ -100,7 +99,7 @@ void DialogsTest::bareName_isOfferedInTheCurrentFolder()
 {
     test::Sandbox box;
     QDir(box.path(QString())).mkdir(u"elsewhere"_s);
-    WidgetDialogs dialogs {DialogModules {}};
+    WidgetDialogs dialogs;
 
     // A dialog that visited another folder first must not pull the next one there.
     const Seen first = whatTheDialogShows([&] {
@@ -120,7 +119,7 @@ void DialogsTest::bareName_isOfferedInTheCurrentFolder()
 
 void DialogsTest::exportAndWeekType_answerOk_orNothingWhenCancelled()
 {
-    WidgetDialogs dialogs {DialogModules {}};
+    WidgetDialogs dialogs;
     const ExportQuestion question {{QDate(2025, 9, 1), QDate(2025, 12, 31), 80, 10}, {}, {}};
     const auto exported = answerModal([&] { return dialogs.askExport(nullptr, question); },
         [](QWidget *dialog) { press(dialog, QDialogButtonBox::Ok); });
@@ -152,92 +151,9 @@ void DialogsTest::exportAndWeekType_answerOk_orNothingWhenCancelled()
         [](QWidget *dialog) { press(dialog, QDialogButtonBox::Cancel); }));
 }
 
-namespace {
-
-// Counts what it is asked.
-class CountingServerDialogs final : public ServerDialogs
-{
-public:
-    explicit CountingServerDialogs(int *asked)
-        : m_asked(asked)
-    { }
-    std::optional<ScheduleValues> askImport(QWidget *, const ImportQuestion &, Dialogs &) override
-    {
-        ++*m_asked;
-        return ScheduleValues {};
-    }
-    void showSync(QWidget *, const SyncQuestion &) override { ++*m_asked; }
-
-private:
-    int *m_asked;
-};
-
-int previewsShown = 0;
-
-void countingPreview(QWidget *, const QPageLayout &, const PagePainter &)
-{
-    ++previewsShown;
-}
-
-} // namespace
-
-void DialogsTest::modules_openedAtFirstUse_aFailureFailsTheCommand()
-{
-    int opened = 0;
-    int asked = 0;
-    bool serverFails = true;
-    WidgetDialogs dialogs({[&](QString *error) -> std::unique_ptr<ServerDialogs> {
-                               ++opened;
-                               if (serverFails) {
-                                   *error = u"не удалось открыть часть программы"_s;
-                                   return nullptr;
-                               }
-                               return std::make_unique<CountingServerDialogs>(&asked);
-                           },
-        [&](QString *error) -> PrintPreview {
-            ++opened;
-            *error = u"нет печати"_s;
-            return nullptr;
-        }});
-    QCOMPARE(opened, 0);
-
-    // The command fails with the reason, and the next one tries again.
-    QVERIFY_THROWS_EXCEPTION(UserError, dialogs.askImport(nullptr, {}));
-    try {
-        dialogs.showSync(nullptr, {});
-        QFAIL("the sync ran without its module");
-    } catch (const UserError &error) {
-        QCOMPARE(error.message(), u"не удалось открыть часть программы"_s);
-    }
-    QCOMPARE(opened, 2);
-
-    serverFails = false;
-    QVERIFY(dialogs.askImport(nullptr, {}));
-    dialogs.showSync(nullptr, {});
-    dialogs.showSync(nullptr, {});
-    QCOMPARE(asked, 3);
-    QCOMPARE(opened, 3); // once opened, the module serves every later command
-
-    QVERIFY_THROWS_EXCEPTION(UserError, dialogs.showPrintPreview(nullptr, QPageLayout(), {}));
-    WidgetDialogs printing({{}, [](QString *) -> PrintPreview { return &countingPreview; }});
-    printing.showPrintPreview(nullptr, QPageLayout(), {});
-    printing.showPrintPreview(nullptr, QPageLayout(), {});
-    QCOMPARE(previewsShown, 2);
-
-    // With no calendar module beside the executable, the export says which.
-    ModuleCalendarFiles calendars;
-    try {
-        calendars.write(u"term.ics"_s, {});
-        QFAIL("written without the calendar module");
-    } catch (const UserError &error) {
-        QVERIFY2(error.message().contains(u"zelovarika-calendar.so"_s), qPrintable(error.message()));
-    }
-    QVERIFY(!QFile::exists(u"term.ics"_s));
-}
-
 void DialogsTest::printPreview_paintsItsPages()
 {
-    WidgetDialogs dialogs {DialogModules {}};
+    WidgetDialogs dialogs;
     const QPageLayout a4Landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
     QList<QPageLayout> painted;
     bool wasPreview = false;

@@ -24,13 +24,12 @@ exe=$prefix/lib/zelovarika/zelovarika
 [ -x "$exe" ] && [ ! -L "$exe" ] || fail "no executable in a folder of its own: $exe"
 [ -L "$prefix/bin/zelovarika" ] || fail "no launcher link on the PATH"
 [ "$(readlink -f "$prefix/bin/zelovarika")" = "$(readlink -f "$exe")" ] || fail "the launcher does not reach $exe"
-for module in zelovarika-window.so zelovarika-print.so zelovarika-network.so zelovarika-calendar.so \
-  zelovarika-network-windows.so zelovarika-preview.so; do
-  [ -f "$prefix/lib/zelovarika/$module" ] || fail "no $module beside the executable"
-done
+window=$prefix/lib/zelovarika/zelovarika-window
+[ -x "$window" ] || fail "no window program beside the executable"
+[ -z "$(find "$prefix/lib/zelovarika" -name '*.so*')" ] || fail "libraries of the program's own are installed"
 
 entry=$prefix/share/applications/$id.desktop
-grep -qxF "Exec=\"$exe\"" "$entry" || fail "the desktop entry does not start $exe: $(grep ^Exec= "$entry")"
+grep -qxF "Exec=\"$window\"" "$entry" || fail "the desktop entry does not start $window: $(grep ^Exec= "$entry")"
 grep -qxF "Icon=$id" "$entry" || fail "the desktop entry names another icon"
 [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"

@@ -116,11 +116,6 @@ void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const
     paint(&printer);
 }
 
-ics::Result DirectCalendarFiles::write(const QString &path, const ics::Request &request)
-{
-    return ics::write(path, request);
-}
-
 Sandbox::Sandbox()
     : m_previousCurrent(QDir::currentPath())
     , m_previousConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? qgetenv("XDG_CONFIG_HOME") : QByteArray())

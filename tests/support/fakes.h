@@ -96,13 +96,6 @@ public:
     std::optional<int> lessonLength(QWidget *, int minutes) override;
 };
 
-// The calendar writer itself, without its module.
-class DirectCalendarFiles final : public CalendarFiles
-{
-public:
-    ics::Result write(const QString &path, const ics::Request &request) override;
-};
-
 // Keeps what would have gone to the desktop and answers later, as the
 // service would: shown, or no service.
 class RecordingNotifier final : public Notifier
@@ -135,8 +128,7 @@ public:
     FixedSettingsLocation settings {QString()};
     ScriptedDialogs dialogs;
     RecordingNotifier notifier;
-    DirectCalendarFiles calendars;
-    Services services() { return {&time, &settings, &dialogs, &notifier, &calendars}; }
+    Services services() { return {&time, &settings, &dialogs, &notifier}; }
 
 private:
     QTemporaryDir m_dir;

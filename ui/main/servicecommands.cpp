@@ -218,7 +218,7 @@ void ServiceCommands::ExportCalendarClick()
     request.lessonLength = asked->lengthMinutes;
     request.reminderMinutes = asked->reminderMinutes;
     request.timetableId = ics::timetableIdOf(m_context.scheduleFile());
-    const ics::Result result = m_services.calendars->write(target, request);
+    const ics::Result result = ics::write(target, request);
     m_context.status->showMessage(static_cast<int>(StatusPanel::ScheduleFilePanel),
         u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
         SavedMessageMs);
