@@ -38,10 +38,7 @@ Program::ApplicationSetUp::ApplicationSetUp()
 
 Program::Program(bool minimized)
     : m_notifier(programIcon())
-    , m_secondary({[this] {
-                       return std::make_unique<TForm2>(
-                           m_services, [this] { return m_main.state().ScheduleFileName; });
-                   },
+    , m_secondary({[this] { return std::make_unique<TForm2>(m_services); },
           [this] { return std::make_unique<TForm3>(m_services); },
           [this] { return std::make_unique<TForm4>(m_services); }})
 {

@@ -3,6 +3,7 @@
 
 #include "app/widgetdialogs.h"
 #include "app/windowsondemand.h"
+#include "document/timetabledocument.h"
 #include "domain/timesource.h"
 #include "platform/notifier.h"
 #include "storage/settingslocation.h"
@@ -41,7 +42,8 @@ private:
     const ExecutableSettingsLocation m_settings;
     WidgetDialogs m_dialogs;
     FreedesktopNotifier m_notifier;
-    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier};
+    TimetableDocument m_timetable {m_settings};
+    const Services m_services {&m_time, &m_settings, &m_dialogs, &m_notifier, &m_timetable};
 
     TForm1 m_main {m_services};
     WindowsOnDemand m_secondary;

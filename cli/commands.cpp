@@ -114,25 +114,22 @@ int runParityWeeks(const Context &context)
 ics::Request calendarRequest(const Context &context)
 {
     const ProgramSettings &settings = context.stored();
-    ics::Request request;
-    request.calendar = readStudyCalendar(settings);
-    request.range = ics::defaultRange(context.today(), request.calendar);
+    ics::Range range = ics::defaultRange(context.today(), readStudyCalendar(settings));
     if (context.isSet(Option::From))
-        request.range.from = Context::date(context.value(Option::From));
+        range.from = Context::date(context.value(Option::From));
     if (context.isSet(Option::To))
-        request.range.to = Context::date(context.value(Option::To));
-    if (const QString problem = ics::rangeProblem(request.range.from, request.range.to); !problem.isEmpty())
+        range.to = Context::date(context.value(Option::To));
+    if (const QString problem = ics::rangeProblem(range.from, range.to); !problem.isEmpty())
         throw UsageError(problem);
-    request.lessonLength = context.lessonLength();
+    const int lessonLength = context.lessonLength();
+    int reminderMinutes = 0;
     if (context.isSet(Option::Remind)) {
-        request.reminderMinutes = Context::number(context.value(Option::Remind), 0, 30, u"напоминание"_s);
-        if (!ics::isReminderChoice(request.reminderMinutes))
+        reminderMinutes = Context::number(context.value(Option::Remind), 0, 30, u"напоминание"_s);
+        if (!ics::isReminderChoice(reminderMinutes))
             throw UsageError(u"Напоминание бывает за 0, 5, 10, 15 или 30 минут."_s);
     }
-    request.schedule = context.schedule();
-    request.lessonsPerDay = settings.lessonsPerDay();
-    request.timetableId = ics::timetableIdOf(context.scheduleFile());
-    return request;
+    return ics::requestFor(
+        context.schedule(), context.timetable().identity(), settings, range, lessonLength, reminderMinutes);
 }
 
 int runIcs(const Context &context)
@@ -174,13 +171,8 @@ int runPdf(const Context &context)
         throw UserError(u"печать недоступна."_s);
     const QString target = context.commandValue();
     refuseOwnFile(target, context.scheduleFile(), context.settings());
-    print::Page page;
-    page.schedule = context.schedule();
-    page.lessonsPerDay = context.stored().lessonsPerDay();
-    page.scheduleFile = context.scheduleFile();
-    page.printedOn = context.today();
-    page.setTerm(readStudyCalendar(context.stored()));
-    context.printing()->writePdf(target, page);
+    context.printing()->writePdf(target,
+        print::pageFor(context.schedule(), context.scheduleFile(), context.stored(), context.today()));
     return ExitOk;
 }
 
@@ -305,9 +297,13 @@ QString Context::scheduleFile() const
     return isSet(Option::Schedule) ? value(Option::Schedule) : stored().scheduleFileName();
 }
 
-Schedule Context::schedule() const
+const TimetableDocument &Context::timetable() const
 {
-    return Schedule::fromValues(schedulefile::read(scheduleFile()));
+    if (!m_timetableRead) {
+        m_timetable.open(scheduleFile());
+        m_timetableRead = true;
+    }
+    return m_timetable;
 }
 
 int Context::lessonLength() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/commandline.h"
+#include "document/timetabledocument.h"
 #include "domain/dayplan.h"
 #include "model/usererror.h"
 #include "storage/programsettings.h"
@@ -45,6 +46,7 @@ public:
         , m_hasArgument(argument.has_value())
         , m_environment(environment)
         , m_stored(environment.settings)
+        , m_timetable(environment.settings)
     { }
 
     Output &output() const { return m_environment.output; }
@@ -77,7 +79,10 @@ public:
 
     // The schedule named by --schedule, else the one in the settings.
     QString scheduleFile() const;
-    Schedule schedule() const; // throws UserError when it cannot be read
+    // That file as the timetable in use, read at the first ask; throws
+    // UserError when it cannot be read.
+    const TimetableDocument &timetable() const;
+    const Schedule &schedule() const { return timetable().schedule(); }
     int lessonLength() const; // --length, else the stored length
 
 private:
@@ -93,6 +98,8 @@ private:
     bool m_hasArgument = false;
     const Environment &m_environment;
     ProgramSettings m_stored;
+    mutable TimetableDocument m_timetable;
+    mutable bool m_timetableRead = false;
 };
 
 // The value a command takes after it, when it takes one.

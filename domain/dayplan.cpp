@@ -117,6 +117,17 @@ namespace {
 constexpr std::array<QStringView, 7> WeekdayNames {
     u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота", u"Воскресенье"};
 
+// The rows shown of the plan's day in its week type.
+void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay)
+{
+    for (int number = 1; number <= rowsShown(lessonsPerDay); ++number) {
+        const QString &startText = schedule.StartTimes[number - 1];
+        const std::optional<LessonTimes> times = parseLessonTimes(startText);
+        plan.rows.append({number, startText, times ? std::optional(times->start) : std::nullopt,
+            schedule.Timetable.at(plan.parity, plan.planDay, number), times ? times->end : std::nullopt});
+    }
+}
+
 DayPlan planWithParity(
     const QDate &date, int parity, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar)
 {
@@ -138,12 +149,7 @@ DayPlan planWithParity(
     }
     if (plan.isDayOff())
         return plan;
-    for (int number = 1; number <= rowsShown(lessonsPerDay); ++number) {
-        const QString &startText = schedule.StartTimes[number - 1];
-        const std::optional<LessonTimes> times = parseLessonTimes(startText);
-        plan.rows.append({number, startText, times ? std::optional(times->start) : std::nullopt,
-            schedule.Timetable.at(plan.parity, plan.planDay, number), times ? times->end : std::nullopt});
-    }
+    fillRows(plan, schedule, lessonsPerDay);
     return plan;
 }
 
@@ -162,6 +168,16 @@ QString roomText(const QString &room)
 QString weekdayName(int dayOfWeek)
 {
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? WeekdayNames[std::size_t(dayOfWeek - 1)].toString() : QString();
+}
+
+DayPlan weekdayPlan(int weekday, int parity, const Schedule &schedule, int lessonsPerDay)
+{
+    DayPlan plan;
+    plan.parity = parity;
+    plan.weekParity = parity;
+    plan.planDay = weekday;
+    fillRows(plan, schedule, lessonsPerDay);
+    return plan;
 }
 
 DayPlan tomorrowPlanFor(

@@ -72,6 +72,10 @@ struct DayPlan
 // replacements taken into account when they count.
 DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
 
+// The plan of a weekday (1 Monday .. 6 Saturday) in a week type, whatever the
+// date: what a day button shows. It names no date.
+DayPlan weekdayPlan(int weekday, int parity, const Schedule &schedule, int lessonsPerDay);
+
 // ", ауд. 418" after a lesson's other texts; nothing for a room left out.
 QString roomText(const QString &room);
 

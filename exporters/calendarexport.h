@@ -2,6 +2,7 @@
 #pragma once
 
 #include "domain/dayplan.h"
+#include "storage/programsettings.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -55,13 +56,16 @@ struct Request
     // The zone whose wall-clock times the lessons keep; a zone that the
     // calendar library does not know gives UTC times worked out per date.
     QTimeZone zone = QTimeZone::systemTimeZone();
-    // Tells this timetable's events from any other's (timetableIdOf).
+    // Tells this timetable's events from any other's (TimetableDocument::identity).
     QString timetableId;
 };
 
-// The id of the timetable kept in a schedule file, from the file's full
-// path: the same file gives the same id in every run, two files two ids.
-QString timetableIdOf(const QString &scheduleFile);
+// What every export of a timetable is made from, the window's and the
+// command line's alike: its lessons and identity, the week rule, the term,
+// the replacements and the rows shown as the settings keep them, the dates,
+// the lesson's length and the reminder.
+Request requestFor(const Schedule &schedule, const QString &timetableId, const ProgramSettings &settings,
+    const Range &range, int lessonLength, int reminderMinutes);
 
 // "20260901-3-<id>@zelovarika": the event of a lesson row on a date.
 QString eventUid(const QString &timetableId, const QDate &date, int row);

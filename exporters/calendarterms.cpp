@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the calendar export asks and answers that needs no calendar library:
-// the command line links these and reaches the library itself only through
-// the calendar module, for --ics and --import.
+// What the calendar export asks and answers that needs no calendar library.
 #include "exporters/calendarexport.h"
 
 #include "domain/weekparity.h"
-
-#include <QCryptographicHash>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,13 +15,18 @@ constexpr QStringView UidDomain = u"@zelovarika";
 
 } // namespace
 
-QString timetableIdOf(const QString &scheduleFile)
+Request requestFor(const Schedule &schedule, const QString &timetableId, const ProgramSettings &settings,
+    const Range &range, int lessonLength, int reminderMinutes)
 {
-    const QFileInfo file(scheduleFile);
-    const QString path
-        = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
-    return QString::fromLatin1(
-        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    Request request;
+    request.schedule = schedule;
+    request.lessonsPerDay = settings.lessonsPerDay();
+    request.calendar = readStudyCalendar(settings);
+    request.range = range;
+    request.lessonLength = lessonLength;
+    request.reminderMinutes = reminderMinutes;
+    request.timetableId = timetableId;
+    return request;
 }
 
 QString uidSuffix(const QString &timetableId)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "domain/dayplan.h"
+#include "storage/programsettings.h"
 
 #include <QDate>
 #include <QString>
@@ -28,9 +29,18 @@ struct Page
     }
 };
 
+// The sheet of a timetable, its rows and term as the settings keep them.
+inline Page pageFor(const Schedule &schedule, const QString &scheduleFile, const ProgramSettings &settings,
+    const QDate &printedOn)
+{
+    Page page {schedule, settings.lessonsPerDay(), scheduleFile, printedOn, {}, {}};
+    page.setTerm(readStudyCalendar(settings));
+    return page;
+}
+
 // The sheet is painted with Qt's GUI library, which the command line does not
 // link: it reaches the painting through this table, which the printing
-// library hands out (in the program, from a module opened for --pdf alone).
+// library hands out to the window program.
 struct Printing
 {
     // A GUI application on the offscreen platform: fonts, never a display.

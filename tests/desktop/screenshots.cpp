@@ -3,10 +3,11 @@
 //   zlv_screenshots main|editor|about|replacements FILE.png
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.
 
+#include "document/timetabledocument.h"
 #include "domain/timesource.h"
+#include "model/usererror.h"
 #include "platform/fonts.h"
 #include "print/timetableprint.h"
-#include "model/usererror.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
@@ -132,7 +133,8 @@ int main(int argc, char *argv[])
     const zlv::SystemTimeSource time;
     const zlv::test::FixedSettingsLocation settings(folder.filePath(u"zlv1.ini"_s));
     SampleDialogs dialogs(schedule);
-    const zlv::Services services {&time, &settings, &dialogs};
+    zlv::TimetableDocument timetable(settings);
+    const zlv::Services services {&time, &settings, &dialogs, nullptr, &timetable};
 
     zlv::TForm1 main(services);
     zlv::TForm2 editor(services);

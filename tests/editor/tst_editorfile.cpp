@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editorfixture.h"
 
+#include "model/usererror.h"
 #include "storage/codepage.h"
 #include "ui/common/errorbox.h"
 
@@ -79,15 +80,13 @@ void EditorFileTest::firstShow_holdsTheShownFile_andSaveOffersIt()
     QDir(box.path(QString())).mkpath(u"term"_s);
     box.write(u"zlv.zlv"_s, test::numberedScheduleFile());
     box.write(u"term/Spring Term.zlv"_s, test::numberedScheduleFile());
-    int asked = 0;
-    TForm2 form(box.services(), [&] {
-        ++asked;
-        return shown;
-    });
-    QCOMPARE(asked, 0);
-
+    try {
+        box.timetable.open(shown);
+    } catch (const UserError &) {
+        QVERIFY(!readable);
+    }
+    TForm2 form(box.services());
     form.show();
-    QCOMPARE(asked, 1);
     QCOMPARE(test::text(form, u"Edit1"_s), readable ? u"v1"_s : u"-"_s);
     QCOMPARE(test::text(form, u"ComboBox72"_s), readable ? u"v215"_s : u"-"_s);
     QCOMPARE(test::text(form, u"Edit150"_s), readable ? u"v222"_s : u"---"_s);
@@ -97,7 +96,6 @@ void EditorFileTest::firstShow_holdsTheShownFile_andSaveOffersIt()
     test::setText(form, u"Edit1"_s, u"Химия"_s);
     form.hide();
     form.show();
-    QCOMPARE(asked, 1);
     QCOMPARE(test::text(form, u"Edit1"_s), u"Химия"_s);
 
     box.dialogs.saveAnswers.enqueue(QString());

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/timetabledocument.h"
 #include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
 #include "model/usererror.h"
@@ -280,11 +281,11 @@ void CalendarExportTest::timetableIds_followTheFile()
     sandbox.write(u"a.zlv"_s, "");
     sandbox.write(u"b.zlv"_s, "");
     QVERIFY(QFile::link(sandbox.path(u"a.zlv"_s), sandbox.path(u"link.zlv"_s)));
-    const QString a = ics::timetableIdOf(sandbox.path(u"a.zlv"_s));
+    const QString a = TimetableDocument::pathIdentity(sandbox.path(u"a.zlv"_s));
     QCOMPARE(a.size(), 16);
-    QCOMPARE(ics::timetableIdOf(sandbox.path(u"link.zlv"_s)), a);
-    QCOMPARE(ics::timetableIdOf(sandbox.path(u"./a.zlv"_s)), a);
-    QVERIFY(ics::timetableIdOf(sandbox.path(u"b.zlv"_s)) != a);
+    QCOMPARE(TimetableDocument::pathIdentity(sandbox.path(u"link.zlv"_s)), a);
+    QCOMPARE(TimetableDocument::pathIdentity(sandbox.path(u"./a.zlv"_s)), a);
+    QVERIFY(TimetableDocument::pathIdentity(sandbox.path(u"b.zlv"_s)) != a);
 }
 
 void CalendarExportTest::texts_writtenAndReadBackWhole_data()

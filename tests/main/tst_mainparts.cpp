@@ -4,8 +4,10 @@
 
 #include "domain/weekparity.h"
 #include "storage/programsettings.h"
+#include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/sampletimetable.h"
 #include "ui/main/servicecommands.h"
 #include "ui/main/todaytracker.h"
 #include "ui/main/traypresence.h"
@@ -27,22 +29,40 @@ const QDate kWednesday(2024, 1, 10);
 const int kParity = parityOn(kWednesday, {});
 
 // Wednesday's lesson 2, "Физика" at 10:10, in this week's parity.
-Schedule wednesdayPhysics()
+ScheduleValues wednesdayPhysics()
 {
-    Schedule schedule;
-    schedule.StartTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
-    schedule.Timetable.at(kParity, 3, 2) = TPara {u"Физика"_s, u"лекция"_s, u"418"_s};
-    return schedule;
+    ScheduleValues values;
+    const QString starts[] = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        values[startTimeValueIndex(lesson)] = starts[lesson - 1];
+    test::setLesson(values, kParity, 3, 2, {u"Физика"_s, u"лекция"_s, u"418"_s});
+    return values;
 }
 
+// The tracker on Wednesday's physics, the window showing a weekday in a week type (0: the day off).
 struct TrackerFixture
 {
     test::Sandbox box;
-    Schedule schedule = wednesdayPhysics();
-    ScheduleShown shown {&schedule, LessonCount, 3, kParity};
-    TodayTracker tracker {box.services(), [this] { return shown; }, nullptr};
+    std::optional<DayPlan> shown;
+    TodayTracker tracker {box.services(),
+        [this] {
+            return ShownDay {shown ? &*shown : nullptr, LessonCount};
+        },
+        nullptr};
 
-    explicit TrackerFixture(const QTime &at = QTime(10, 30)) { box.time.set(QDateTime(kWednesday, at)); }
+    explicit TrackerFixture(const QTime &at = QTime(10, 30))
+    {
+        box.time.set(QDateTime(kWednesday, at));
+        schedulefile::write(box.path(u"zlv.zlv"_s), wednesdayPhysics());
+        box.timetable.open(box.path(u"zlv.zlv"_s));
+        show(3, kParity);
+    }
+    void show(int weekday, int parity)
+    {
+        shown.reset();
+        if (weekday != 0)
+            shown = weekdayPlan(weekday, parity, box.timetable.schedule(), LessonCount);
+    }
 };
 
 } // namespace
@@ -80,8 +100,7 @@ void MainPartsTest::tracker_marksTodaysLessonOnly()
     QFETCH(int, parity);
     QFETCH(int, marked);
     TrackerFixture f;
-    f.shown.weekday = weekday;
-    f.shown.parity = parity;
+    f.show(weekday, parity);
     QSignalSpy spy(&f.tracker, &TodayTracker::lessonMarked);
     f.tracker.markLesson();
     QCOMPARE(spy.count(), 1);

@@ -122,7 +122,7 @@ void MainWindowTest::reload_readsSettingsAgain_andReshowsTheDay()
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"other.zlv"_s);
-    QCOMPARE(f.window->state().ScheduleFileName, u"other.zlv"_s);
+    QCOMPARE(f.box.timetable.fileName(), u"other.zlv"_s);
     QCOMPARE(f.text(u"Label29"_s), QString());
     // Wednesday is shown again, now from the new file (which names only Monday).
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
@@ -142,7 +142,7 @@ void MainWindowTest::reload_ofMissingFile_keepsEverything()
     QVERIFY(f.box.dialogs.errors[0].contains(u"gone.zlv"_s));
     QVERIFY(f.box.dialogs.errors[0].endsWith(u'.'));
     QCOMPARE(f.box.dialogs.errorCaptions[0], u"ZELOVARIKA"_s);
-    QCOMPARE(f.window->state().ScheduleFileName, u"gone.zlv"_s);
+    QCOMPARE(f.box.timetable.fileName(), u"gone.zlv"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
     QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
     QVERIFY(!QFileInfo::exists(f.box.path(u"gone.zlv"_s)));
@@ -408,8 +408,8 @@ void MainWindowTest::defaultFile_chosenPath()
         // The reload reads the path back as it was chosen.
         f.box.write(chosen, "chosen\r\n");
         f.click(u"fsBitBtn1"_s);
-        QCOMPARE(f.window->state().ScheduleFileName, path);
-        QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
+        QCOMPARE(f.box.timetable.fileName(), path);
+        QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
     }
     QCOMPARE(f.box.dialogs.errors.size(), refused ? 1 : 0);
     if (refused)
@@ -428,8 +428,8 @@ void MainWindowTest::defaultFile_takesEffectAtReload()
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
-    QCOMPARE(f.window->state().ScheduleFileName, f.box.path(u"new.zlv"_s));
-    QCOMPARE(f.window->state().Timetable.at(1, 1, 1).Subject, u"new"_s);
+    QCOMPARE(f.box.timetable.fileName(), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"new"_s);
 }
 
 void MainWindowTest::titleLetters_followThePointer()

@@ -101,7 +101,7 @@ private slots:
 void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
 {
     Fixture f;
-    TForm2 editor(f.box.services(), [&f] { return f.box.path(u"zlv.zlv"_s); });
+    TForm2 editor(f.box.services());
     QWidget about, replacements;
     ExistingWindows windows(&editor, &about, &replacements);
     f.window->setSecondaryWindows(&windows);
@@ -153,7 +153,7 @@ void ServiceMenuTest::syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleIn
     const ics::Range range = ics::defaultRange(f.box.time.now().date(), readStudyCalendar(settings));
     QCOMPARE(question.initial.from, range.from);
     QCOMPARE(question.initial.to, range.to);
-    QCOMPARE(question.timetableId, ics::timetableIdOf(f.box.path(u"zlv.zlv"_s)));
+    QCOMPARE(question.timetableId, TimetableDocument::pathIdentity(f.box.path(u"zlv.zlv"_s)));
 
     const ics::Calendar events(question.events({range.from, range.from.addDays(6), 45, 10}));
     // The sample file's start times ("v217") read as none: its lessons are named as left out.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/timetabledocument.h"
 #include "domain/timesource.h"
 #include "platform/notifier.h"
 #include "storage/settingslocation.h"
@@ -128,7 +129,8 @@ public:
     FixedSettingsLocation settings {QString()};
     ScriptedDialogs dialogs;
     RecordingNotifier notifier;
-    Services services() { return {&time, &settings, &dialogs, &notifier}; }
+    TimetableDocument timetable {settings};
+    Services services() { return {&time, &settings, &dialogs, &notifier, &timetable}; }
 
 private:
     QTemporaryDir m_dir;

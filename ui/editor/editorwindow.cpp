@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/editorwindow.h"
 
+#include "document/timetabledocument.h"
 #include "domain/dayplan.h"
 #include "model/usererror.h"
 #include "storage/schedulefile.h"
@@ -116,10 +117,9 @@ QLabel *makeLabel(QWidget *parent, QStringView text, const QFont &font)
 
 } // namespace
 
-TForm2::TForm2(const Services &services, ShownScheduleFile shownScheduleFile, QWidget *parent)
+TForm2::TForm2(const Services &services, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_services(services)
-    , m_shownScheduleFile(std::move(shownScheduleFile))
 {
     setObjectName(u"Form2"_s);
     setUpSecondaryWindow(this, u"Редактор"_s, WindowPosition, WindowOuterSize);
@@ -313,7 +313,7 @@ void TForm2::showEvent(QShowEvent *event)
 // so that saving cannot put them over the student's file unasked.
 void TForm2::startFromShownFile()
 {
-    const QString name = m_shownScheduleFile ? m_shownScheduleFile() : QString();
+    const QString name = m_services.timetable ? m_services.timetable->fileName() : QString();
     if (name.isEmpty())
         return;
     ScheduleValues values;
@@ -336,7 +336,12 @@ void TForm2::holdUnsaved(const ScheduleValues &values, const QString &offeredPat
 void TForm2::Button1Click()
 {
     const QString path = chooseFile(&Dialogs::saveFileName, SaveTitle, m_savePath);
-    if (!path.isEmpty())
+    if (path.isEmpty())
+        return;
+    // Saved over the timetable in use, it is the one in use from now on.
+    if (m_services.timetable && m_services.timetable->isFileInUse(path))
+        m_services.timetable->save(fieldTexts());
+    else
         schedulefile::write(path, fieldTexts());
 }
 

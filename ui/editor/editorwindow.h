@@ -32,12 +32,9 @@ class TForm2 final : public QWidget, public UnsavedTimetable
     Q_OBJECT
 
 public:
-    // The schedule file that the main window shows, asked for when the editor
-    // is first shown; empty or not given, the editor starts with placeholders.
-    using ShownScheduleFile = std::function<QString()>;
-
-    explicit TForm2(
-        const Services &services, ShownScheduleFile shownScheduleFile = {}, QWidget *parent = nullptr);
+    // Shown first, the editor holds the timetable in use (services.timetable);
+    // while none was opened, it starts with placeholders.
+    explicit TForm2(const Services &services, QWidget *parent = nullptr);
 
     // Event handlers. They throw on failure; their connections run them
     // through connectHandler, which shows the standard error box.
@@ -88,7 +85,6 @@ private:
     void startFromShownFile();
 
     Services m_services;
-    ShownScheduleFile m_shownScheduleFile;
     bool m_shownBefore = false;
     QString m_openPath = QStringLiteral("zlv.zlv");
     QString m_savePath = QStringLiteral("Zlv.zlv");

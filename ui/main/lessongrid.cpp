@@ -107,17 +107,19 @@ void LessonGrid::showRows(int count)
             frame->setVisible(lesson <= count);
 }
 
-void LessonGrid::setStartTimes(const ScheduleValues &values)
+void LessonGrid::setStartTimes(const std::array<QString, LessonCount> &texts)
 {
     for (int lesson = 1; lesson <= LessonCount; ++lesson)
-        setCell(label(lesson, GridColumn::StartTime), values[startTimeValueIndex(lesson)]);
+        setCell(label(lesson, GridColumn::StartTime), texts[lesson - 1]);
 }
 
-void LessonGrid::setLesson(int lesson, const TPara &para)
+void LessonGrid::show(const DayPlan &plan)
 {
-    setCell(label(lesson, GridColumn::Subject), para.Subject);
-    setCell(label(lesson, GridColumn::Kind), para.Kind);
-    setCell(label(lesson, GridColumn::Room), para.Room);
+    for (const PlannedRow &row : plan.rows) {
+        setCell(label(row.number, GridColumn::Subject), row.lesson.Subject);
+        setCell(label(row.number, GridColumn::Kind), row.lesson.Kind);
+        setCell(label(row.number, GridColumn::Room), row.lesson.Room);
+    }
 }
 
 std::array<QString, LessonCount> LessonGrid::startTimes() const

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/lesson.h"
+#include "domain/dayplan.h"
 
 #include <QString>
 
@@ -32,9 +32,9 @@ public:
 
     // The first row is always shown; the rows after count are hidden.
     void showRows(int count);
-    void setStartTimes(const ScheduleValues &values);
-    // Subject, kind and room of one lesson.
-    void setLesson(int lesson, const TPara &para);
+    void setStartTimes(const std::array<QString, LessonCount> &texts);
+    // Subject, kind and room of the plan's rows; rows it lacks are left as they are.
+    void show(const DayPlan &plan);
     // The start time texts of lessons 1 to 6, as shown.
     std::array<QString, LessonCount> startTimes() const;
 

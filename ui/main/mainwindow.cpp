@@ -4,6 +4,7 @@
 #include "components/clock.h"
 #include "components/mousecontrol.h"
 #include "components/sysinfo.h"
+#include "document/timetabledocument.h"
 #include "domain/dayplan.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
@@ -93,10 +94,10 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     m_controls = buildMainLayout(setUpMainWindow(this));
     m_menu = buildMainMenu(menuBar());
     m_today = new TodayTracker(
-        m_services, [this] { return scheduleShown(); }, this);
+        m_services, [this] { return shownDay(); }, this);
     m_tray = new TrayPresence(m_services, this, [this] { return m_today->hint(); });
     m_service = new ServiceCommands(m_services, this, m_menu.service,
-        {[this] { return m_state.ScheduleFileName; }, m_controls.StBar1,
+        {[this] { return m_services.timetable->fileName(); }, m_controls.StBar1,
             [this](const ScheduleValues &values, const QString &offeredPath) {
                 QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
                 if (auto *holder = dynamic_cast<UnsavedTimetable *>(editor)) {
@@ -125,9 +126,9 @@ void TForm1::setSecondaryWindows(SecondaryWindows *windows)
     m_tray->setSecondaryWindows(windows);
 }
 
-ScheduleShown TForm1::scheduleShown() const
+ShownDay TForm1::shownDay() const
 {
-    return {&m_state, m_markedLessonsPerDay, m_state.ShownWeekday, m_state.Parity};
+    return {m_state.Shown ? &*m_state.Shown : nullptr, m_markedLessonsPerDay};
 }
 
 template<typename Sender, typename Signal, typename Handler>
@@ -174,6 +175,9 @@ void TForm1::connectHandlers()
         });
 
     wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    // The start times stand beside every day, the day off's included.
+    connect(m_services.timetable, &TimetableDocument::changed, this,
+        [this] { m_controls.grid->setStartTimes(m_services.timetable->schedule().StartTimes); });
 
     // The parts beside the window.
     wire(m_today, &TodayTracker::lessonMarked,
@@ -229,50 +233,43 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return !qobject_cast<QAbstractButton *>(watched);
 }
 
-void TForm1::readScheduleFile()
-{
-    const ScheduleValues values = schedulefile::read(m_state.ScheduleFileName);
-    m_state.Timetable.assign(values);
-    m_state.StartTimes = Schedule::fromValues(values).StartTimes;
-    m_controls.grid->setStartTimes(values);
-}
-
 void TForm1::FormCreate()
 {
     m_controls.Label46->clear();
     m_controls.fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
     m_controls.cl1->setTime(m_services.time->now().time());
 
+    QString name;
     {
         const ProgramSettings settings(*m_services.settings);
-        m_state.ScheduleFileName = settings.scheduleFileName();
+        name = settings.scheduleFileName();
         m_state.LessonsPerDay = settings.lessonsPerDay();
     }
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
 
-    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), u"текущий файл: "_s + m_state.ScheduleFileName);
+    m_controls.StBar1->setPanelText(
+        static_cast<int>(StatusPanel::ScheduleFilePanel), u"текущий файл: "_s + name);
     m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ComputerPanel), SYSInfo1->ComputerName());
 
     // A file that exists but cannot be read is reported by the read below
     // and left as it is; only a missing file is replaced by an empty one.
-    const QString &name = m_state.ScheduleFileName;
     if (!QFileInfo::exists(name)) {
         m_services.dialogs->showError(this, u"Ошибка"_s,
             u"Файл расписания "_s + name + u" не найден!\r\nБудет создан пустой файл "_s + name);
         schedulefile::createEmpty(name);
     }
-    readScheduleFile();
+    m_services.timetable->open(name);
     Button8Click();
 }
 
 void TForm1::fsBitBtn1Click()
 {
-    m_state.ScheduleFileName = ProgramSettings(*m_services.settings).scheduleFileName();
-    readScheduleFile();
+    m_services.timetable->reload();
     if (dayButtonIndex(m_state.ViewCode) >= 0)
         DayButtonClick(m_state.ViewCode);
-    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), m_state.ScheduleFileName);
+    m_controls.StBar1->setPanelText(
+        static_cast<int>(StatusPanel::ScheduleFilePanel), m_services.timetable->fileName());
 }
 
 void TForm1::DayButtonClick(int buttonNumber)
@@ -283,7 +280,6 @@ void TForm1::DayButtonClick(int buttonNumber)
     m_controls.Label35->setText(u"Вы лицезреете расписание на"_s);
     m_controls.Panel32->hide();
     m_controls.ReplacementLine->hide();
-    m_state.ShownWeekday = row.day;
     m_controls.Label36->setText(QString::fromUtf16(row.dayName));
     for (int i = 0; i < DayCount; ++i)
         m_controls.dayButtons[i]->setGeometry(
@@ -298,8 +294,8 @@ void TForm1::DayButtonClick(int buttonNumber)
     // The header names the week of the lessons below it, whichever set it.
     m_controls.Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
     // Rows hidden by the lessons-per-day choice are filled too.
-    for (int lesson = 1; lesson <= LessonCount; ++lesson)
-        m_controls.grid->setLesson(lesson, m_state.Timetable.at(m_state.Parity, row.day, lesson));
+    m_state.Shown = weekdayPlan(row.day, m_state.Parity, m_services.timetable->schedule(), LessonCount);
+    m_controls.grid->show(*m_state.Shown);
     m_state.TodayMode = false;
     m_today->markLesson();
 }
@@ -329,7 +325,7 @@ void TForm1::showDayOff(const QString &header, bool holidays)
     m_controls.Panel32->show();
     m_controls.Panel32->raise();
     m_controls.ReplacementLine->hide();
-    m_state.ShownWeekday = 0;
+    m_state.Shown.reset();
     m_controls.Label35->setText(header);
     m_controls.Label36->setText(holidays ? u"Каникулы"_s : u"Выходной!!!"_s);
     m_today->markLesson();
@@ -340,7 +336,7 @@ DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow, const StudyCalenda
     // Parts read at a turn of midnight may name no date: the term has no say then.
     if (!today.isValid())
         return DayPlan {};
-    const Schedule schedule {m_state.Timetable, m_state.StartTimes};
+    const Schedule &schedule = m_services.timetable->schedule();
     return tomorrow ? tomorrowPlanFor(today, schedule, m_markedLessonsPerDay, calendar)
                     : planFor(today, schedule, m_markedLessonsPerDay, calendar);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/lesson.h"
+#include "domain/dayplan.h"
 #include "ui/common/services.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/secondarywindows.h"
@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -23,17 +24,16 @@ class TClock;
 class TMouseControl;
 class TrayPresence;
 
-// What the main window keeps for the whole run: the schedule shown, its
-// Timetable and StartTimes as the schedule file gives them, and the view.
-struct MainWindowState : Schedule
+// What the main window keeps for the whole run: the view. The timetable and
+// its file are the timetable in use (services.timetable).
+struct MainWindowState
 {
-    QString ScheduleFileName;
     int LessonsPerDay = 0;
     int Parity = 0; // 1 numerator, 2 denominator
     QString ParityWord; // the parity Today worked out, as a word
     int ViewCode = 0; // number of the last day button shown, 8 after Today's day off
-    int ShownWeekday = 0; // 1 Monday .. 6 Saturday; 0 while the day off is shown
     bool TodayMode = false; // the next day view keeps the computed parity
+    std::optional<DayPlan> Shown; // the day on the grid; none while the day off is shown
 };
 
 // The main window: one day of lessons, the week parity, and the commands.
@@ -53,7 +53,7 @@ public:
 
     const MainWindowState &state() const { return m_state; }
     // What now and next are worked out from.
-    ScheduleShown scheduleShown() const;
+    ShownDay shownDay() const;
 
     // Event handlers. They throw on failure; their connections run them
     // through connectHandler, which shows the standard error box.
@@ -95,7 +95,6 @@ private:
     void wire(const Sender *sender, Signal signal, Handler handler);
     void connectHandlers();
     void watchPointerMoves();
-    void readScheduleFile();
     void showDayOff(const QString &header, bool holidays = false);
     // The term's view of a date: "Каникулы" in the banner's place, or the
     // replacement's line under the day shown; false when neither applies.

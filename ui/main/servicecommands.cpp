@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/servicecommands.h"
 
+#include "document/timetabledocument.h"
 #include "domain/dayplan.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
+#include "exporters/printedpage.h"
 #include "platform/autostart.h"
 #include "print/timetableprint.h"
 #include "storage/ownfiles.h"
@@ -175,23 +177,20 @@ void ServiceCommands::setReminderMarks(int minutes)
 
 Schedule ServiceCommands::currentSchedule() const
 {
-    // Read afresh, so that what the editor saved is exported without a reload.
-    return Schedule::fromValues(schedulefile::read(m_context.scheduleFile()));
+    // Read afresh: an export writes what the file holds now.
+    return m_services.timetable->readAgain();
 }
 
 print::Page ServiceCommands::printedPage() const
 {
-    const ProgramSettings settings(*m_services.settings);
-    print::Page page {currentSchedule(), settings.lessonsPerDay(), m_context.scheduleFile(),
-        m_services.time->now().date(), {}, {}};
-    page.setTerm(readStudyCalendar(settings));
-    return page;
+    return print::pageFor(currentSchedule(), m_context.scheduleFile(), ProgramSettings(*m_services.settings),
+        m_services.time->now().date());
 }
 
 void ServiceCommands::ExportCalendarClick()
 {
     // A schedule file that cannot be read is reported before any question.
-    Schedule schedule = currentSchedule();
+    const Schedule schedule = currentSchedule();
     const ProgramSettings settings(*m_services.settings);
     const StudyCalendar calendar = readStudyCalendar(settings);
     const ics::Range range = ics::defaultRange(m_services.time->now().date(), calendar);
@@ -210,15 +209,9 @@ void ServiceCommands::ExportCalendarClick()
     const QString target = withExtension(path, u"ics"_s);
     refuseOwnFile(target, m_context.scheduleFile(), *m_services.settings);
 
-    ics::Request request;
-    request.schedule = std::move(schedule);
-    request.lessonsPerDay = settings.lessonsPerDay();
-    request.calendar = calendar;
-    request.range = {asked->from, asked->to};
-    request.lessonLength = asked->lengthMinutes;
-    request.reminderMinutes = asked->reminderMinutes;
-    request.timetableId = ics::timetableIdOf(m_context.scheduleFile());
-    const ics::Result result = ics::write(target, request);
+    const ics::Result result = ics::write(target,
+        ics::requestFor(schedule, m_services.timetable->identity(), settings, {asked->from, asked->to},
+            asked->lengthMinutes, asked->reminderMinutes));
     m_context.status->showMessage(static_cast<int>(StatusPanel::ScheduleFilePanel),
         u"Календарь сохранён (занятий: %1): %2"_s.arg(result.eventCount).arg(savedPlace(target)),
         SavedMessageMs);
@@ -341,18 +334,10 @@ void ServiceCommands::SyncCalendarClick()
     question.server = settings.calendarServer();
     question.initial = {range.from, range.to, settings.lessonLength(), 0};
     question.rangeProblem = &ics::rangeProblem;
-    question.timetableId = ics::timetableIdOf(m_context.scheduleFile());
+    question.timetableId = m_services.timetable->identity();
     question.events = [this, id = question.timetableId](const ExportRequest &asked) {
-        const ProgramSettings now(*m_services.settings);
-        ics::Request request;
-        request.schedule = currentSchedule();
-        request.lessonsPerDay = now.lessonsPerDay();
-        request.calendar = readStudyCalendar(now);
-        request.range = {asked.from, asked.to};
-        request.lessonLength = asked.lengthMinutes;
-        request.reminderMinutes = asked.reminderMinutes;
-        request.timetableId = id;
-        return request;
+        return ics::requestFor(currentSchedule(), id, ProgramSettings(*m_services.settings),
+            {asked.from, asked.to}, asked.lengthMinutes, asked.reminderMinutes);
     };
     question.remember = [this](const ProgramSettings::CalendarServer &server) {
         ProgramSettings(*m_services.settings).setCalendarServer(server);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/todaytracker.h"
 
+#include "document/timetabledocument.h"
 #include "domain/nownext.h"
 #include "domain/timesource.h"
 #include "platform/notifier.h"
@@ -14,17 +15,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 
 // What the mark, the hint and the reminders are worked out from: the real
-// date and the schedule as the window has loaded it.
+// date and the timetable in use.
 struct TodayTracker::Today
 {
     QDateTime now;
     DayPlan plan;
-    int lessonMinutes = ProgramSettings::DefaultLessonLength;
+    int lessonMinutes = DefaultLessonMinutes;
     int remindMinutes = 0;
-    ScheduleShown shown;
+    ShownDay shown;
 };
 
-TodayTracker::TodayTracker(const Services &services, std::function<ScheduleShown()> shown, QObject *parent)
+TodayTracker::TodayTracker(const Services &services, std::function<ShownDay()> shown, QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_shown(std::move(shown))
@@ -59,7 +60,8 @@ TodayTracker::Today TodayTracker::today() const
     Today t;
     t.now = m_services.time->now();
     t.shown = m_shown();
-    t.plan = planFor(t.now.date(), *t.shown.schedule, t.shown.lessonsPerDay, readStudyCalendar(settings));
+    t.plan = planFor(
+        t.now.date(), m_services.timetable->schedule(), t.shown.lessonsPerDay, readStudyCalendar(settings));
     t.lessonMinutes = settings.lessonLength();
     t.remindMinutes = settings.reminderMinutes();
     return t;
@@ -69,8 +71,8 @@ void TodayTracker::markLesson()
 {
     // Only today's weekday can show what is on now; another day shown needs
     // neither the settings nor the plan.
-    const int weekday = m_shown().weekday;
-    if (weekday == 0 || weekday != m_services.time->now().date().dayOfWeek()) {
+    const DayPlan *shown = m_shown().plan;
+    if (!shown || shown->planDay != m_services.time->now().date().dayOfWeek()) {
         emit lessonMarked(0);
         return;
     }
@@ -81,7 +83,8 @@ void TodayTracker::markLesson(const Today &t)
 {
     // Only the plan that today follows, its weekday in its parity, shows what is on now.
     int lesson = 0;
-    if (t.shown.weekday != 0 && t.shown.weekday == t.plan.planDay && t.shown.parity == t.plan.parity) {
+    const DayPlan *shown = t.shown.plan;
+    if (shown && shown->planDay == t.plan.planDay && shown->parity == t.plan.parity) {
         if (const auto &on = nowAndNext(t.plan, t.lessonMinutes, t.now).current)
             lesson = on->row.number;
     }

@@ -15,28 +15,25 @@ class QTimer;
 
 namespace zlv {
 
-// What the main window shows: the schedule as it has loaded it and the day
-// on the screen.
-struct ScheduleShown
+// What the main window shows: the day's plan on the screen and the rows the
+// menu lets it show.
+struct ShownDay
 {
-    // The window's own, not a copy: each day button asks what is shown, and
-    // copying the timetable's 216 texts was most of the handler's own work.
-    const Schedule *schedule = nullptr;
+    // The window's own, not a copy: each day button asks what is shown.
+    const DayPlan *plan = nullptr; // nullptr while the day off is shown
     int lessonsPerDay = 0; // as marked in the menu
-    int weekday = 0; // 1 Monday .. 6 Saturday; 0 while the day off is shown
-    int parity = 0; // of the lessons shown
 };
 
 // Now and next on the real today: the lesson in progress on the grid, the
 // tray icon's hint and the reminders before each lesson. It reads the date
-// from the time source and the lessons from what the window shows, never
-// from the window's labels.
+// from the time source and the lessons from the timetable in use
+// (services.timetable), never from the window's labels.
 class TodayTracker final : public QObject
 {
     Q_OBJECT
 
 public:
-    TodayTracker(const Services &services, std::function<ScheduleShown()> shown, QObject *parent);
+    TodayTracker(const Services &services, std::function<ShownDay()> shown, QObject *parent);
 
     // A tick at now: acts at each minute's turn. The window's one-second
     // tick calls it while the window is shown; the tracker's own minute tick
@@ -70,7 +67,7 @@ private:
     void armMinuteTick(const QDateTime &now);
 
     Services m_services;
-    std::function<ScheduleShown()> m_shown;
+    std::function<ShownDay()> m_shown;
     QTimer *m_minuteTick;
     LessonReminders m_reminders;
     QDateTime m_minute; // the minute the tick last acted on
