@@ -65,76 +65,33 @@ void WidgetDialogs::showError(QWidget *parent, const QString &caption, const QSt
     box.exec();
 }
 
-std::optional<int> WidgetDialogs::lessonLength(QWidget *parent, int minutes)
-{
-    return LessonLengthDialog::ask(parent, minutes);
-}
-
 void WidgetDialogs::showWarning(QWidget *parent, const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
-std::optional<ExportRequest> WidgetDialogs::askExport(QWidget *parent, const ExportQuestion &question)
+WidgetDialogs::WidgetDialogs()
 {
-    ExportDialog dialog(question, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.request();
+    add<ExportQuestion>(&askExport);
+    add<PrintPreviewQuestion>(&showPrintPreview);
+    add<WeekTypeQuestion>(&askWeekType);
+    add<ReplacementsQuestion>(&askReplacements);
+    add<TermQuestion>(&askTermDates);
+    add<LessonLengthQuestion>(&LessonLengthDialog::ask);
+    add<ImportQuestion>([this](QWidget *parent, const ImportQuestion &question) {
+        return askImport(parent, question, *this);
+    });
+    add<SyncQuestion>([this](QWidget *parent, const SyncQuestion &question) {
+        if (!m_network)
+            m_network = std::make_unique<QNetworkAccessManager>();
+        caldav::KeyringPasswordStore keyring;
+        SyncDialog dialog(question, *m_network, keyring, parent);
+        dialog.exec();
+        return std::optional(Shown {});
+    });
 }
-
-WidgetDialogs::WidgetDialogs() = default;
 
 WidgetDialogs::~WidgetDialogs() = default;
-
-void WidgetDialogs::showSync(QWidget *parent, const SyncQuestion &question)
-{
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-    caldav::KeyringPasswordStore keyring;
-    SyncDialog dialog(question, *m_network, keyring, parent);
-    dialog.exec();
-}
-
-std::optional<ScheduleValues> WidgetDialogs::askImport(QWidget *parent, const ImportQuestion &question)
-{
-    ImportDialog dialog(question, *this, parent);
-    if (dialog.exec() != QDialog::Accepted || !dialog.imported())
-        return std::nullopt;
-    return dialog.imported()->values;
-}
-
-std::optional<WeekAnchor> WidgetDialogs::askWeekAnchor(
-    QWidget *parent, const WeekAnchor &current, const QDate &today)
-{
-    ParityDialog dialog(current, today, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.choice();
-}
-
-std::optional<QList<StoredReplacement>> WidgetDialogs::editReplacements(
-    QWidget *parent, const ReplacementsQuestion &question)
-{
-    ReplacementsEditor dialog(question.stored, question.today, question.term, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.entries();
-}
-
-std::optional<TermDates> WidgetDialogs::askTermDates(
-    QWidget *parent, const TermDates &current, const QDate &today)
-{
-    TermDialog dialog(current, today, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.choice();
-}
-
-void WidgetDialogs::showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint)
-{
-    zlv::showPrintPreview(parent, page, paint);
-}
 
 } // namespace zlv

@@ -5,6 +5,8 @@
 #include "app/widgetdialogs.h"
 #include "model/usererror.h"
 #include "support/fakes.h"
+#include "ui/exportdialog/exportdialog.h"
+#include "ui/paritydialog/paritydialog.h"
 #include "ui/printpreview/printpreview.h"
 
 #include <QApplication>
@@ -121,18 +123,21 @@ void DialogsTest::exportAndWeekType_answerOk_orNothingWhenCancelled()
 {
     WidgetDialogs dialogs;
     const ExportQuestion question {{QDate(2025, 9, 1), QDate(2025, 12, 31), 80, 10}, {}, {}};
-    const auto exported = answerModal([&] { return dialogs.askExport(nullptr, question); },
+    const auto exported = answerModal([&] { return dialogs.ask(nullptr, question); },
         [](QWidget *dialog) { press(dialog, QDialogButtonBox::Ok); });
     QVERIFY(exported.has_value());
     QCOMPARE(exported->from, QDate(2025, 9, 1));
     QCOMPARE(exported->to, QDate(2025, 12, 31));
     QCOMPARE(exported->lengthMinutes, 80);
     QCOMPARE(exported->reminderMinutes, 10);
-    QVERIFY(!answerModal([&] { return dialogs.askExport(nullptr, question); },
+    QVERIFY(!answerModal([&] { return dialogs.ask(nullptr, question); },
         [](QWidget *dialog) { press(dialog, QDialogButtonBox::Cancel); }));
 
     const QDate today(2025, 9, 3);
-    const auto counted = answerModal([&] { return dialogs.askWeekAnchor(nullptr, {}, today); },
+    const auto counted = answerModal(
+        [&] {
+            return dialogs.ask(nullptr, WeekTypeQuestion {{}, today});
+        },
         [](QWidget *dialog) {
             dialog->findChild<QRadioButton *>(u"CountedRule"_s)->click();
             press(dialog, QDialogButtonBox::Ok);
@@ -140,14 +145,20 @@ void DialogsTest::exportAndWeekType_answerOk_orNothingWhenCancelled()
     QVERIFY(counted.has_value());
     QCOMPARE(counted->monday, QDate(2025, 9, 1));
     QCOMPARE(counted->parity, 2);
-    const auto builtIn = answerModal([&] { return dialogs.askWeekAnchor(nullptr, *counted, today); },
+    const auto builtIn = answerModal(
+        [&] {
+            return dialogs.ask(nullptr, WeekTypeQuestion {*counted, today});
+        },
         [](QWidget *dialog) {
             dialog->findChild<QRadioButton *>(u"BuiltInRule"_s)->click();
             press(dialog, QDialogButtonBox::Ok);
         });
     QVERIFY(builtIn.has_value());
     QVERIFY(!builtIn->isSet());
-    QVERIFY(!answerModal([&] { return dialogs.askWeekAnchor(nullptr, *counted, today); },
+    QVERIFY(!answerModal(
+        [&] {
+            return dialogs.ask(nullptr, WeekTypeQuestion {*counted, today});
+        },
         [](QWidget *dialog) { press(dialog, QDialogButtonBox::Cancel); }));
 }
 
@@ -159,11 +170,11 @@ void DialogsTest::printPreview_paintsItsPages()
     bool wasPreview = false;
     answerModal(
         [&] {
-            showPrintPreview(nullptr, a4Landscape, [&](QPagedPaintDevice *printer) {
-                painted.append(printer->pageLayout());
-                QPainter(printer).drawText(100, 100, u"Числитель"_s);
-            });
-            return 0;
+            return dialogs.ask(nullptr, PrintPreviewQuestion {a4Landscape, [&](QPagedPaintDevice *printer) {
+                                                                  painted.append(printer->pageLayout());
+                                                                  QPainter(printer).drawText(
+                                                                      100, 100, u"Числитель"_s);
+                                                              }});
         },
         [&](QWidget *dialog) {
             wasPreview = qobject_cast<QPrintPreviewDialog *>(dialog);
@@ -188,7 +199,7 @@ void DialogsTest::printPreview_failingPainter_closesIt_andThrows()
     });
     try {
         showPrintPreview(
-            nullptr, QPageLayout(), [](QPagedPaintDevice *) { throw std::runtime_error("no paper"); });
+            nullptr, {QPageLayout(), [](QPagedPaintDevice *) { throw std::runtime_error("no paper"); }});
     } catch (const std::runtime_error &failure) {
         thrown = QByteArray(failure.what()) == "no paper";
     }

@@ -48,34 +48,14 @@ public:
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    std::optional<int> lessonLength(QWidget *, int) override { return std::nullopt; }
     void showWarning(QWidget *, const QString &caption, const QString &text) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    std::optional<zlv::ExportRequest> askExport(QWidget *, const zlv::ExportQuestion &) override
-    {
-        return {};
-    }
-    std::optional<zlv::WeekAnchor> askWeekAnchor(QWidget *, const zlv::WeekAnchor &, const QDate &) override
-    {
-        return {};
-    }
-    void showSync(QWidget *, const zlv::SyncQuestion &) override { }
-    std::optional<QList<zlv::StoredReplacement>> editReplacements(
-        QWidget *, const zlv::ReplacementsQuestion &) override
-    {
-        return {};
-    }
-    std::optional<zlv::TermDates> askTermDates(QWidget *, const zlv::TermDates &, const QDate &) override
-    {
-        return {};
-    }
-    std::optional<zlv::ScheduleValues> askImport(QWidget *, const zlv::ImportQuestion &) override
-    {
-        return {};
-    }
-    void showPrintPreview(QWidget *, const QPageLayout &, const zlv::PagePainter &) override { }
+
+protected:
+    // The screenshots open no dialog of a feature.
+    void askQuestion(QWidget *, const std::type_info &, const void *, void *) override { }
 
 private:
     QString m_path;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "domain/dayplan.h"
 #include "domain/weekparity.h"
+#include "storage/programsettings.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
 

@@ -57,7 +57,7 @@ void LessonLengthDialogTest::ask()
         }
         QTest::keyClick(edit, confirmed ? Qt::Key_Return : Qt::Key_Escape);
     });
-    const std::optional<int> answer = LessonLengthDialog::ask(nullptr, offered);
+    const std::optional<int> answer = LessonLengthDialog::ask(nullptr, {offered});
 
     QCOMPARE(shown, offered);
     QCOMPARE(shownRangeLow, 10);

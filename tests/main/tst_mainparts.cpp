@@ -8,9 +8,12 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
-#include "ui/main/servicecommands.h"
+#include "ui/lessonlength/lessonlengthdialog.h"
+#include "ui/main/servicemenu.h"
 #include "ui/main/todaytracker.h"
 #include "ui/main/traypresence.h"
+#include "ui/paritydialog/paritydialog.h"
+#include "ui/termdialog/termdialog.h"
 #include "ui/widgets/panelstatusbar.h"
 
 #include <QAction>
@@ -150,9 +153,7 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
     QWidget window;
     QMenu service(&window);
     service.addAction(u"до"_s)->setObjectName(u"Before"_s);
-    PanelStatusBar status({{100, Qt::AlignLeft}, {100, Qt::AlignLeft}}, &window);
-    const ServiceCommands commands(
-        box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, &status, {}});
+    const ServiceMenu commands({box.services(), &window, {}, nullptr, {}}, &service);
 
     QStringList names;
     for (const QAction *action : service.actions())
@@ -168,20 +169,20 @@ void MainPartsTest::service_tellsWhatChanged()
     test::Sandbox box;
     QWidget window;
     QMenu service(&window);
-    ServiceCommands commands(box.services(), &window, &service, {[] { return u"zlv.zlv"_s; }, nullptr, {}});
-    QSignalSpy rule(&commands, &ServiceCommands::weekRuleChanged);
-    QSignalSpy length(&commands, &ServiceCommands::lessonLengthChanged);
-    QSignalSpy remind(&commands, &ServiceCommands::reminderChanged);
-    QSignalSpy term(&commands, &ServiceCommands::termChanged);
+    ServiceMenu commands({box.services(), &window, {}, nullptr, {}}, &service);
+    QSignalSpy rule(&commands.events(), &ServiceEvents::weekRuleChanged);
+    QSignalSpy length(&commands.events(), &ServiceEvents::lessonLengthChanged);
+    QSignalSpy remind(&commands.events(), &ServiceEvents::reminderChanged);
+    QSignalSpy term(&commands.events(), &ServiceEvents::termChanged);
 
-    box.dialogs.anchorAnswers.enqueue(std::nullopt);
-    box.dialogs.anchorAnswers.enqueue(WeekAnchor {kWednesday, 2});
+    box.dialogs.answer<WeekTypeQuestion>(std::nullopt);
+    box.dialogs.answer<WeekTypeQuestion>(WeekAnchor {kWednesday, 2});
     test::trigger(&window, u"WeekType"_s); // cancelled
     test::trigger(&window, u"WeekType"_s);
     QCOMPARE(rule.count(), 1);
     QCOMPARE(ProgramSettings(box.settings).weekAnchor().monday, kWednesday.addDays(-2));
 
-    box.dialogs.lessonLengthAnswers.enqueue(50);
+    box.dialogs.answer<LessonLengthQuestion>(50);
     test::trigger(&window, u"LessonLengthItem"_s);
     QCOMPARE(length.count(), 1);
     QCOMPARE(ProgramSettings(box.settings).lessonLength(), 50);
@@ -192,7 +193,7 @@ void MainPartsTest::service_tellsWhatChanged()
     QVERIFY(test::child<QAction>(&window, u"Remind15"_s)->isChecked());
 
     test::trigger(&window, u"FollowTerm"_s);
-    box.dialogs.termAnswers.enqueue(std::nullopt);
+    box.dialogs.answer<TermQuestion>(std::nullopt);
     test::trigger(&window, u"TermDates"_s); // cancelled
     QCOMPARE(term.count(), 1);
     QVERIFY(!ProgramSettings(box.settings).followsTerm());

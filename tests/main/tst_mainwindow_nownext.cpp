@@ -8,6 +8,7 @@
 #include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
 #include "support/trayhost.h"
+#include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/widgets/analogclock.h"
 
 #include <QAction>
@@ -475,12 +476,13 @@ void MainWindowNowNextTest::lessonLength_isAskedAndStored()
     f.start(at(kWednesday, 10, 56));
     QCOMPARE(f.marked(), 2);
 
-    f.box.dialogs.lessonLengthAnswers.enqueue(std::nullopt);
+    f.box.dialogs.answer<LessonLengthQuestion>(std::nullopt);
     f.trigger(u"LessonLengthItem"_s);
-    QCOMPARE(f.box.dialogs.lessonLengthsOffered, QList<int> {90});
+    QCOMPARE(f.box.dialogs.asked<LessonLengthQuestion>().size(), 1);
+    QCOMPARE(f.box.dialogs.asked<LessonLengthQuestion>()[0].minutes, 90);
     QVERIFY(f.box.read(u"zlv1.ini"_s).indexOf("length") < 0);
 
-    f.box.dialogs.lessonLengthAnswers.enqueue(45);
+    f.box.dialogs.answer<LessonLengthQuestion>(45);
     f.trigger(u"LessonLengthItem"_s);
     QCOMPARE(f.settings().lessonLength(), 45);
     QCOMPARE(f.marked(), 0);
@@ -488,7 +490,7 @@ void MainWindowNowNextTest::lessonLength_isAskedAndStored()
 
     f.box.write(u"plain"_s, "x");
     f.box.settings.setPath(f.box.path(u"plain/zlv1.ini"_s));
-    f.box.dialogs.lessonLengthAnswers.enqueue(60);
+    f.box.dialogs.answer<LessonLengthQuestion>(60);
     f.trigger(u"LessonLengthItem"_s);
     QCOMPARE(f.box.dialogs.errors.size(), 1);
     QCOMPARE(f.box.dialogs.unexpected, 0);

@@ -9,6 +9,13 @@
 #include "support/sampletimetable.h"
 #include "support/termfixture.h"
 #include "ui/editor/editorwindow.h"
+#include "ui/exportdialog/exportdialog.h"
+#include "ui/importdialog/importdialog.h"
+#include "ui/paritydialog/paritydialog.h"
+#include "ui/printpreview/printpreview.h"
+#include "ui/replacements/replacementseditor.h"
+#include "ui/syncdialog/syncdialog.h"
+#include "ui/termdialog/termdialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 
 #include <memory>
@@ -108,17 +116,17 @@ void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
     const QStringList filesBefore = QDir(f.box.path(QString())).entryList(QDir::Files);
 
     // Cancelled: nothing opens.
-    f.box.dialogs.importAnswers.enqueue(std::nullopt);
+    f.box.dialogs.answer<ImportQuestion>(std::nullopt);
     f.trigger(u"ImportCalendar"_s);
     QVERIFY(!editor.isVisible());
 
     const ScheduleValues imported = test::sampleTimetable(1);
-    f.box.dialogs.importAnswers.enqueue(imported);
+    f.box.dialogs.answer<ImportQuestion>(imported);
     f.trigger(u"ImportCalendar"_s);
     // The rows the calendar leaves without a time keep the schedule file's.
-    QCOMPARE(f.box.dialogs.importQuestions.size(), 2);
-    QCOMPARE(f.box.dialogs.importQuestions[1].startTimes[0], u"v217"_s);
-    QCOMPARE(f.box.dialogs.importQuestions[1].startTimes[5], u"v222"_s);
+    QCOMPARE(f.box.dialogs.asked<ImportQuestion>().size(), 2);
+    QCOMPARE(f.box.dialogs.asked<ImportQuestion>()[1].startTimes[0], u"v217"_s);
+    QCOMPARE(f.box.dialogs.asked<ImportQuestion>()[1].startTimes[5], u"v222"_s);
     QVERIFY(editor.isVisible());
     // The imported timetable, not the shown file the first showing loads.
     QCOMPARE(test::child<QLineEdit>(&editor, u"Edit1"_s)->text(), imported[0]);
@@ -130,7 +138,7 @@ void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
     test::click(&editor, u"Button1"_s);
     QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт.zlv"_s));
     QCOMPARE(schedulefile::read(f.box.path(u"zlv-импорт.zlv"_s)), imported);
-    f.box.dialogs.importAnswers.enqueue(imported);
+    f.box.dialogs.answer<ImportQuestion>(imported);
     f.trigger(u"ImportCalendar"_s);
     f.box.dialogs.saveAnswers.enqueue(QString());
     test::click(&editor, u"Button1"_s);
@@ -145,9 +153,10 @@ void ServiceMenuTest::syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleIn
     const ProgramSettings settings(f.box.settings);
     settings.setCalendarServer(
         {u"https://cloud.example.org/"_s, u"alice"_s, u"https://cloud.example.org/cal/term/"_s});
+    f.box.dialogs.answer<SyncQuestion>(Shown {});
     f.trigger(u"SyncCalendar"_s);
-    QCOMPARE(f.box.dialogs.syncQuestions.size(), 1);
-    const SyncQuestion &question = f.box.dialogs.syncQuestions[0];
+    QCOMPARE(f.box.dialogs.asked<SyncQuestion>().size(), 1);
+    const SyncQuestion question = f.box.dialogs.asked<SyncQuestion>()[0];
     QCOMPARE(question.server.user, u"alice"_s);
     QCOMPARE(question.server.calendar, u"https://cloud.example.org/cal/term/"_s);
     const ics::Range range = ics::defaultRange(f.box.time.now().date(), readStudyCalendar(settings));
@@ -173,10 +182,10 @@ void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
     const QByteArray before = f.box.read(u"zlv1.ini"_s);
 
-    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 10), 2});
+    f.box.dialogs.answer<WeekTypeQuestion>(WeekAnchor {QDate(2024, 1, 10), 2});
     f.trigger(u"WeekType"_s);
-    QCOMPARE(f.box.dialogs.anchorQuestions.size(), 1);
-    QVERIFY(!f.box.dialogs.anchorQuestions[0].isSet());
+    QCOMPARE(f.box.dialogs.asked<WeekTypeQuestion>().size(), 1);
+    QVERIFY(!f.box.dialogs.asked<WeekTypeQuestion>()[0].current.isSet());
     QCOMPARE(f.box.read(u"zlv1.ini"_s), before + "[extras]\r\nanchor=2024-01-08\r\nanchorparity=2\r\n");
     // The view shows today again, now as a denominator day.
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
@@ -187,10 +196,10 @@ void ServiceMenuTest::weekType_ok_storesTheChoice_andTodayFollowsIt()
     QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
 
     // Back to the built-in rule: the dialog opens on the stored week.
-    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {});
+    f.box.dialogs.answer<WeekTypeQuestion>(WeekAnchor {});
     f.trigger(u"WeekType"_s);
-    QCOMPARE(f.box.dialogs.anchorQuestions[1].monday, QDate(2024, 1, 8));
-    QCOMPARE(f.box.dialogs.anchorQuestions[1].parity, 2);
+    QCOMPARE(f.box.dialogs.asked<WeekTypeQuestion>()[1].current.monday, QDate(2024, 1, 8));
+    QCOMPARE(f.box.dialogs.asked<WeekTypeQuestion>()[1].current.parity, 2);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), before + "[extras]\r\nanchor=\r\nanchorparity=2\r\n");
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
     QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
@@ -206,8 +215,8 @@ void ServiceMenuTest::weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView
     f.click(u"Button6"_s); // Friday
     QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 5, 1));
 
-    f.box.dialogs.anchorAnswers.enqueue(std::nullopt);
-    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 3), 2}); // the same week
+    f.box.dialogs.answer<WeekTypeQuestion>(std::nullopt);
+    f.box.dialogs.answer<WeekTypeQuestion>(WeekAnchor {QDate(2024, 1, 3), 2}); // the same week
     f.trigger(u"WeekType"_s);
     f.trigger(u"WeekType"_s);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), stored);
@@ -216,7 +225,7 @@ void ServiceMenuTest::weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView
     // A choice that cannot be stored ends in the standard error box.
     f.box.write(u"plain"_s, "x");
     f.box.settings.setPath(f.box.path(u"plain/zlv1.ini"_s));
-    f.box.dialogs.anchorAnswers.enqueue(WeekAnchor {QDate(2024, 1, 15), 1});
+    f.box.dialogs.answer<WeekTypeQuestion>(WeekAnchor {QDate(2024, 1, 15), 1});
     f.trigger(u"WeekType"_s);
     QCOMPARE(f.box.dialogs.errors.size(), 1);
     QCOMPARE(f.text(u"Label36"_s), u"Пятницу"_s);
@@ -279,7 +288,7 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
     Fixture f(stored, test::sampleScheduleFile());
     const QDate from(2024, 1, 8);
     const QDate to(2024, 1, 17);
-    f.box.dialogs.exportAnswers.enqueue(ExportRequest {from, to, 60, 10});
+    f.box.dialogs.answer<ExportQuestion>(ExportRequest {from, to, 60, 10});
     f.box.dialogs.saveAnswers.enqueue(f.box.path(u"term"_s));
     f.trigger(u"ExportCalendar"_s);
     QCOMPARE(f.box.dialogs.unexpected, 0);
@@ -287,7 +296,7 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
     QVERIFY(f.box.dialogs.warnings.isEmpty());
 
     // Asked with the defaults of today, the stored length and the stored week.
-    const ExportQuestion &question = f.box.dialogs.exportQuestions.at(0);
+    const ExportQuestion question = f.box.dialogs.asked<ExportQuestion>().at(0);
     QCOMPARE(question.initial.from, QDate(2024, 1, 8));
     QCOMPARE(question.initial.to, QDate(2024, 6, 30));
     QCOMPARE(question.initial.lengthMinutes, 90);
@@ -317,10 +326,10 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
     QCOMPARE(f.box.read(u"zlv1.ini"_s), stored + "length=60\r\n");
 
     // The same length again is no change and is not written.
-    f.box.dialogs.exportAnswers.enqueue(ExportRequest {from, to, 60, 0});
+    f.box.dialogs.answer<ExportQuestion>(ExportRequest {from, to, 60, 0});
     f.box.dialogs.saveAnswers.enqueue(f.box.path(u"term.ics"_s));
     f.trigger(u"ExportCalendar"_s);
-    QCOMPARE(f.box.dialogs.exportQuestions.at(1).initial.lengthMinutes, 60);
+    QCOMPARE(f.box.dialogs.asked<ExportQuestion>().at(1).initial.lengthMinutes, 60);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), stored + "length=60\r\n");
     QVERIFY(!readEvents(f.box.read(u"term.ics"_s)).constFirst().alarm);
 }
@@ -328,7 +337,7 @@ void ServiceMenuTest::exportCalendar_writesTheChosenRangeUnderTheStoredWeek_andK
 void ServiceMenuTest::exportCalendar_unreadStartTimes_endWithOneWarning()
 {
     Fixture f; // start times "v217" .. "v222"
-    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.answer<ExportQuestion>(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
     f.box.dialogs.saveAnswers.enqueue(f.box.path(u"term.ics"_s));
     f.trigger(u"ExportCalendar"_s);
 
@@ -345,11 +354,11 @@ void ServiceMenuTest::exportCalendar_cancelled_writesNothing()
 {
     Fixture f;
     const QByteArray settings = f.box.read(u"zlv1.ini"_s);
-    f.box.dialogs.exportAnswers.enqueue(std::nullopt);
+    f.box.dialogs.answer<ExportQuestion>(std::nullopt);
     f.trigger(u"ExportCalendar"_s);
     QVERIFY(f.box.dialogs.saveRequests.isEmpty());
 
-    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.answer<ExportQuestion>(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
     f.box.dialogs.saveAnswers.enqueue(QString());
     f.trigger(u"ExportCalendar"_s);
     QCOMPARE(f.box.dialogs.saveRequests.size(), 1);
@@ -360,9 +369,17 @@ void ServiceMenuTest::exportCalendar_cancelled_writesNothing()
 void ServiceMenuTest::printAndPdf_paintTheSheet()
 {
     Fixture f(QByteArray(), test::sampleScheduleFile());
-    f.box.dialogs.printPreviewPdf = f.box.path(u"preview.pdf"_s);
+    // The preview paints its pages into a PDF.
+    f.box.dialogs.answer<PrintPreviewQuestion>(Shown {});
+    f.box.dialogs.onAsk<PrintPreviewQuestion>([&f](const PrintPreviewQuestion &question) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.box.path(u"preview.pdf"_s));
+        printer.setPageLayout(question.page);
+        question.paint(&printer);
+    });
     f.trigger(u"PrintTimetable"_s);
-    QCOMPARE(f.box.dialogs.printPreviews, 1);
+    QCOMPARE(f.box.dialogs.asked<PrintPreviewQuestion>().size(), 1);
     QVERIFY(isPdf(f.box.read(u"preview.pdf"_s)));
 
     f.box.dialogs.saveAnswers.enqueue(f.box.path(u"both weeks"_s));
@@ -396,14 +413,14 @@ void ServiceMenuTest::commands_failure_showsTheStandardErrorBox()
     f.box.write(u"plain"_s, "x");
     if (scheduleGone)
         QVERIFY(QFile::remove(f.box.path(u"zlv.zlv"_s)));
-    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.answer<ExportQuestion>(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
     f.box.dialogs.saveAnswers.enqueue(
         scheduleGone ? f.box.path(u"out.file"_s) : f.box.path(u"plain/out.file"_s));
     f.trigger(command);
 
     QCOMPARE(f.box.dialogs.errors.size(), 1);
     QCOMPARE(f.status(), u"текущий файл: zlv.zlv"_s); // nothing was saved
-    QCOMPARE(f.box.dialogs.printPreviews, 0);
+    QCOMPARE(f.box.dialogs.asked<PrintPreviewQuestion>().size(), 0);
     QVERIFY(!QFileInfo::exists(f.box.path(u"out.file"_s)));
     // The window goes on: Today still answers.
     f.click(u"Button8"_s);
@@ -436,7 +453,7 @@ void ServiceMenuTest::exports_refuseTheProgramsOwnFiles()
     QVERIFY(QFile::link(f.box.settingsPath(), f.box.path(u"link.pdf"_s)));
     const QByteArray schedule = f.box.read(u"zlv.zlv"_s);
     const QByteArray settings = f.box.read(u"zlv1.ini"_s);
-    f.box.dialogs.exportAnswers.enqueue(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
+    f.box.dialogs.answer<ExportQuestion>(ExportRequest {QDate(2024, 1, 8), QDate(2024, 1, 13), 90, 0});
     f.box.dialogs.saveAnswers.enqueue(f.box.path(target));
     f.trigger(command);
 
@@ -466,9 +483,9 @@ void ServiceMenuTest::termCommands_storeTheChoice_andTodayFollowsIt()
     QVERIFY(settings().followsTerm());
     QCOMPARE(f.text(u"Label36"_s), u"Каникулы"_s);
 
-    f.box.dialogs.termAnswers.enqueue(TermDates {});
+    f.box.dialogs.answer<TermQuestion>(TermDates {});
     f.trigger(u"TermDates"_s);
-    QCOMPARE(f.box.dialogs.termQuestions.constFirst().first, QDate(2027, 9, 1));
+    QCOMPARE(f.box.dialogs.asked<TermQuestion>().constFirst().current.first, QDate(2027, 9, 1));
     QVERIFY(!settings().termDates().isSet());
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
 
@@ -476,10 +493,10 @@ void ServiceMenuTest::termCommands_storeTheChoice_andTodayFollowsIt()
     StoredReplacement holiday;
     holiday.readable = true;
     holiday.replacement = {QDate(2024, 1, 10), Replacement::DayOff, 1};
-    f.box.dialogs.replacementAnswers.enqueue(QList<StoredReplacement> {holiday});
+    f.box.dialogs.answer<ReplacementsQuestion>(QList<StoredReplacement> {holiday});
     f.trigger(u"TermReplacements"_s);
-    QCOMPARE(f.box.dialogs.replacementQuestions.constFirst().stored.size(), 30);
-    QCOMPARE(f.box.dialogs.replacementQuestions.constFirst().stored[1].dateText, u"2027-11-06"_s);
+    QCOMPARE(f.box.dialogs.asked<ReplacementsQuestion>().constFirst().stored.size(), 30);
+    QCOMPARE(f.box.dialogs.asked<ReplacementsQuestion>().constFirst().stored[1].dateText, u"2027-11-06"_s);
     const QList<StoredReplacement> stored = settings().storedReplacements();
     QCOMPARE(stored[0].replacement, holiday.replacement);
     for (int i = 1; i < 30; ++i)
@@ -490,17 +507,17 @@ void ServiceMenuTest::termCommands_storeTheChoice_andTodayFollowsIt()
     QCOMPARE(f.text(u"Label36"_s), u"Выходной!!!"_s);
     QCOMPARE(f.text(u"ReplacementLine"_s), u"Выходной по календарю переносов и праздников"_s);
 
-    f.box.dialogs.replacementAnswers.enqueue(std::nullopt);
+    f.box.dialogs.answer<ReplacementsQuestion>(std::nullopt);
     f.trigger(u"TermReplacements"_s);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), file);
 
     // The export offers the term.
-    f.box.dialogs.termAnswers.enqueue(TermDates {QDate(2024, 1, 9), QDate(2024, 5, 31)});
+    f.box.dialogs.answer<TermQuestion>(TermDates {QDate(2024, 1, 9), QDate(2024, 5, 31)});
     f.trigger(u"TermDates"_s);
-    f.box.dialogs.exportAnswers.enqueue(std::nullopt);
+    f.box.dialogs.answer<ExportQuestion>(std::nullopt);
     f.trigger(u"ExportCalendar"_s);
-    QCOMPARE(f.box.dialogs.exportQuestions.constFirst().initial.from, QDate(2024, 1, 9));
-    QCOMPARE(f.box.dialogs.exportQuestions.constFirst().initial.to, QDate(2024, 5, 31));
+    QCOMPARE(f.box.dialogs.asked<ExportQuestion>().constFirst().initial.from, QDate(2024, 1, 9));
+    QCOMPARE(f.box.dialogs.asked<ExportQuestion>().constFirst().initial.to, QDate(2024, 5, 31));
     QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 

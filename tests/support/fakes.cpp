@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fakes.h"
-#include "exporters/calendarexport.h"
-
-#include "model/lesson.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +7,8 @@
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
+
+#include <string>
 
 namespace zlv::test {
 
@@ -39,16 +38,6 @@ void ScriptedDialogs::showError(QWidget *, const QString &caption, const QString
     errors.append(text);
 }
 
-std::optional<int> ScriptedDialogs::lessonLength(QWidget *, int minutes)
-{
-    lessonLengthsOffered.append(minutes);
-    if (lessonLengthAnswers.isEmpty()) {
-        ++unexpected;
-        return std::nullopt;
-    }
-    return lessonLengthAnswers.dequeue();
-}
-
 void RecordingNotifier::notify(const DesktopNotification &notification, Delivered delivered)
 {
     sent.append(notification);
@@ -59,61 +48,19 @@ void RecordingNotifier::notify(const DesktopNotification &notification, Delivere
     });
 }
 
-namespace {
-
-template<typename Answer>
-std::optional<Answer> nextAnswer(QQueue<std::optional<Answer>> &answers, int &unexpected)
+void ScriptedDialogs::askQuestion(QWidget *, const std::type_info &type, const void *question, void *answer)
 {
-    if (answers.isEmpty()) {
+    const auto found = m_scripts.find(std::type_index(type));
+    if (found == m_scripts.end() || (found->second.answers.isEmpty() && !found->second.always.has_value())) {
         ++unexpected;
-        return std::nullopt;
-    }
-    return answers.dequeue();
-}
-
-} // namespace
-
-std::optional<ExportRequest> ScriptedDialogs::askExport(QWidget *, const ExportQuestion &question)
-{
-    exportQuestions.append(question);
-    return nextAnswer(exportAnswers, unexpected);
-}
-
-std::optional<WeekAnchor> ScriptedDialogs::askWeekAnchor(QWidget *, const WeekAnchor &current, const QDate &)
-{
-    anchorQuestions.append(current);
-    return nextAnswer(anchorAnswers, unexpected);
-}
-
-std::optional<QList<StoredReplacement>> ScriptedDialogs::editReplacements(
-    QWidget *, const ReplacementsQuestion &question)
-{
-    replacementQuestions.append(question);
-    return nextAnswer(replacementAnswers, unexpected);
-}
-
-std::optional<TermDates> ScriptedDialogs::askTermDates(QWidget *, const TermDates &current, const QDate &)
-{
-    termQuestions.append(current);
-    return nextAnswer(termAnswers, unexpected);
-}
-
-std::optional<ScheduleValues> ScriptedDialogs::askImport(QWidget *, const ImportQuestion &question)
-{
-    importQuestions.append(question);
-    return nextAnswer(importAnswers, unexpected);
-}
-
-void ScriptedDialogs::showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint)
-{
-    ++printPreviews;
-    if (printPreviewPdf.isEmpty())
+        QTest::qFail((std::string("a dialog nobody expected: ") + type.name()).c_str(), __FILE__, __LINE__);
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printPreviewPdf);
-    printer.setPageLayout(page);
-    paint(&printer);
+    }
+    Script &script = found->second;
+    script.asked.append(script.copy(question));
+    if (script.act)
+        script.act(question);
+    script.assign(script.answers.isEmpty() ? script.always : script.answers.dequeue(), answer);
 }
 
 Sandbox::Sandbox()

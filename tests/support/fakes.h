@@ -16,6 +16,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <any>
+#include <functional>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+
 namespace zlv::test {
 
 class FixedTimeSource final : public TimeSource
@@ -50,8 +56,9 @@ private:
     QString m_path;
 };
 
-// Answers dialogs from queues; an unexpected dialog counts as cancelled and
-// is recorded so that the test can fail on it.
+// Answers dialogs from queues. A feature's dialog answers what was queued
+// for its question's type; a dialog that nobody expected fails the test
+// (and counts as cancelled). File dialogs with nothing queued are counted.
 class ScriptedDialogs final : public Dialogs
 {
 public:
@@ -61,40 +68,67 @@ public:
     QList<FileDialogRequest> saveRequests;
     QStringList errors; // texts of the error boxes shown
     QStringList errorCaptions;
-    QQueue<std::optional<int>> lessonLengthAnswers;
-    QList<int> lessonLengthsOffered;
     QStringList warnings; // texts of the warning boxes shown
     int unexpected = 0;
 
-    QQueue<std::optional<ExportRequest>> exportAnswers; // nullopt: cancelled
-    QList<ExportQuestion> exportQuestions;
-    QQueue<std::optional<WeekAnchor>> anchorAnswers;
-    QList<WeekAnchor> anchorQuestions; // the stored choice each dialog opened on
-    QQueue<std::optional<QList<StoredReplacement>>> replacementAnswers;
-    QList<ReplacementsQuestion> replacementQuestions;
-    QQueue<std::optional<TermDates>> termAnswers;
-    QList<TermDates> termQuestions; // the stored term each dialog opened on
-    QQueue<std::optional<ScheduleValues>> importAnswers; // nullopt: cancelled
-    QList<ImportQuestion> importQuestions;
-    QList<SyncQuestion> syncQuestions;
-    int printPreviews = 0;
-    // When set, each print preview paints its pages into this PDF file.
-    QString printPreviewPdf;
+    // The next dialog for a Question answers this (nothing: cancelled).
+    template<typename Question> void answer(std::optional<typename Question::Answer> next)
+    {
+        typed<Question>().answers.enqueue(std::any(std::move(next)));
+    }
+    // Each dialog for a Question answers this once its queue is empty.
+    template<typename Question> void alwaysAnswer(std::optional<typename Question::Answer> every)
+    {
+        typed<Question>().always = std::any(std::move(every));
+    }
+    // What each dialog for a Question was asked, in order.
+    template<typename Question> QList<Question> asked() const
+    {
+        QList<Question> questions;
+        if (const auto found = m_scripts.find(std::type_index(typeid(Question))); found != m_scripts.end())
+            for (const std::any &question : found->second.asked)
+                questions.append(std::any_cast<const Question &>(question));
+        return questions;
+    }
+    // Runs act on each Question asked, before it is answered.
+    template<typename Question> void onAsk(std::function<void(const Question &)> act)
+    {
+        typed<Question>().act
+            = [act = std::move(act)](const void *question) { act(*static_cast<const Question *>(question)); };
+    }
 
     QString openFileName(QWidget *, const FileDialogRequest &request) override;
     QString saveFileName(QWidget *, const FileDialogRequest &request) override;
     void showError(QWidget *, const QString &caption, const QString &text) override;
     void showWarning(QWidget *, const QString &, const QString &text) override { warnings.append(text); }
-    std::optional<ExportRequest> askExport(QWidget *, const ExportQuestion &question) override;
-    std::optional<ScheduleValues> askImport(QWidget *, const ImportQuestion &question) override;
-    void showSync(QWidget *, const SyncQuestion &question) override { syncQuestions.append(question); }
-    std::optional<WeekAnchor> askWeekAnchor(
-        QWidget *, const WeekAnchor &current, const QDate &today) override;
-    std::optional<QList<StoredReplacement>> editReplacements(
-        QWidget *, const ReplacementsQuestion &question) override;
-    std::optional<TermDates> askTermDates(QWidget *, const TermDates &current, const QDate &today) override;
-    void showPrintPreview(QWidget *, const QPageLayout &page, const PagePainter &paint) override;
-    std::optional<int> lessonLength(QWidget *, int minutes) override;
+
+protected:
+    void askQuestion(
+        QWidget *parent, const std::type_info &type, const void *question, void *answer) override;
+
+private:
+    struct Script
+    {
+        QQueue<std::any> answers; // each a std::optional of the question's Answer
+        std::any always;
+        QList<std::any> asked;
+        std::function<std::any(const void *question)> copy;
+        std::function<void(const std::any &from, void *answer)> assign;
+        std::function<void(const void *question)> act;
+    };
+    // The script of a Question, which knows how to keep one and answer it.
+    template<typename Question> Script &typed()
+    {
+        using Answer = std::optional<typename Question::Answer>;
+        Script &script = m_scripts[std::type_index(typeid(Question))];
+        script.copy = [](const void *question) { return std::any(*static_cast<const Question *>(question)); };
+        script.assign = [](const std::any &from, void *answer) {
+            *static_cast<Answer *>(answer) = std::any_cast<const Answer &>(from);
+        };
+        return script;
+    }
+
+    std::unordered_map<std::type_index, Script> m_scripts;
 };
 
 // Keeps what would have gone to the desktop and answers later, as the

@@ -99,4 +99,12 @@ void ExportDialog::rangeChanged()
         m_weeks->addItems(ics::weeksOfRange(from, to, m_anchor));
 }
 
+std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question)
+{
+    ExportDialog dialog(question, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.request();
+}
+
 } // namespace zlv

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/common/dialogs.h"
+#include "model/term.h"
+#include "ui/common/exportrange.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -13,6 +16,20 @@ class QListWidget;
 class QSpinBox;
 
 namespace zlv {
+
+// "Экспорт в календарь…": the dialog's first values, the week type rule its
+// list of weeks follows, and the check of the range.
+struct ExportQuestion
+{
+    ExportRequest initial;
+    WeekAnchor anchor;
+    RangeCheck rangeProblem;
+
+    using Answer = ExportRequest;
+};
+
+// The export dialog: the request, or nothing when the student cancels.
+std::optional<ExportRequest> askExport(QWidget *parent, const ExportQuestion &question);
 
 // "Экспорт в календарь": the range of dates, the lesson length and the
 // reminder, with the weeks of the range and their types to compare with the

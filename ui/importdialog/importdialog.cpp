@@ -139,4 +139,12 @@ void ImportDialog::showText(const QString &text, bool reading)
     m_source->setReadOnly(reading);
 }
 
+std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question, Dialogs &files)
+{
+    ImportDialog dialog(question, files, parent);
+    if (dialog.exec() != QDialog::Accepted || !dialog.imported())
+        return std::nullopt;
+    return dialog.imported()->values;
+}
+
 } // namespace zlv

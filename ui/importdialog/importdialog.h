@@ -19,6 +19,20 @@ namespace import {
 class FeedFetch;
 }
 
+// "Импорт из календаря…": the week rule that sorts the lessons into the two
+// weeks, and the start times that rows keep when the calendar gives fewer
+// than six. The answer is the timetable read; nothing is written.
+struct ImportQuestion
+{
+    StudyCalendar calendar;
+    std::array<QString, LessonCount> startTimes {};
+
+    using Answer = ScheduleValues;
+};
+
+// The import dialog; files: the dialogs it browses for a file with.
+std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question, Dialogs &files);
+
 // "Импорт из календаря": a calendar file or address is read, its summary
 // shown; OK gives the timetable built from it. Nothing is written here.
 class ImportDialog final : public QDialog

@@ -46,9 +46,9 @@ int LessonLengthDialog::minutes() const
     return m_minutes->value();
 }
 
-std::optional<int> LessonLengthDialog::ask(QWidget *parent, int minutes)
+std::optional<int> LessonLengthDialog::ask(QWidget *parent, const LessonLengthQuestion &question)
 {
-    LessonLengthDialog dialog(minutes, parent);
+    LessonLengthDialog dialog(question.minutes, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.minutes();

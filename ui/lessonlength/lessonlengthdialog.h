@@ -9,6 +9,14 @@ class QSpinBox;
 
 namespace zlv {
 
+// "Длительность занятия…", opened on the stored length: the minutes chosen.
+struct LessonLengthQuestion
+{
+    int minutes = 0;
+
+    using Answer = int;
+};
+
 // "Длительность занятия…": how many minutes a lesson lasts, within the
 // limits the settings keep.
 class LessonLengthDialog final : public QDialog
@@ -21,7 +29,7 @@ public:
     int minutes() const;
 
     // The chosen length, or nothing when the user cancels.
-    static std::optional<int> ask(QWidget *parent, int minutes);
+    static std::optional<int> ask(QWidget *parent, const LessonLengthQuestion &question);
 
 private:
     QSpinBox *m_minutes = nullptr;

@@ -17,7 +17,7 @@
 #include "ui/common/unsavedtimetable.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
-#include "ui/main/servicecommands.h"
+#include "ui/main/servicemenu.h"
 #include "ui/main/titleletters.h"
 #include "ui/main/traypresence.h"
 #include "ui/widgets/analogclock.h"
@@ -48,6 +48,8 @@ namespace zlv {
 namespace {
 
 const QString ScheduleFilter = u"Расписание|*.zlv"_s;
+// How long the status bar says where an export went.
+constexpr int SavedMessageMs = 15000;
 constexpr int DayOffViewCode = 8;
 constexpr int DayOffPanelHeight = 281;
 
@@ -96,15 +98,21 @@ TForm1::TForm1(const Services &services, QWidget *parent)
     m_today = new TodayTracker(
         m_services, [this] { return shownDay(); }, this);
     m_tray = new TrayPresence(m_services, this, [this] { return m_today->hint(); });
-    m_service = new ServiceCommands(m_services, this, m_menu.service,
-        {[this] { return m_services.timetable->fileName(); }, m_controls.StBar1,
+    m_service = new ServiceMenu(
+        {m_services, this,
+            [this](const QString &message) {
+                m_controls.StBar1->showMessage(
+                    static_cast<int>(StatusPanel::ScheduleFilePanel), message, SavedMessageMs);
+            },
+            nullptr,
             [this](const ScheduleValues &values, const QString &offeredPath) {
                 QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
                 if (auto *holder = dynamic_cast<UnsavedTimetable *>(editor)) {
                     holder->holdUnsaved(values, offeredPath);
                     bringToFront(SecondaryWindow::Editor);
                 }
-            }});
+            }},
+        m_menu.service);
     centreOnScreen(this);
 
     Timer1 = new QTimer(this);
@@ -183,19 +191,20 @@ void TForm1::connectHandlers()
     wire(m_today, &TodayTracker::lessonMarked,
         [this](int lesson) { m_controls.grid->markInProgress(lesson); });
     wire(m_today, &TodayTracker::hintChanged, [this](const QString &hint) { m_tray->setHint(hint); });
-    wire(m_today, &TodayTracker::reminderMinutesRead,
-        [this](int minutes) { m_service->setReminderMarks(minutes); });
+    connect(m_today, &TodayTracker::reminderMinutesRead, &m_service->events(),
+        &ServiceEvents::reminderMinutesRead);
     wire(m_today, &TodayTracker::reminderNotShown,
         [this](const QString &summary, const QString &body, const QDateTime &start) {
             m_tray->showBalloon(summary, body, start);
         });
-    wire(m_service, &ServiceCommands::weekRuleChanged, &TForm1::Button8Click);
-    wire(m_service, &ServiceCommands::termChanged, [this] {
+    const ServiceEvents *service = &m_service->events();
+    wire(service, &ServiceEvents::weekRuleChanged, &TForm1::Button8Click);
+    wire(service, &ServiceEvents::termChanged, [this] {
         Button8Click();
         m_today->refresh();
     });
-    wire(m_service, &ServiceCommands::lessonLengthChanged, [this] { m_today->refresh(); });
-    wire(m_service, &ServiceCommands::reminderChanged, [this] { m_today->remindNow(); });
+    wire(service, &ServiceEvents::lessonLengthChanged, [this] { m_today->refresh(); });
+    wire(service, &ServiceEvents::reminderChanged, [this] { m_today->remindNow(); });
 }
 
 void TForm1::watchPointerMoves()

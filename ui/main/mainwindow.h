@@ -18,7 +18,7 @@ class QTimer;
 
 namespace zlv {
 
-class ServiceCommands;
+class ServiceMenu;
 class SYSInfo;
 class TClock;
 class TMouseControl;
@@ -118,7 +118,7 @@ private:
 
     TrayPresence *m_tray = nullptr;
     TodayTracker *m_today = nullptr;
-    ServiceCommands *m_service = nullptr;
+    ServiceMenu *m_service = nullptr;
     SecondaryWindows *m_secondary = nullptr;
 };
 

@@ -103,4 +103,12 @@ void ParityDialog::choiceChanged()
         m_weeks->addItem(describeWeek(m_currentMonday.addDays(qint64(7) * week), anchor));
 }
 
+std::optional<WeekAnchor> askWeekType(QWidget *parent, const WeekTypeQuestion &question)
+{
+    ParityDialog dialog(question.current, question.today, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
 } // namespace zlv

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QListWidget;
@@ -13,6 +15,19 @@ class QPushButton;
 class QRadioButton;
 
 namespace zlv {
+
+// "Чётность недель…", opened on the stored choice; today places the list and
+// the first date. The answer is the choice to keep: an anchor not set is the
+// built-in rule.
+struct WeekTypeQuestion
+{
+    WeekAnchor current;
+    QDate today;
+
+    using Answer = WeekAnchor;
+};
+
+std::optional<WeekAnchor> askWeekType(QWidget *parent, const WeekTypeQuestion &question);
 
 // "Чётность недель": the built-in rule, or a week the student names with its
 // type. The ten weeks from the current one are listed under the choice being

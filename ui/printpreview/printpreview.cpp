@@ -8,10 +8,10 @@
 
 namespace zlv {
 
-void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint)
+std::optional<Shown> showPrintPreview(QWidget *parent, const PrintPreviewQuestion &question)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(page);
+    printer.setPageLayout(question.page);
     QPrintPreviewDialog dialog(&printer, parent);
     // The preview paints from inside its own event loop, which a failure must
     // not cross: it closes the preview and is thrown once the loop is left.
@@ -20,7 +20,7 @@ void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainte
         if (failure)
             return;
         try {
-            paint(target);
+            question.paint(target);
         } catch (...) {
             failure = std::current_exception();
             // The first paint comes while the preview is being shown, before
@@ -31,6 +31,7 @@ void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainte
     dialog.exec();
     if (failure)
         std::rethrow_exception(failure);
+    return Shown {};
 }
 
 } // namespace zlv

@@ -3,11 +3,30 @@
 
 #include "ui/common/dialogs.h"
 
+#include <QPageLayout>
+
+#include <functional>
+#include <optional>
+
+class QPagedPaintDevice;
+
 namespace zlv {
 
-// Qt's print preview with its print button, on pages of the given layout,
-// painted by paint. A failure of the painter closes the preview and is
-// thrown from here once its loop is left.
-void showPrintPreview(QWidget *parent, const QPageLayout &page, const PagePainter &paint);
+// Paints the pages on the printer it is given; it may throw.
+using PagePainter = std::function<void(QPagedPaintDevice *printer)>;
+
+// "Печать…": the print preview with its print button, on pages of the
+// given layout.
+struct PrintPreviewQuestion
+{
+    QPageLayout page;
+    PagePainter paint;
+
+    using Answer = Shown;
+};
+
+// Shows the preview until it is closed. A failure of the painter closes the
+// preview and is thrown from here.
+std::optional<Shown> showPrintPreview(QWidget *parent, const PrintPreviewQuestion &question);
 
 } // namespace zlv

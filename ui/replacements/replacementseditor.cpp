@@ -252,4 +252,12 @@ void ReplacementsEditor::dayChanged()
     m_parity->setEnabled(m_day->currentData().toInt() != Replacement::DayOff);
 }
 
+std::optional<QList<StoredReplacement>> askReplacements(QWidget *parent, const ReplacementsQuestion &question)
+{
+    ReplacementsEditor dialog(question.stored, question.today, question.term, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.entries();
+}
+
 } // namespace zlv

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -14,6 +16,21 @@ class QListWidget;
 class QPushButton;
 
 namespace zlv {
+
+// What "Переносы и праздники" opens on: the entries of "zam" as stored,
+// today, and the term the holidays are offered for. The answer is the
+// entries to keep, in order.
+struct ReplacementsQuestion
+{
+    QList<StoredReplacement> stored;
+    QDate today;
+    TermDates term;
+
+    using Answer = QList<StoredReplacement>;
+};
+
+std::optional<QList<StoredReplacement>> askReplacements(
+    QWidget *parent, const ReplacementsQuestion &question);
 
 // "Переносы и праздники": the entries of "zam" as they are stored, newest
 // last, to add, change and remove, with the fixed holidays of a chosen term

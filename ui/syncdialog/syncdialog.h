@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "storage/programsettings.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/exportrange.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -15,6 +19,10 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
+namespace zlv::ics {
+struct Request;
+}
+
 namespace zlv {
 
 namespace caldav {
@@ -22,6 +30,25 @@ class CalendarFinder;
 class CalendarSync;
 class PasswordStore;
 } // namespace caldav
+
+// "Синхронизация с календарём…": the stored server, user and calendar, the
+// dates (the term, else the export's), the lesson length and reminder; the
+// events of what is chosen, and where the choice is kept. The window stays
+// until the student closes it; what it syncs is told in it.
+struct SyncQuestion
+{
+    ProgramSettings::CalendarServer server;
+    ExportRequest initial;
+    RangeCheck rangeProblem;
+    QString timetableId;
+    // What the calendar of the schedule file's events for these dates is
+    // made from; throws UserError.
+    std::function<ics::Request(const ExportRequest &)> events;
+    // Keeps server, user and calendar in the settings; throws UserError.
+    std::function<void(const ProgramSettings::CalendarServer &)> remember;
+
+    using Answer = Shown;
+};
 
 // "Синхронизация с календарём": the server's address, from which the
 // calendars are found to pick one, the user and the password (kept in the

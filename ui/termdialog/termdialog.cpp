@@ -77,4 +77,12 @@ void TermDialog::choiceChanged()
     m_ok->setEnabled(problem.isEmpty());
 }
 
+std::optional<TermDates> askTermDates(QWidget *parent, const TermQuestion &question)
+{
+    TermDialog dialog(question.current, question.today, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
 } // namespace zlv

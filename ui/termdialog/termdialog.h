@@ -6,12 +6,25 @@
 #include <QDate>
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
 
 namespace zlv {
+
+// "Семестр…", opened on the stored term: the term to keep (not set: no term).
+struct TermQuestion
+{
+    TermDates current;
+    QDate today;
+
+    using Answer = TermDates;
+};
+
+std::optional<TermDates> askTermDates(QWidget *parent, const TermQuestion &question);
 
 // "Семестр": the first and the last day of the term, or no term. Outside it
 // the day views show "Каникулы" and the exports default to it. The dialog

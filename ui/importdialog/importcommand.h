@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/common/servicecommand.h"
+
+namespace zlv {
+
+// "Импорт из календаря…": the editor opens on the timetable read, unsaved.
+class ImportCommand final : public ServiceCommand
+{
+public:
+    explicit ImportCommand(const CommandContext &context)
+        : m_context(context)
+    { }
+
+    void addTo(QMenu *menu) override;
+    void ImportCalendarClick();
+
+private:
+    CommandContext m_context;
+};
+
+} // namespace zlv
