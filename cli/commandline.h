@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "caldav/syncnow.h"
 #include "exporters/calendarexport.h"
+#include "exporters/syncjob.h"
 #include "importer/calendarimport.h"
 #include "importer/calendarsource.h"
 

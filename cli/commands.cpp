@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/commands.h"
 
-#include "caldav/syncnow.h"
+#include "exporters/syncjob.h"
 
 #include "cli/daytext.h"
 #include "cli/output.h"
@@ -69,7 +69,7 @@ int runWeek(const Context &context)
 {
     const QDate date = context.dateArgumentOrToday();
     const ProgramSettings &settings = context.stored();
-    const Schedule schedule = context.schedule();
+    const Schedule &schedule = context.schedule();
     const StudyCalendar calendar = readStudyCalendar(settings);
     const int lessonsPerDay = settings.lessonsPerDay();
     QList<DayPlan> days;

@@ -73,6 +73,8 @@ bool sessionBusMayExist()
 
 namespace zlv {
 
+Q_LOGGING_CATEGORY(remindersLog, "zelovarika.reminders", QtWarningMsg)
+
 FreedesktopNotifier::FreedesktopNotifier(QIcon icon, QObject *parent)
     : QObject(parent)
     , m_icon(std::move(icon))
@@ -88,6 +90,7 @@ void FreedesktopNotifier::tell(const Delivered &delivered, bool shown)
 void FreedesktopNotifier::notify(const DesktopNotification &notification, Delivered delivered)
 {
     if (!sessionBusMayExist() || !QDBusConnection::sessionBus().isConnected()) {
+        qCDebug(remindersLog) << "no session bus for" << notification.summary;
         tell(delivered, false);
         return;
     }
@@ -101,6 +104,7 @@ void FreedesktopNotifier::notify(const DesktopNotification &notification, Delive
         watcher->deleteLater();
         const QDBusPendingReply<QStringList> reply = *watcher;
         if (reply.isError() && !isSlowAnswer(reply.error())) {
+            qCDebug(remindersLog) << "no notification service:" << reply.error().message();
             delivered(false);
             return;
         }
@@ -131,6 +135,8 @@ void FreedesktopNotifier::send(const DesktopNotification &notification, const De
         = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, ReplyTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [delivered, watcher] {
         watcher->deleteLater();
+        if (watcher->isError())
+            qCDebug(remindersLog) << "the service answered" << watcher->error().message();
         delivered(!watcher->isError() || isSlowAnswer(watcher->error()));
     });
 }

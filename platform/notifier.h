@@ -4,6 +4,7 @@
 #include "buildinfo.h"
 
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 
@@ -11,6 +12,10 @@
 #include <optional>
 
 namespace zlv {
+
+// "zelovarika.reminders": which reminders fell due and where each went
+// (QT_LOGGING_RULES="zelovarika.*.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(remindersLog)
 
 // A desktop notification; both texts are plain text, shown as typed.
 struct DesktopNotification

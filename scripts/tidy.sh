@@ -6,5 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/compile_commands.json ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build >/dev/null # generated headers and moc files
-mapfile -t sources < <(git ls-files '*.cpp' | grep -v '^tests/\|^bench/')
-run-clang-tidy -p build -quiet "${sources[@]}"
+# The product's sources as the build compiles them (a source archive has no
+# git to list them): every file but the tests', the benchmarks' and generated ones.
+run-clang-tidy -p build -quiet "^$PWD/(?!tests/|bench/|build)[^/].*\.cpp\$"

@@ -19,6 +19,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
+
+Q_LOGGING_CATEGORY(settingsLog, "zelovarika.settings", QtWarningMsg)
 namespace {
 
 bool isBlank(QChar c)
@@ -272,7 +274,11 @@ int SettingsFile::ReadInteger(const QString &section, const QString &key, int de
 
 void SettingsFile::WriteString(const QString &section, const QString &key, const QString &value) const
 {
-    const auto fail = [this] { return UserError(u"Unable to write to "_s + m_path); };
+    const auto fail = [this](const char *why) {
+        qCInfo(settingsLog) << "not written:" << m_path << why;
+        return UserError(u"Unable to write to "_s + m_path);
+    };
+    qCDebug(settingsLog) << "writing" << section << key << "to" << m_path;
 
     // Another copy of the program may be writing a key of its own: the file
     // is read, edited and replaced under a lock beside it, so neither write
@@ -280,16 +286,19 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
     // the folder refuses the lock file, as it refuses every new file, the
     // file itself is rewritten in place without one.
     if (isSpecialFile(m_path))
-        throw fail();
+        throw fail("not a file");
     QLockFile lock(m_path + u".lock"_s);
-    if (!takeLock(lock) && lock.error() != QLockFile::PermissionError)
-        throw fail();
+    if (!takeLock(lock)) {
+        if (lock.error() != QLockFile::PermissionError)
+            throw fail("another copy holds the lock");
+        qCDebug(settingsLog) << "the folder refuses the lock file: written in place";
+    }
 
     QByteArray bytes;
     if (QFile::exists(m_path)) {
         std::optional<QByteArray> existing = readAll(m_path);
         if (!existing)
-            throw fail();
+            throw fail("cannot be read");
         bytes = std::move(*existing);
     }
     const QString text = cp1251::decode(bytes);
@@ -311,7 +320,7 @@ void SettingsFile::WriteString(const QString &section, const QString &key, const
 
     QString reason;
     if (!writeFileAtomically(m_path, bytes, &reason))
-        throw fail();
+        throw fail(qPrintable(reason));
     if (m_isSnapshot)
         m_snapshot = Text {cp1251::decode(bytes), start};
 }

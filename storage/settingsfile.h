@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace zlv {
+
+// "zelovarika.settings": where the settings file is written and what
+// stopped a write (QT_LOGGING_RULES="zelovarika.*.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(settingsLog)
 
 // An INI file read and edited in place. Section and key names match without
 // regard to case; every byte that a write does not edit stays as it was. A

@@ -3,7 +3,7 @@
 
 #include "ui/common/controlkit.h"
 #include "ui/common/readablecolor.h"
-#include "ui/main/mainlayout.h"
+#include "ui/main/mainlook.h"
 #include "ui/widgets/colours.h"
 #include "ui/widgets/fittedlabel.h"
 

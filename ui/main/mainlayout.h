@@ -3,12 +3,13 @@
 
 // The main window's layout: its tables, and the controls built from them
 // without any handler, for the window and for the start-up benchmark's twin.
+// The fonts and colours they are drawn in are in mainlook.h.
 
 #include "buildinfo.h"
 #include "domain/weekparity.h"
 #include "model/lesson.h"
 #include "ui/common/controlkit.h"
-#include "ui/widgets/colours.h"
+#include "ui/main/mainlook.h"
 
 #include <QColor>
 #include <QRect>
@@ -70,29 +71,6 @@ enum class StatusPanel { ComputerPanel, ScheduleFilePanel, PointerPanel };
 inline constexpr const char16_t *WindowCaption = buildinfo::WindowCaption;
 inline constexpr int ClientWidth = 777;
 inline constexpr int ClientHeight = 506;
-inline constexpr QColor Green = colours::Green;
-
-struct FontLook
-{
-    const char16_t *family;
-    int pixelSize;
-    bool bold;
-};
-inline constexpr FontLook WindowFont = {WindowFontFace, WindowFontPixels, false};
-inline constexpr FontLook GreenLabelFont = {u"Comic Sans MS", 16, false};
-inline constexpr FontLook DayButtonFont = {u"Impact", 32, false}; // "ПН" in bold
-inline constexpr FontLook DayOffFont = {u"Verdana", 37, true};
-
-// The main window's fonts: all its texts fit code page 1251.
-inline QFont mainWindowFont(QStringView face, int pixelSize, bool bold)
-{
-    return makeFont(face, pixelSize, bold, TextRange::CodePage1251);
-}
-inline QFont mainWindowFont(const FontLook &look)
-{
-    return mainWindowFont(look.family, look.pixelSize, look.bold);
-}
-
 // A control of the layout: its name from the original window, its place in
 // the client area (or in the parent named beside it) and its caption.
 struct LaidOutControl

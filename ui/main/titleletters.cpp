@@ -4,7 +4,7 @@
 #include "buildinfo.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/readablecolor.h"
-#include "ui/main/mainlayout.h"
+#include "ui/main/mainlook.h"
 #include "ui/widgets/stretchedlabel.h"
 
 #include <QFontMetricsF>

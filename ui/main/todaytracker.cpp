@@ -125,11 +125,14 @@ void TodayTracker::remind(const Today &t)
 {
     emit reminderMinutesRead(t.remindMinutes);
     for (const Reminder &reminder : m_reminders.due(t.plan, t.remindMinutes, t.now)) {
+        qCDebug(remindersLog) << "due at" << t.now << ':' << reminder.summary << reminder.body;
         const DesktopNotification notification {reminder.summary, reminder.body};
         // The notification service first. Where the desktop has none, the
         // balloon of the icon in the notification area, when the program
         // sits there or goes there before the lesson begins.
         const auto fallback = [tracker = QPointer<TodayTracker>(this), reminder](bool shown) {
+            qCDebug(remindersLog) << reminder.summary
+                                  << (shown ? "shown by the desktop" : "left to the tray");
             if (!shown && tracker)
                 emit tracker->reminderNotShown(reminder.summary, reminder.body, reminder.start);
         };
