@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/timetabledocument.h"
 
+#include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
+#include "storage/timetabledatabase.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -25,10 +27,39 @@ TimetableDocument::TimetableDocument(const SettingsLocation &settings, QObject *
     , m_settings(settings)
 { }
 
+ReadTimetable TimetableDocument::read(const QString &path)
+{
+    ReadTimetable read;
+    read.schedule = Schedule::fromValues(schedulefile::read(path));
+    // Nothing beside the file costs nothing but the look for it.
+    const QString database = TimetableDatabase::pathFor(path);
+    if (!QFileInfo::exists(database))
+        return read;
+    try {
+        const TimetableDatabase opened(database);
+        read.identity = opened.identity();
+        read.schedule.Extras = opened.extras();
+    } catch (const UserError &error) {
+        read.extrasProblem = error.message();
+        read.schedule.Extras = {};
+    }
+    return read;
+}
+
+void TimetableDocument::write(const QString &path, const ScheduleValues &values, const Details &details)
+{
+    schedulefile::write(path, values);
+    const QString database = TimetableDatabase::pathFor(path);
+    const bool any = std::any_of(
+        details.begin(), details.end(), [](const auto &cell) { return !cell.second.isEmpty(); });
+    if (any || QFileInfo::exists(database))
+        TimetableDatabase::openOrCreate(database, pathIdentity(path)).setDetails(details);
+}
+
 void TimetableDocument::open(const QString &path)
 {
     m_fileName = path;
-    m_schedule = Schedule::fromValues(schedulefile::read(path));
+    m_read = read(path);
     emit changed();
 }
 
@@ -39,14 +70,49 @@ void TimetableDocument::reload()
 
 Schedule TimetableDocument::readAgain() const
 {
-    return Schedule::fromValues(schedulefile::read(m_fileName));
+    return read(m_fileName).schedule;
 }
 
-void TimetableDocument::save(const ScheduleValues &values)
+void TimetableDocument::save(const ScheduleValues &values, const Details &details)
 {
-    schedulefile::write(m_fileName, values);
-    m_schedule = Schedule::fromValues(values);
+    if (!m_read.extrasProblem.isEmpty())
+        throw UserError(m_read.extrasProblem);
+    write(m_fileName, values, details);
+    m_read = read(m_fileName);
     emit changed();
+}
+
+template<typename Write> void TimetableDocument::writeExtras(Write write)
+{
+    // A database that could not be read is never written over.
+    if (!m_read.extrasProblem.isEmpty())
+        throw UserError(m_read.extrasProblem);
+    TimetableDatabase database = TimetableDatabase::openOrCreate(databasePath(), identity());
+    write(database);
+    m_read.identity = database.identity();
+    m_read.schedule.Extras = database.extras();
+    emit changed();
+}
+
+void TimetableDocument::setChange(const LessonChange &change)
+{
+    writeExtras([&](TimetableDatabase &database) { database.setChange(change); });
+}
+
+void TimetableDocument::setMove(const LessonChange &cancelled, const LessonChange &given)
+{
+    writeExtras([&](TimetableDatabase &database) { database.setMove(cancelled, given); });
+}
+
+void TimetableDocument::removeChange(qint64 id)
+{
+    writeExtras([&](TimetableDatabase &database) { database.removeChange(id); });
+}
+
+void TimetableDocument::keepIdentity()
+{
+    if (m_read.identity.isEmpty())
+        writeExtras([](TimetableDatabase &) {});
 }
 
 bool TimetableDocument::isFileInUse(const QString &path) const
@@ -54,9 +120,14 @@ bool TimetableDocument::isFileInUse(const QString &path) const
     return !m_fileName.isEmpty() && fullPath(path) == fullPath(m_fileName);
 }
 
+QString TimetableDocument::databasePath() const
+{
+    return TimetableDatabase::pathFor(m_fileName);
+}
+
 QString TimetableDocument::identity() const
 {
-    return pathIdentity(m_fileName);
+    return m_read.identity.isEmpty() ? pathIdentity(m_fileName) : m_read.identity;
 }
 
 QString TimetableDocument::pathIdentity(const QString &path)

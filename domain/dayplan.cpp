@@ -117,14 +117,58 @@ namespace {
 constexpr std::array<QStringView, 7> WeekdayNames {
     u"Понедельник", u"Вторник", u"Среда", u"Четверг", u"Пятница", u"Суббота", u"Воскресенье"};
 
-// The rows shown of the plan's day in its week type.
-void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay)
+void setStart(PlannedRow &row, const QString &startText)
+{
+    const std::optional<LessonTimes> times = parseLessonTimes(startText);
+    row.startText = startText;
+    row.start = times ? std::optional(times->start) : std::nullopt;
+    row.end = times ? times->end : std::nullopt;
+}
+
+// What a change for the row's date does to it; false when the row holds
+// another lesson than the change was made for.
+bool applyChange(PlannedRow &row, const LessonChange &change)
+{
+    const QString holds = row.isLesson() ? printableText(row.lesson.Subject).trimmed() : QString();
+    if (holds != printableText(change.madeFor).trimmed())
+        return false;
+    row.change = change;
+    if (change.cancelled) {
+        row.cancelled = true;
+        return true;
+    }
+    row.lesson = {change.subject.value_or(row.lesson.Subject), change.kind.value_or(row.lesson.Kind),
+        change.room.value_or(row.lesson.Room)};
+    if (change.teacher)
+        row.teacher = *change.teacher;
+    if (change.start)
+        setStart(row, *change.start);
+    return true;
+}
+
+// The rows shown of the plan's day in its week type: the lessons of the
+// timetable with their details, those outside their weeks left out, and,
+// for a date, its changes.
+void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay, const TermDates &term)
 {
     for (int number = 1; number <= rowsShown(lessonsPerDay); ++number) {
-        const QString &startText = schedule.StartTimes[number - 1];
-        const std::optional<LessonTimes> times = parseLessonTimes(startText);
-        plan.rows.append({number, startText, times ? std::optional(times->start) : std::nullopt,
-            schedule.Timetable.at(plan.parity, plan.planDay, number), times ? times->end : std::nullopt});
+        PlannedRow row;
+        row.number = number;
+        setStart(row, schedule.StartTimes[number - 1]);
+        row.lesson = schedule.Timetable.at(plan.parity, plan.planDay, number);
+        if (const LessonDetails *details = schedule.Extras.detailsOf(plan.parity, plan.planDay, number)) {
+            row.teacher = details->teacher;
+            row.weeks = details->weeks;
+        }
+        if (plan.date.isValid() && !row.weeks.runsOn(plan.date, term)) {
+            row.lesson = {};
+            row.teacher.clear();
+        }
+        if (const LessonChange *change
+            = plan.date.isValid() ? schedule.Extras.changeOf(plan.date, number) : nullptr)
+            if (!applyChange(row, *change))
+                plan.staleChanges.append(*change);
+        plan.rows.append(row);
     }
 }
 
@@ -149,7 +193,7 @@ DayPlan planWithParity(
     }
     if (plan.isDayOff())
         return plan;
-    fillRows(plan, schedule, lessonsPerDay);
+    fillRows(plan, schedule, lessonsPerDay, calendar.term);
     return plan;
 }
 
@@ -176,7 +220,7 @@ DayPlan weekdayPlan(int weekday, int parity, const Schedule &schedule, int lesso
     plan.parity = parity;
     plan.weekParity = parity;
     plan.planDay = weekday;
-    fillRows(plan, schedule, lessonsPerDay);
+    fillRows(plan, schedule, lessonsPerDay, TermDates {});
     return plan;
 }
 
@@ -185,6 +229,44 @@ DayPlan tomorrowPlanFor(
 {
     const int parity = tomorrowParity(parityOn(today, calendar.anchor), today.dayOfWeek());
     return planWithParity(today.addDays(1), parity, schedule, lessonsPerDay, calendar);
+}
+
+ChangeKind kindOf(const LessonChange &change)
+{
+    if (change.cancelled)
+        return ChangeKind::Cancelled;
+    if (change.move != 0)
+        return ChangeKind::Moved;
+    if (change.madeFor.trimmed().isEmpty())
+        return ChangeKind::Added;
+    const bool onlyRoom = change.room && !change.subject && !change.kind && !change.start && !change.teacher;
+    if (onlyRoom)
+        return ChangeKind::Room;
+    const bool onlyStart = change.start && !change.subject && !change.kind && !change.room && !change.teacher;
+    return onlyStart ? ChangeKind::Moved : ChangeKind::Changed;
+}
+
+QString changeText(const LessonChange &change, const TimetableExtras &extras)
+{
+    const LessonChange *other = change.move != 0 ? extras.changeWithId(change.move) : nullptr;
+    const auto where = [](const LessonChange &c) {
+        return c.date.toString(u"dd.MM.yyyy"_s) + u", пара "_s + QString::number(c.row);
+    };
+    switch (kindOf(change)) {
+    case ChangeKind::Cancelled:
+        return other ? u"Перенесено на "_s + where(*other) : u"Отменено на эту дату"_s;
+    case ChangeKind::Room:
+        return u"Аудитория на эту дату: "_s + change.room->trimmed();
+    case ChangeKind::Moved:
+        if (other)
+            return u"Перенесено с "_s + where(*other);
+        return u"Начало на эту дату: "_s + change.start.value_or(QString()).trimmed();
+    case ChangeKind::Added:
+        return u"Добавлено на эту дату"_s;
+    case ChangeKind::Changed:
+        break;
+    }
+    return u"Изменено на эту дату"_s;
 }
 
 } // namespace zlv

@@ -44,8 +44,12 @@ struct PlannedRow
     std::optional<QTime> start;
     TPara lesson;
     std::optional<QTime> end; // typed with the start as a range
+    QString teacher;
+    LessonWeeks weeks; // the weeks of the term the lesson runs in; empty: every week
+    std::optional<LessonChange> change; // the change for this date that applied
+    bool cancelled = false; // the lesson is cancelled for this date: its texts say which
 
-    bool isLesson() const { return !isPlaceholder(lesson.Subject); }
+    bool isLesson() const { return !cancelled && !isPlaceholder(lesson.Subject); }
     // How long the lesson lasts: its typed range, else the lesson length.
     int minutesLong(int lessonMinutes) const;
 };
@@ -63,10 +67,36 @@ struct DayPlan
     std::optional<Replacement> replacement; // the entry that applied
     bool holidays = false; // outside the term
     QList<PlannedRow> rows;
+    // Changes for this date whose row now holds another lesson, or none:
+    // made before the timetable was edited, they no longer apply.
+    QList<LessonChange> staleChanges;
 
     bool isDayOff() const { return holidays || planDay == Qt::Sunday || (replacement && replacement->isDayOff()); }
     bool isMoved() const { return replacement && !replacement->isDayOff(); }
+
+    // What kind of day off it is.
+    enum class DayOff { None, Sunday, Holiday, Break };
+    DayOff dayOff() const
+    {
+        if (holidays)
+            return DayOff::Break;
+        if (replacement && replacement->isDayOff())
+            return DayOff::Holiday;
+        return planDay == Qt::Sunday ? DayOff::Sunday : DayOff::None;
+    }
+    // The row of a lesson number, or nullptr when the plan has none.
+    const PlannedRow *row(int number) const
+    {
+        return number >= 1 && number <= rows.size() ? &rows[number - 1] : nullptr;
+    }
 };
+
+// What a change for one date does to its row.
+enum class ChangeKind { Cancelled, Room, Moved, Added, Changed };
+ChangeKind kindOf(const LessonChange &change);
+// In words, for the cell's tooltip and the list of changes: "Отменено на
+// эту дату", "Аудитория на эту дату: 305", "Перенесено с 12.03.2027, пара 2".
+QString changeText(const LessonChange &change, const TimetableExtras &extras);
 
 // The one answer to "what falls on date D", the calendar's term and
 // replacements taken into account when they count.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/extras.h"
 #include "model/lesson.h"
 
 #include <QString>
@@ -9,12 +10,16 @@
 
 namespace zlv {
 
-// A timetable with its six start times, as a schedule file holds them.
+// A timetable with its six start times, as a schedule file holds them, and
+// what the timetable keeps beside the file: its lessons' teachers and weeks,
+// and the changes for particular dates.
 struct Schedule
 {
     zlv::Timetable Timetable;
     std::array<QString, LessonCount> StartTimes {};
+    TimetableExtras Extras;
 
+    // What a schedule file holds, without extras.
     static Schedule fromValues(const ScheduleValues &values)
     {
         Schedule schedule;
@@ -22,6 +27,22 @@ struct Schedule
         for (int lesson = 1; lesson <= LessonCount; ++lesson)
             schedule.StartTimes[lesson - 1] = values[startTimeValueIndex(lesson)];
         return schedule;
+    }
+    // The 222 values of the schedule file that holds it.
+    ScheduleValues values() const
+    {
+        ScheduleValues values;
+        for (int p = 1; p <= ParityCount; ++p)
+            for (int d = 1; d <= DayCount; ++d)
+                for (int l = 1; l <= LessonCount; ++l) {
+                    const TPara &lesson = Timetable.at(p, d, l);
+                    values[lessonValueIndex(p, d, l, Field::Subject)] = lesson.Subject;
+                    values[lessonValueIndex(p, d, l, Field::Kind)] = lesson.Kind;
+                    values[lessonValueIndex(p, d, l, Field::Room)] = lesson.Room;
+                }
+        for (int lesson = 1; lesson <= LessonCount; ++lesson)
+            values[startTimeValueIndex(lesson)] = StartTimes[lesson - 1];
+        return values;
     }
 };
 

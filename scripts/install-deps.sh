@@ -10,6 +10,8 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   libical-dev
   qtkeychain-qt6-dev
+  # what a timetable keeps beyond its schedule file, in SQLite through Qt SQL
+  libqt6sql6-sqlite
   # Qt's own Russian: dialogs, print preview, the command line's help and errors
   qt6-translations-l10n
   # free fonts standing in for the faces the windows name

@@ -130,7 +130,9 @@ void DayPlanTest::plan_lessonOrNot()
 {
     QFETCH(QString, subject);
     QFETCH(bool, lesson);
-    QCOMPARE((PlannedRow {1, {}, {}, {subject, {}, {}}, {}}.isLesson()), lesson);
+    PlannedRow row;
+    row.lesson.Subject = subject;
+    QCOMPARE(row.isLesson(), lesson);
 }
 
 void DayPlanTest::tomorrow_nextWeekdayWithTodaysParity_data()

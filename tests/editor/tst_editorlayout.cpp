@@ -33,7 +33,8 @@ int rowTop(int lesson)
 // control's tab bar stands for its owner.
 QString focusedName()
 {
-    static const QRegularExpression named(u"^(Edit|ComboBox|CheckBox|Button|PageControl)\\d+$"_s);
+    static const QRegularExpression named(
+        u"^(Edit|ComboBox|CheckBox|Button|PageControl|TeacherEdit|WeeksEdit)\\d+$"_s);
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (named.match(w->objectName()).hasMatch())
             return w->objectName();
@@ -296,8 +297,9 @@ void EditorLayoutTest::focusOrder_data()
                u"Edit103 ComboBox52 Edit104 Edit105 ComboBox53 Edit106 Edit107 ComboBox54 Edit108");
 }
 
-// Tab from the outer page control runs through the day page in front, then
-// "Сохранить", "Загрузить", the start times, "Закрыть", and back.
+// Tab from the outer page control runs through the day page in front (its
+// lessons, then their teachers and weeks row by row), then "Сохранить",
+// "Загрузить", the start times, "Закрыть", and back.
 void EditorLayoutTest::focusOrder()
 {
     QFETCH(int, week);
@@ -314,7 +316,12 @@ void EditorLayoutTest::focusOrder()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     weeks->setFocus(Qt::TabFocusReason);
 
-    const QStringList expected = QStringList {u"PageControl2"_s} + page
+    QStringList details;
+    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+        const int number = week * DayCount * LessonCount + day * LessonCount + lesson;
+        details << u"TeacherEdit%1"_s.arg(number) << u"WeeksEdit%1"_s.arg(number);
+    }
+    const QStringList expected = QStringList {u"PageControl2"_s} + page + details
         + names(u"Button1 Button2 Edit145 Edit146 Edit147 Edit148 Edit149 Edit150 Button3 PageControl2");
     QStringList walked {focusedName()};
     while (walked.size() < expected.size()) {

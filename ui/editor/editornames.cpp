@@ -97,4 +97,9 @@ int dayPageNumber(int parity, int day)
     return parity == 1 ? day : weekPageNumber(ParityCount) + day;
 }
 
+int detailsNumber(int parity, int day, int lesson)
+{
+    return (parity - 1) * DayCount * LessonCount + (day - 1) * LessonCount + lesson;
+}
+
 } // namespace zlv::editor

@@ -20,6 +20,9 @@ int roomEditNumber(int parity, int day, int lesson);
 int everyWeekBoxNumber(int day, int lesson);
 // The label with the lesson number in front of each row.
 int lessonLabelNumber(int parity, int day, int lesson);
+// The teacher's and the weeks' fields after each row: 1 .. 72 in the order
+// of the schedule file (TeacherEdit1, WeeksEdit1, ...).
+int detailsNumber(int parity, int day, int lesson);
 
 // The caption "Время начала" follows the 72 lesson labels.
 inline constexpr int StartTimeCaptionLabel = ParityCount * DayCount * LessonCount + 1;

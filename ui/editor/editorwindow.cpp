@@ -3,13 +3,17 @@
 
 #include "document/timetabledocument.h"
 #include "domain/dayplan.h"
+#include "domain/timesource.h"
+#include "domain/weekparity.h"
 #include "model/usererror.h"
+#include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/editor/editornames.h"
+#include "ui/termdialog/termdialog.h"
 #include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
@@ -47,6 +51,13 @@ constexpr QRect SubjectColumn {56, 0, 121, 21};
 constexpr QRect KindColumn {184, 0, 73, 21};
 constexpr QRect RoomColumn {264, 0, 49, 21};
 constexpr QRect EveryWeekColumn {320, 0, 113, 17};
+// What the timetable keeps beside the file, after the row.
+constexpr QRect TeacherColumn {440, 0, 121, 21};
+constexpr QRect WeeksColumn {568, 0, 81, 21};
+constexpr int DetailsCaptionTop = 8;
+// Told when weeks of the term are typed and no term is set.
+constexpr QRect WeeksNeedTermPlace {480, 316, 201, 49};
+constexpr QRect TermButtonPlace {480, 368, 89, 25};
 
 constexpr QPoint StartTimeCaptionAt {48, 392};
 constexpr int StartTimeLabelLeft = 232;
@@ -63,6 +74,12 @@ constexpr QStringView EveryWeekCaption = u"Каждую неделю";
 constexpr QStringView Filter = u"Расписание|*.zlv";
 constexpr QStringView OpenTitle = u"Откройся!!!";
 constexpr QStringView SaveTitle = u"Сохранись!!!";
+
+// "Числитель", "Знаменатель" as an error names the week.
+QString WeeksTitle(int parity)
+{
+    return QString::fromUtf16(parityTitle(parity));
+}
 
 QRect inRow(const QRect &column, int lesson)
 {
@@ -108,6 +125,17 @@ int kindListPosition(const QComboBox *combo)
     return combo->findText(combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
+QLineEdit *makeDetailsEdit(QWidget *parent, QStringView name, int number, const QRect &where)
+{
+    auto *edit = zlv::place(new QLineEdit(parent), numberedName(name, number), where);
+    liftLengthLimit(edit);
+    return edit;
+}
+
+constexpr QStringView WeeksHint = u"Недели семестра, в которые идёт занятие: «1–8», «1, 3, 5–9», «с 9» или "
+                                  u"даты «с 01.03.2027 по 30.04.2027»; "
+                                  u"пусто — каждую неделю.";
+
 QLabel *makeLabel(QWidget *parent, QStringView text, const QFont &font)
 {
     auto *label = new QLabel(text.toString(), parent);
@@ -150,6 +178,10 @@ QWidget *TForm2::buildDayPage(int parity, int day)
 {
     auto *page = new QWidget;
     page->setObjectName(numberedName(u"TabSheet", editor::dayPageNumber(parity, day)));
+    placeSized(makeLabel(page, u"Преподаватель", font()), u"TeacherCaption"_s,
+        {TeacherColumn.left(), DetailsCaptionTop});
+    placeSized(
+        makeLabel(page, u"Недели", font()), u"WeeksCaption"_s, {WeeksColumn.left(), DetailsCaptionTop});
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
         place(makeLabel(page, QString::number(lesson), withPixelSize(font(), LessonLabelFontPixels)),
             numberedName(u"Label", editor::lessonLabelNumber(parity, day, lesson)),
@@ -168,6 +200,13 @@ QWidget *TForm2::buildDayPage(int parity, int day)
         r.Kind->setAccessibleName(where + u"вид занятия"_s);
         r.Kind->lineEdit()->setAccessibleName(r.Kind->accessibleName()); // what has the focus
         r.Room->setAccessibleName(where + u"аудитория"_s);
+        const int details = editor::detailsNumber(parity, day, lesson);
+        r.Teacher = makeDetailsEdit(page, u"TeacherEdit", details, inRow(TeacherColumn, lesson));
+        r.Teacher->setAccessibleName(where + u"преподаватель"_s);
+        r.Weeks = makeDetailsEdit(page, u"WeeksEdit", details, inRow(WeeksColumn, lesson));
+        r.Weeks->setAccessibleName(where + u"недели"_s);
+        r.Weeks->setToolTip(WeeksHint.toString());
+        connect(r.Weeks, &QLineEdit::textChanged, this, &TForm2::weeksChanged);
         if (parity != 1)
             continue;
         const int number = editor::everyWeekBoxNumber(day, lesson);
@@ -203,6 +242,67 @@ void TForm2::buildButtons()
     };
     for (const CommandRow<TForm2> &row : buttons)
         buildCommand(m_services, this, this, row);
+
+    m_weeksNeedTerm = place(new QLabel(u"Недели считаются от первой недели семестра, а он не задан."_s, this),
+        u"WeeksNeedTerm"_s, WeeksNeedTermPlace);
+    m_weeksNeedTerm->setWordWrap(true);
+    m_weeksNeedTerm->hide();
+    m_termButton = place(new QPushButton(u"Семестр…"_s, this), u"TermButton"_s, TermButtonPlace);
+    m_termButton->hide();
+    connectHandler(m_services, this, m_termButton, &QPushButton::clicked, &TForm2::TermClick);
+}
+
+void TForm2::weeksChanged()
+{
+    bool needsTerm = false;
+    for (const auto &week : m_rows)
+        for (const auto &day : week)
+            for (const LessonRow &r : day)
+                if (const std::optional<LessonWeeks> weeks = LessonWeeks::parse(r.Weeks->text()))
+                    needsTerm = needsTerm || weeks->needsTerm();
+    needsTerm = needsTerm && !ProgramSettings(*m_services.settings).termDates().isSet();
+    m_weeksNeedTerm->setVisible(needsTerm);
+    m_termButton->setVisible(needsTerm);
+}
+
+void TForm2::TermClick()
+{
+    const ProgramSettings settings(*m_services.settings);
+    const std::optional<TermDates> chosen
+        = m_services.dialogs->ask(this, TermQuestion {settings.termDates(), m_services.time->now().date()});
+    if (chosen && chosen->isSet())
+        settings.setTermDates(*chosen);
+    weeksChanged();
+}
+
+TimetableDocument::Details TForm2::fieldDetails() const
+{
+    TimetableDocument::Details details;
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d)
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonRow &r = row(p, d, l);
+                const std::optional<LessonWeeks> weeks = LessonWeeks::parse(r.Weeks->text());
+                if (!weeks)
+                    throw UserError(u"%1, %2, пара %3: «%4» не читается как недели. %5"_s.arg(WeeksTitle(p),
+                        weekdayName(d), QString::number(l), r.Weeks->text(), WeeksHint.toString()));
+                const LessonDetails lesson {r.Teacher->text(), *weeks};
+                if (!lesson.isEmpty())
+                    details[{p, d, l}] = lesson;
+            }
+    return details;
+}
+
+void TForm2::setFieldDetails(const TimetableExtras &extras)
+{
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d)
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonDetails *lesson = extras.detailsOf(p, d, l);
+                LessonRow &r = row(p, d, l);
+                r.Teacher->setText(lesson ? lesson->teacher : QString());
+                r.Weeks->setText(lesson ? lesson->weeks.text() : QString());
+            }
 }
 
 // The window: the page controls with the day pages' fields, "Сохранить",
@@ -238,7 +338,7 @@ QList<QWidget *> TForm2::dayFocusOrder(int parity, int day) const
         for (int lesson = 1; lesson <= LessonCount; ++lesson)
             if (QCheckBox *box = row(parity, day, lesson).EveryWeek)
                 order << box;
-        return order;
+        return order << detailsFocusOrder(parity, day);
     }
     for (int lesson = 1; lesson <= LessonCount; ++lesson) {
         const LessonRow &r = row(parity, day, lesson);
@@ -249,6 +349,15 @@ QList<QWidget *> TForm2::dayFocusOrder(int parity, int day) const
             std::reverse(cells.begin(), cells.end());
         order << cells;
     }
+    return order << detailsFocusOrder(parity, day);
+}
+
+// The teachers and weeks come after the day's lessons, row by row.
+QList<QWidget *> TForm2::detailsFocusOrder(int parity, int day) const
+{
+    QList<QWidget *> order;
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        order << row(parity, day, lesson).Teacher << row(parity, day, lesson).Weeks;
     return order;
 }
 
@@ -316,13 +425,14 @@ void TForm2::startFromShownFile()
     const QString name = m_services.timetable ? m_services.timetable->fileName() : QString();
     if (name.isEmpty())
         return;
-    ScheduleValues values;
+    ReadTimetable read;
     try {
-        values = schedulefile::read(name);
+        read = TimetableDocument::read(name);
     } catch (const UserError &) {
         return;
     }
-    setFieldTexts(values);
+    setFieldTexts(read.schedule.values());
+    setFieldDetails(read.schedule.Extras);
     m_savePath = QFileInfo(name).absoluteFilePath();
 }
 
@@ -330,19 +440,22 @@ void TForm2::holdUnsaved(const ScheduleValues &values, const QString &offeredPat
 {
     m_shownBefore = true;
     setFieldTexts(values);
+    setFieldDetails({});
     m_savePath = offeredPath;
 }
 
 void TForm2::Button1Click()
 {
+    // Weeks that do not read are named before any file is chosen.
+    const TimetableDocument::Details details = fieldDetails();
     const QString path = chooseFile(&Dialogs::saveFileName, SaveTitle, m_savePath);
     if (path.isEmpty())
         return;
     // Saved over the timetable in use, it is the one in use from now on.
     if (m_services.timetable && m_services.timetable->isFileInUse(path))
-        m_services.timetable->save(fieldTexts());
+        m_services.timetable->save(fieldTexts(), details);
     else
-        schedulefile::write(path, fieldTexts());
+        TimetableDocument::write(path, fieldTexts(), details);
 }
 
 void TForm2::Button2Click()
@@ -350,8 +463,13 @@ void TForm2::Button2Click()
     const QString path = chooseFile(&Dialogs::openFileName, OpenTitle, m_openPath);
     // The whole file is read before any field changes, so a file that
     // cannot be opened or read leaves every field as it was.
-    if (!path.isEmpty())
-        setFieldTexts(schedulefile::read(path));
+    if (path.isEmpty())
+        return;
+    const ReadTimetable read = TimetableDocument::read(path);
+    setFieldTexts(read.schedule.values());
+    setFieldDetails(read.schedule.Extras);
+    if (!read.extrasProblem.isEmpty())
+        m_services.dialogs->showWarning(this, applicationTitle(), read.extrasProblem);
 }
 
 void TForm2::Button3Click()
@@ -370,10 +488,14 @@ void TForm2::CheckBoxClick(int number)
         // The list position is copied, not the text; none leaves no selection and no text.
         to.Kind->setCurrentIndex(kindListPosition(from.Kind));
         to.Room->setText(from.Room->text());
+        to.Teacher->setText(from.Teacher->text());
+        to.Weeks->setText(from.Weeks->text());
     } else {
         to.Subject->setText(Placeholder.toString());
         to.Kind->setCurrentIndex(0);
         to.Room->setText(Placeholder.toString());
+        to.Teacher->clear();
+        to.Weeks->clear();
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/timetabledocument.h"
 #include "model/lesson.h"
 #include "ui/common/services.h"
 #include "ui/common/unsavedtimetable.h"
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -45,6 +47,8 @@ public:
     void Button2Click();
     // Close: hides the window.
     void Button3Click();
+    // "Семестр…", offered while weeks of the term are typed and no term is set.
+    void TermClick();
     // The user ticked or cleared every-week box number 1..36: the numerator
     // row is copied into the denominator row, or that row is reset.
     void CheckBoxClick(int number);
@@ -63,6 +67,8 @@ private:
         QComboBox *Kind = nullptr;
         QLineEdit *Room = nullptr;
         QCheckBox *EveryWeek = nullptr; // numerator rows only
+        QLineEdit *Teacher = nullptr;
+        QLineEdit *Weeks = nullptr;
     };
 
     void buildWeekPages();
@@ -71,6 +77,7 @@ private:
     void buildButtons();
     void setUpFocusOrder();
     QList<QWidget *> dayFocusOrder(int parity, int day) const;
+    QList<QWidget *> detailsFocusOrder(int parity, int day) const;
 
     LessonRow &row(int parity, int day, int lesson) { return m_rows[parity - 1][day - 1][lesson - 1]; }
     const LessonRow &row(int parity, int day, int lesson) const
@@ -81,6 +88,11 @@ private:
         QString &lastChosen);
     ScheduleValues fieldTexts() const;
     void setFieldTexts(const ScheduleValues &values);
+    // The teachers and weeks typed; throws UserError naming a weeks text that does not read.
+    TimetableDocument::Details fieldDetails() const;
+    void setFieldDetails(const TimetableExtras &extras);
+    // Whether weeks of the term are typed while no term is set: the editor says so.
+    void weeksChanged();
 
     void startFromShownFile();
 
@@ -94,6 +106,8 @@ private:
     std::array<std::array<std::array<LessonRow, LessonCount>, DayCount>, ParityCount> m_rows {};
     std::array<QLineEdit *, LessonCount> m_startTimes {};
     std::array<QPushButton *, 3> m_buttons {}; // Button1 .. Button3
+    QLabel *m_weeksNeedTerm = nullptr;
+    QPushButton *m_termButton = nullptr;
 };
 
 } // namespace zlv
