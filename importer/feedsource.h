@@ -18,8 +18,8 @@ class QTimer;
 namespace zlv::import {
 
 // Fetches one calendar over the network. A certificate the system does not
-// trust, more redirects than allowed, a reply too large or too slow all end
-// it with an error.
+// trust, more redirects than allowed, a reply too large, too slow to start
+// or to end all end it with an error that says which.
 class FeedFetch final : public QObject
 {
     Q_OBJECT
@@ -41,7 +41,8 @@ private:
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
-    QTimer *m_timer;
+    QTimer *m_timer; // no byte for too long
+    QTimer *m_deadline; // the whole download too long
     QUrl m_url;
     FetchLimits m_limits;
     QByteArray m_body;
