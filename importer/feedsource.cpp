@@ -149,6 +149,7 @@ void FeedFetch::start(const QUrl &url, const FetchLimits &limits)
         if (m_body.size() > m_limits.bytes)
             fail(u"календарь больше %1 МБ"_s.arg(megabytes(m_limits.bytes)));
     });
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &FeedFetch::progress);
     connect(m_reply, &QNetworkReply::finished, this, &FeedFetch::done);
 }
 

@@ -32,6 +32,9 @@ public:
     void abort();
 
 signals:
+    // The bytes come so far and in all; total is -1 while the server has
+    // not said how many.
+    void progress(qint64 received, qint64 total);
     // error is empty on success; the message names the address and why.
     void finished(const QByteArray &body, const QString &error);
 
