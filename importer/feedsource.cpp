@@ -79,8 +79,7 @@ QString failureOf(const QNetworkReply &reply, const FetchLimits &limits)
     default:
         break;
     }
-    return status != 0 ? u"сервер ответил %1 (%2)"_s.arg(statusLine, reply.errorString())
-                       : reply.errorString();
+    return u"ошибка сети (%1)"_s.arg(reply.errorString());
 }
 
 } // namespace
