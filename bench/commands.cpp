@@ -3,11 +3,14 @@
 // a JSON line (zlv_bare_core): each command and the floor started in turns as
 // whole processes, timed from the spawn to the exit, with the peak memory of
 // each run; then once each under the dynamic loader's LD_DEBUG=libs, for the
-// shared libraries it loads. The calendar export covers a year.
+// shared libraries it loads. The calendar export covers a year; the sheet is
+// printed once more with a subject that is one word of a million letters
+// (what an imported summary can be), against the ordinary sheet.
 //
 // Usage: zlv_commands [runs of each, default 40]
 
 #include "bench/benchdata.h"
+#include "storage/schedulefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +41,8 @@ constexpr int kWarmUpRuns = 3;
 constexpr double kCommandTarget = 1.3; // times the floor
 constexpr double kCommandMemoryTargetMb = 3; // above the floor
 constexpr double kExportTarget = 10;
+constexpr double kLongWordTarget = 1.5; // times the ordinary sheet
+constexpr int kLongWordLetters = 1000000;
 
 // What the command line must not load.
 const QRegularExpression kGuiLibraries(u"Qt6(Gui|Widgets|PrintSupport|DBus|XcbQpa)|libX|libxcb|EGL|GLX|"
@@ -118,6 +123,10 @@ int main(int argc, char *argv[])
     QDir(temporary.path()).mkdir(u"ld"_s);
     const QString scratch = temporary.filePath(u"ld"_s);
 
+    zlv::ScheduleValues longWord = zlv::schedulefile::read(temporary.filePath(u"zlv.zlv"_s));
+    longWord[zlv::lessonValueIndex(1, 1, 1, zlv::Field::Subject)] = QString(kLongWordLetters, u'ж');
+    zlv::schedulefile::write(temporary.filePath(u"word.zlv"_s), longWord);
+
     std::vector<Command> commands {
         {"--day 2027-03-02 --json", {u"--day"_s, u"2027-03-02"_s, u"--json"_s}, kCommandTarget, {}, {}},
         {"--day 2027-03-02", {u"--day"_s, u"2027-03-02"_s}, kCommandTarget, {}, {}},
@@ -128,6 +137,8 @@ int main(int argc, char *argv[])
             {u"--ics"_s, u"year.ics"_s, u"--from"_s, u"2027-01-01"_s, u"--to"_s, u"2027-12-31"_s},
             kExportTarget, {}, {}},
         {"--pdf", {u"--pdf"_s, u"sheet.pdf"_s}, 0, {}, {}},
+        {"--pdf, a 10^6-letter word", {u"--pdf"_s, u"word.pdf"_s, u"--schedule"_s, u"word.zlv"_s},
+            kLongWordTarget, {}, {}},
     };
     for (int i = 0; i < kWarmUpRuns; ++i)
         for (Command &c : commands) {
@@ -154,6 +165,7 @@ int main(int argc, char *argv[])
     const QStringList floorLibraries = librariesLoaded(floor, {}, scratch);
     std::vector<std::pair<const Command *, QStringList>> gui;
     bool met = true;
+    double sheetMs = 0;
     for (const Command &c : commands) {
         std::vector<double> ms, ratio, peak, floorMs, floorPeak;
         for (std::size_t i = 0; i < c.runs.size(); ++i) {
@@ -178,6 +190,13 @@ int main(int argc, char *argv[])
                 (median(ms) - median(floorMs)) * 1000.0 / events);
             std::printf("  %-44s %7.2fx (at most %.2fx): %s\n", "the year's export against the floor",
                 median(ratio), kExportTarget, median(ratio) <= kExportTarget ? "met" : "not met");
+        }
+        if (c.target == 0)
+            sheetMs = median(ms);
+        if (c.target == kLongWordTarget) {
+            const double againstSheet = median(ms) / sheetMs;
+            std::printf("  %-44s %7.2fx (at most %.2fx): %s\n", "the long word against the ordinary sheet",
+                againstSheet, kLongWordTarget, againstSheet <= kLongWordTarget ? "met" : "not met");
         }
     }
     std::printf("  %-26s %lld libraries\n", "the floor loads", static_cast<long long>(floorLibraries.size()));

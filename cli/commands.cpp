@@ -183,7 +183,9 @@ int runImport(const Context &context)
     const QString out = context.value(Option::Out);
     const QString inUse = context.scheduleFile();
     refuseOwnFile(out, inUse, context.settings());
-    if (!context.isSet(Option::Force) && QFileInfo::exists(out))
+    // A link that leads nowhere yet is a name taken all the same.
+    const QFileInfo existing(out);
+    if (!context.isSet(Option::Force) && (existing.exists() || existing.isSymLink()))
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
 
     import::Request request;

@@ -15,6 +15,7 @@ struct FetchLimits
 {
     int redirects = 5;
     int timeoutMs = 30000; // with no byte arriving
+    int deadlineMs = 120000; // for the whole download, however it trickles
     qint64 bytes = qint64(10) * 1024 * 1024;
 };
 

@@ -18,8 +18,8 @@ class QTimer;
 namespace zlv::import {
 
 // Fetches one calendar over the network. A certificate the system does not
-// trust, more redirects than allowed, a reply too large or too slow all end
-// it with an error.
+// trust, more redirects than allowed, a reply too large, too slow to start
+// or to end all end it with an error that says which.
 class FeedFetch final : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,9 @@ public:
     void abort();
 
 signals:
+    // The bytes come so far and in all; total is -1 while the server has
+    // not said how many.
+    void progress(qint64 received, qint64 total);
     // error is empty on success; the message names the address and why.
     void finished(const QByteArray &body, const QString &error);
 
@@ -41,7 +44,8 @@ private:
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
-    QTimer *m_timer;
+    QTimer *m_timer; // no byte for too long
+    QTimer *m_deadline; // the whole download too long
     QUrl m_url;
     FetchLimits m_limits;
     QByteArray m_body;

@@ -85,8 +85,12 @@ void paintCell(QPainter &painter, const QRectF &cell, qreal pad, const QString &
         detailFont = face(DetailSize * scale);
         mainSpacing = QFontMetricsF(mainFont, device).lineSpacing();
         detailSpacing = QFontMetricsF(detailFont, device).lineSpacing();
-        mainWanted = int(fitLines(main, mainFont, device, inner.width(), 1000).size());
-        detailWanted = int(fitLines(detail, detailFont, device, inner.width(), 1000).size());
+        // Lines past what the cell could hold change nothing below: counting
+        // stops one line after them.
+        const int mainMost = std::max(MainLinesWanted, int(std::floor(inner.height() / mainSpacing))) + 1;
+        const int detailMost = std::max(0, int(std::floor(inner.height() / detailSpacing))) + 1;
+        mainWanted = int(fitLines(main, mainFont, device, inner.width(), mainMost).size());
+        detailWanted = int(fitLines(detail, detailFont, device, inner.width(), detailMost).size());
         const bool whole = mainWanted <= MainLinesWanted
             && mainWanted * mainSpacing + detailWanted * detailSpacing <= inner.height();
         if (whole)

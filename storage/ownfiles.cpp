@@ -3,6 +3,7 @@
 
 #include "storage/fileerror.h"
 #include "storage/programsettings.h"
+#include "storage/safewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,6 +47,8 @@ bool sameFile(const QString &a, const QString &b)
 QString ownFileConflict(
     const QString &target, const QString &scheduleFileInUse, const SettingsLocation &settings)
 {
+    if (const QString planted = plantedLinkProblem(target); !planted.isEmpty())
+        return u"Нельзя записать файл «%1»: %2."_s.arg(target, planted);
     const QString settingsFile = settings.settingsFilePath();
     struct Own
     {

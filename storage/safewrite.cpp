@@ -44,6 +44,27 @@ void takeOver(int handle, const struct stat &st)
 
 } // namespace
 
+QString plantedLinkProblem(const QString &path)
+{
+    constexpr int MaxHops = 40; // as the system allows
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < MaxHops; ++hop) {
+        const QFileInfo link(at);
+        if (!link.isSymLink())
+            break;
+        struct stat own, folder;
+        if (::lstat(QFile::encodeName(at).constData(), &own) != 0
+            || ::stat(QFile::encodeName(link.absolutePath()).constData(), &folder) != 0)
+            break;
+        const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+        if (shared && own.st_uid != ::geteuid() && own.st_uid != folder.st_uid)
+            return u"ссылка «"_s + QDir::toNativeSeparators(at)
+                + u"» в общей папке принадлежит другому пользователю, а по таким ссылкам программа не пишет"_s;
+        at = link.symLinkTarget();
+    }
+    return QString();
+}
+
 bool isReadOnlyFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -62,6 +83,10 @@ void saveUserFile(const QString &path, const QByteArray &bytes)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *reason)
 {
+    if (const QString planted = plantedLinkProblem(path); !planted.isEmpty()) {
+        *reason = planted;
+        return false;
+    }
     if (isSpecialFile(path)) {
         *reason = fileErrorReason(path, 0);
         return false;

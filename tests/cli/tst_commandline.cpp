@@ -87,6 +87,8 @@ private slots:
     void badInput_oneLineNonZeroAndFilesUntouched_data();
     void badInput_oneLineNonZeroAndFilesUntouched();
     void exports_writeOnlyTheFileAskedFor();
+    void plantedLink_refusedForEveryTarget_data();
+    void plantedLink_refusedForEveryTarget();
     void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
     void wanted_data();
@@ -360,6 +362,9 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         u"--out"_s, u"zlv1.ini"_s, u"--force"_s} << 1 << u"файл настроек программы"_s;
     QTest::newRow("--import over an existing file")
         << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"."_s} << 1 << u"добавьте --force"_s;
+    QTest::newRow("--import onto a link that leads nowhere yet")
+        << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"dangling.zlv"_s} << 1
+        << u"Файл «dangling.zlv» уже есть; чтобы заменить его, добавьте --force."_s;
     QTest::newRow("--import of a missing file") << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s,
         u"new.zlv"_s} << 1 << u"Не удалось прочитать календарь «group.ics»"_s;
     QTest::newRow("--import of what is no calendar") << QStringList {u"--import"_s, u"zlv.zlv"_s, u"--out"_s,
@@ -380,6 +385,7 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched()
     writeSchedule(sandbox, u"term.zlv"_s);
     sandbox.write(u"zlv1.ini"_s, "[options]\r\nfname=term.zlv\r\n");
     QVERIFY(QFile::link(sandbox.path(u"zlv.zlv"_s), sandbox.path(u"link.ics"_s)));
+    QVERIFY(QFile::link(sandbox.path(u"later.zlv"_s), sandbox.path(u"dangling.zlv"_s)));
     QCOMPARE(::link(QFile::encodeName(sandbox.settingsPath()).constData(),
                  QFile::encodeName(sandbox.path(u"hard.ics"_s)).constData()),
         0);
@@ -433,6 +439,44 @@ void CommandLineTest::exports_writeOnlyTheFileAskedFor()
     QCOMPARE(unread.code, 0);
     QVERIFY2(unread.err.contains(u"пара 1 «утро»"_s), qPrintable(unread.err));
     QCOMPARE(sandbox.read(u"term.ics"_s).count("BEGIN:VEVENT"), 1);
+}
+
+void CommandLineTest::plantedLink_refusedForEveryTarget_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--import --out, forced")
+        << QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"shared/planted"_s, u"--force"_s};
+    QTest::newRow("--ics") << QStringList {u"--ics"_s, u"shared/planted"_s};
+    QTest::newRow("--pdf") << QStringList {u"--pdf"_s, u"shared/planted"_s};
+}
+
+void CommandLineTest::plantedLink_refusedForEveryTarget()
+{
+    // Another user's link in a shared folder such as /tmp, leading nowhere
+    // yet, into a folder only root may write to.
+    QFETCH(QStringList, arguments);
+    if (geteuid() != 0)
+        QSKIP("only root can leave a link owned by another user");
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    sandbox.write(u"group.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//University//RU\r\nBEGIN:VEVENT\r\nUID:p@uni\r\n"
+        "DTSTAMP:20260801T000000Z\r\nDTSTART:20260907T083000\r\nSUMMARY:Физика\r\nEND:VEVENT\r\nEND:"
+        "VCALENDAR\r\n");
+    QVERIFY(QDir(sandbox.path(QString())).mkpath(u"shared"_s));
+    QVERIFY(QDir(sandbox.path(QString())).mkpath(u"rootonly"_s));
+    const QByteArray planted = QFile::encodeName(sandbox.path(u"shared/planted"_s));
+    QVERIFY(QFile::link(sandbox.path(u"rootonly/landed"_s), sandbox.path(u"shared/planted"_s)));
+    QCOMPARE(::lchown(planted.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(sandbox.path(u"shared"_s)).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(sandbox.path(u"rootonly"_s)).constData(), 0700), 0);
+
+    const Run result = run(sandbox, arguments);
+    QCOMPARE(result.code, 1);
+    QVERIFY2(
+        result.err.contains(u"в общей папке принадлежит другому пользователю"_s), qPrintable(result.err));
+    QVERIFY(QDir(sandbox.path(u"rootonly"_s))
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden));
 }
 
 void CommandLineTest::helpAll_isTheHelp()

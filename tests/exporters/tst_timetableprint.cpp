@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -52,6 +53,33 @@ print::Page fullPageOfLongTexts()
     return page;
 }
 
+// The text laid out whole, every line of it, as Qt wraps it: what fitLines
+// gives for a text of any length.
+QStringList wrappedWhole(
+    const QString &text, const QFont &font, QPaintDevice *device, qreal width, int maxLines)
+{
+    const QString simple = text.simplified();
+    QTextLayout layout(simple, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    QList<int> starts;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts << line.textStart();
+        lines << simple.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.size() > maxLines) {
+        lines = lines.mid(0, maxLines);
+        lines.last()
+            = QFontMetricsF(font, device).elidedText(simple.mid(starts[maxLines - 1]), Qt::ElideRight, width);
+    }
+    return lines;
+}
+
 struct Word
 {
     QRectF box;
@@ -79,6 +107,8 @@ class TimetablePrintTest : public QObject
 private slots:
     void fitLines_staysInsideItsBox_data();
     void fitLines_staysInsideItsBox();
+    void fitLines_longTextWrapsAsWhole_data();
+    void fitLines_longTextWrapsAsWhole();
     void pdf_onePageHoldingEveryLesson();
     void pdf_columnsAreTheRowsShownAndPlaceholdersLeftOut();
     void pdf_longNamesOfARealTimetable_areWhole();
@@ -119,6 +149,36 @@ void TimetablePrintTest::fitLines_staysInsideItsBox()
     QCOMPARE(!lines.isEmpty() && lines.last().endsWith(u'…'), shortened);
     if (!shortened)
         QCOMPARE(lines.join(u' '), text.simplified());
+}
+
+// A long text is laid out a part at a time; its lines are those of the whole.
+void TimetablePrintTest::fitLines_longTextWrapsAsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+
+    const QString word = QString(20000, u'ж');
+    QString words;
+    for (int i = 0; words.size() < 20000; ++i)
+        words += u"Теоретические основы электротехники %1 "_s.arg(i);
+    const QString mixed = u"Физика "_s + QString(9000, u'ю') + u" (лекция) "_s + words;
+    for (const int maxLines : {1, 3, 60, 2000}) {
+        QTest::addRow("one word, %d lines", maxLines) << word << maxLines;
+        QTest::addRow("words, %d lines", maxLines) << words << maxLines;
+        QTest::addRow("a word among words, %d lines", maxLines) << mixed << maxLines;
+    }
+}
+
+void TimetablePrintTest::fitLines_longTextWrapsAsWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    QImage device(10, 10, QImage::Format_RGB32);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSizeF(9);
+    const qreal width = QFontMetricsF(font, &device).horizontalAdvance(u"Теория вероятностей"_s) + 1;
+    QCOMPARE(
+        fitLines(text, font, &device, width, maxLines), wrappedWhole(text, font, &device, width, maxLines));
 }
 
 void TimetablePrintTest::pdf_onePageHoldingEveryLesson()
@@ -206,9 +266,9 @@ void TimetablePrintTest::pdf_longNamesOfARealTimetable_areWhole()
 
     const QString text = popplerTool(u"pdftotext"_s, {file, u"-"_s}).simplified();
     QVERIFY2(!text.contains(u'…'), qPrintable(text));
-    for (const QString &whole : {u"аналитическая геометрия"_s, u"Большая химическая аудитория"_s,
-             u"электротехники и электроники"_s, u"Компьютерный класс"_s, u"инженерная графика"_s,
-             u"аудитория 1405а"_s})
+    for (const QString &whole :
+        {u"аналитическая геометрия"_s, u"Большая химическая аудитория"_s, u"электротехники и электроники"_s,
+            u"Компьютерный класс"_s, u"инженерная графика"_s, u"аудитория 1405а"_s})
         QVERIFY2(text.contains(whole), qPrintable(whole));
     const QList<Word> words = wordsOf(popplerTool(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s}));
     for (qsizetype i = 0; i < words.size(); ++i)

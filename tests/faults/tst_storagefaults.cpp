@@ -2,6 +2,8 @@
 #include "faultsupport.h"
 #include "fuzz/schedulereference.h"
 #include "model/usererror.h"
+#include "storage/fileerror.h"
+#include "storage/ownfiles.h"
 #include "storage/schedulefile.h"
 #include "storage/settingsfile.h"
 #include "support/fakes.h"
@@ -113,6 +115,8 @@ private slots:
     void bigFile_readsOnlyTheFirstLines_orIsRefusedUnread();
     void garbage_readsWhatTheLinesHold_data();
     void garbage_readsWhatTheLinesHold();
+    void linkInSharedFolder_followedAsTheSystemWould_data();
+    void linkInSharedFolder_followedAsTheSystemWould();
 };
 
 void StorageFaultsTest::notARegularFile_failsClearlyWithoutHanging_data()
@@ -679,6 +683,71 @@ void StorageFaultsTest::garbage_readsWhatTheLinesHold()
     const ScheduleValues expected = test::referenceScheduleRead(bytes);
     for (int i = 0; i < ScheduleValueCount; ++i)
         QVERIFY2(values[i] == expected[i], qPrintable(u"value %1"_s.arg(i + 1)));
+}
+
+void StorageFaultsTest::linkInSharedFolder_followedAsTheSystemWould_data()
+{
+    QTest::addColumn<mode_t>("folderMode");
+    QTest::addColumn<bool>("folderOthers"); // else the test's own
+    QTest::addColumn<bool>("linkOthers");
+    QTest::addColumn<bool>("behindOwnLink"); // the save names a link of one's own that leads to it
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("another user's link in a shared folder")
+        << mode_t(01777) << false << true << false << true;
+    QTest::newRow("reached through a link of one's own") << mode_t(01777) << false << true << true << true;
+    QTest::newRow("the shared folder's owner's link") << mode_t(01777) << true << true << false << false;
+    QTest::newRow("one's own link") << mode_t(01777) << false << false << false << false;
+    QTest::newRow("a folder writable by all, not sticky") << mode_t(0777) << false << true << false << false;
+    QTest::newRow("a sticky folder others may not write") << mode_t(01775) << false << true << false << false;
+}
+
+void StorageFaultsTest::linkInSharedFolder_followedAsTheSystemWould()
+{
+    // A link that another user left in /tmp, leading nowhere yet, into a
+    // folder of the saver's: following it would create the file there.
+    QFETCH(mode_t, folderMode);
+    QFETCH(bool, folderOthers);
+    QFETCH(bool, linkOthers);
+    QFETCH(bool, behindOwnLink);
+    QFETCH(bool, refused);
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() != 0)
+        QSKIP("only root can leave a link owned by another user");
+    test::Sandbox box;
+    QVERIFY(QDir(box.path(QString())).mkpath(u"shared"_s));
+    QVERIFY(QDir(box.path(QString())).mkpath(u"private"_s));
+    const QString shared = box.path(u"shared"_s);
+    const QString planted = shared + u"/sheet.pdf"_s;
+    const QString landing = box.path(u"private/sheet.pdf"_s);
+    QVERIFY(QFile::link(landing, planted));
+    QCOMPARE(lchown(QFile::encodeName(planted).constData(), linkOthers ? kNobody : getuid(), getgid()), 0);
+    QCOMPARE(chown(QFile::encodeName(shared).constData(), folderOthers ? kNobody : getuid(), getgid()), 0);
+    QCOMPARE(chmod(QFile::encodeName(shared).constData(), folderMode), 0);
+    QString target = planted;
+    if (behindOwnLink) {
+        target = box.path(u"mine.pdf"_s);
+        QVERIFY(QFile::link(planted, target));
+    }
+
+    const QString problem = u"ссылка «%1» в общей папке принадлежит другому пользователю"_s.arg(planted);
+    const QString conflict = ownFileConflict(target, box.path(u"zlv.zlv"_s), box.settings);
+    QVERIFY2(refused ? conflict.contains(problem) : conflict.isEmpty(), qPrintable(conflict));
+    QString failure;
+    try {
+        schedulefile::write(target, filled(u"x"_s));
+    } catch (const UserError &e) {
+        failure = e.message();
+    }
+    if (refused) {
+        QVERIFY2(failure.startsWith(u"Не удалось записать файл «%1»: %2"_s.arg(target, problem)),
+            qPrintable(failure));
+        QVERIFY(!QFileInfo::exists(landing));
+    } else {
+        QCOMPARE(failure, QString());
+        QVERIFY(QFileInfo::exists(landing));
+    }
+    QVERIFY(QFileInfo(planted).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(StorageFaultsTest)

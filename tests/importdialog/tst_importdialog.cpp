@@ -7,9 +7,15 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,13 +29,33 @@ const QByteArray kFeed = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//University
                          "DTSTART;TZID=Europe/Moscow:20260907T083000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n"
                          "SUMMARY:Физика (лекция)\r\nLOCATION:418\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 
+// An import held on its worker thread until the test lets it go.
+struct Gate
+{
+    QSemaphore entered;
+    QSemaphore open;
+    std::atomic<bool> left {false};
+    std::atomic<Qt::HANDLE> thread {nullptr};
+
+    ImportDialog::Importer importer()
+    {
+        return [this](const import::Request &request) {
+            thread = QThread::currentThreadId();
+            entered.release();
+            open.tryAcquire(1, 10000); // bounded, should the import run on the window's thread after all
+            const auto leave = qScopeGuard([this] { left = true; });
+            return import::importCalendar(request);
+        };
+    }
+};
+
 struct Fixture
 {
     test::Sandbox box;
     ImportDialog dialog;
 
-    Fixture()
-        : dialog(question(), box.dialogs)
+    explicit Fixture(ImportDialog::Importer importer = import::importCalendar)
+        : dialog(question(), box.dialogs, nullptr, std::move(importer))
     {
         dialog.show();
     }
@@ -45,6 +71,12 @@ struct Fixture
     {
         return test::child<QDialogButtonBox>(&dialog, u"Buttons"_s)->button(QDialogButtonBox::Ok);
     }
+    QPushButton *cancel()
+    {
+        return test::child<QDialogButtonBox>(&dialog, u"Buttons"_s)->button(QDialogButtonBox::Cancel);
+    }
+    QPushButton *readButton() { return test::child<QPushButton>(&dialog, u"ReadButton"_s); }
+    QProgressBar *progress() { return test::child<QProgressBar>(&dialog, u"ImportProgress"_s); }
     void read(const QString &text)
     {
         source()->setText(text);
@@ -63,7 +95,9 @@ private slots:
     void file_chosenIsReadAtOnce_andAChangedSourceTakesBackOk();
     void unreadable_showsWhy_andOkStaysOff_data();
     void unreadable_showsWhy_andOkStaysOff();
-    void cancelWhileFetching_closesAndGivesNothing();
+    void cancelWhileFetching_stopsIt_andASecondCancelCloses();
+    void import_runsOffTheWindowsThread_andCancelDropsIt();
+    void closingWhileTheImportRuns_dropsIt();
 };
 
 void ImportDialogTest::address_readShowsTheSummary_okGivesTheTimetable()
@@ -100,7 +134,7 @@ void ImportDialogTest::file_chosenIsReadAtOnce_andAChangedSourceTakesBackOk()
     test::child<QPushButton>(&f.dialog, u"BrowseButton"_s)->click();
     QCOMPARE(f.box.dialogs.openRequests.size(), 1);
     QCOMPARE(f.source()->text(), f.box.path(u"group.ics"_s));
-    QVERIFY(f.ok()->isEnabled());
+    QTRY_VERIFY(f.ok()->isEnabled());
     QTest::keyClick(f.source(), Qt::Key_X);
     QVERIFY(!f.ok()->isEnabled());
     QVERIFY(!f.dialog.imported());
@@ -130,18 +164,74 @@ void ImportDialogTest::unreadable_showsWhy_andOkStaysOff()
     QVERIFY(f.dialog.isVisible());
 }
 
-void ImportDialogTest::cancelWhileFetching_closesAndGivesNothing()
+void ImportDialogTest::cancelWhileFetching_stopsIt_andASecondCancelCloses()
 {
     test::FeedServer silent([](const QByteArray &) { return QByteArray(); });
-    auto f = std::make_unique<Fixture>();
-    f->read(silent.address(u"http"_s, u"/group.ics"_s));
-    QVERIFY(f->summary().contains(u"Загрузка календаря…"_s));
-    QVERIFY(!test::child<QPushButton>(&f->dialog, u"ReadButton"_s)->isEnabled());
-    test::child<QDialogButtonBox>(&f->dialog, u"Buttons"_s)->button(QDialogButtonBox::Cancel)->click();
-    QCOMPARE(f->dialog.result(), int(QDialog::Rejected));
-    QVERIFY(!f->dialog.imported());
-    f.reset(); // the fetch still running goes with the window
-    QTest::qWait(50);
+    Fixture f;
+    f.read(silent.address(u"http"_s, u"/group.ics"_s));
+    QVERIFY(f.summary().contains(u"Загрузка календаря…"_s));
+    QVERIFY(f.progress()->isVisible());
+    QVERIFY(!f.readButton()->isEnabled());
+    f.cancel()->click();
+    QVERIFY(f.dialog.isVisible());
+    QCOMPARE(f.summary(), u"Чтение календаря отменено."_s);
+    QVERIFY(!f.progress()->isVisible());
+    QVERIFY(f.readButton()->isEnabled());
+    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.dialog.imported());
+    f.cancel()->click();
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
+}
+
+void ImportDialogTest::import_runsOffTheWindowsThread_andCancelDropsIt()
+{
+    Gate gate;
+    Fixture f(gate.importer());
+    f.box.write(u"group.ics"_s, kFeed);
+    f.read(f.box.path(u"group.ics"_s));
+    QVERIFY(gate.entered.tryAcquire(1, 10000));
+    QVERIFY(gate.thread != QThread::currentThreadId());
+    // The window's thread goes on: its timers fire, the bar runs.
+    bool ticked = false;
+    QTimer::singleShot(0, &f.dialog, [&] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QVERIFY(f.dialog.isReading());
+    QVERIFY(f.progress()->isVisible());
+    QCOMPARE(f.progress()->maximum(), 0);
+    QCOMPARE(f.summary(), u"Чтение календаря…"_s);
+
+    f.cancel()->click();
+    QVERIFY(!f.dialog.isReading());
+    QCOMPARE(f.summary(), u"Чтение календаря отменено."_s);
+    gate.open.release();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents(); // whatever the worker's end posted
+    QVERIFY(gate.left);
+    QCOMPARE(f.summary(), u"Чтение календаря отменено."_s);
+    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.dialog.imported());
+
+    // Read again, it comes in.
+    gate.open.release();
+    f.readButton()->click();
+    QTRY_VERIFY(f.ok()->isEnabled());
+    QVERIFY2(f.summary().contains(u"Занятий перенесено в расписание: 4"_s), qPrintable(f.summary()));
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+}
+
+void ImportDialogTest::closingWhileTheImportRuns_dropsIt()
+{
+    Gate gate;
+    auto f = std::make_unique<Fixture>(gate.importer());
+    f->box.write(u"group.ics"_s, kFeed);
+    f->read(f->box.path(u"group.ics"_s));
+    QVERIFY(gate.entered.tryAcquire(1, 10000));
+    f.reset(); // the window goes while its worker runs, and does not wait for it
+    gate.open.release();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    QVERIFY(gate.left);
 }
 
 QTEST_MAIN(ImportDialogTest)

@@ -2,6 +2,7 @@
 #include "importer/feedsource.h"
 #include "storage/fileerror.h"
 #include "support/feedserver.h"
+#include "support/hostileserver.h"
 
 #include <QProcess>
 #include <QSslConfiguration>
@@ -9,6 +10,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -50,6 +52,8 @@ private slots:
     void fetchesAfterUpToFiveRedirects();
     void refusedFeeds_data();
     void refusedFeeds();
+    void drippingFeed_endsAtItsDeadline();
+    void endlessBody_isNotReadFarPastTheLimit();
     void webcalIsReadOverTls();
     void untrustedCertificateIsAnError();
     void files();
@@ -133,6 +137,38 @@ void FeedSourceTest::refusedFeeds_data()
     }) << usual << u"календарь больше 10 МБ"_s;
     QTest::newRow("silent") << FeedServer::Answer([](const QByteArray &) { return QByteArray(); }) << 300
                             << u"сервер не ответил за 0.3 с"_s;
+
+    // What comes with a status of 200 or 302 is not said to be that status.
+    QTest::newRow("a body cut short") << FeedServer::Answer([](const QByteArray &) {
+        return test::httpResponse("200 OK", "Content-Length: 1000\r\n", kCalendar);
+    }) << usual << u"сервер оборвал передачу, календарь пришёл не целиком"_s;
+    QTest::newRow("chunks cut short") << FeedServer::Answer([](const QByteArray &) {
+        return test::httpResponse("200 OK", "Transfer-Encoding: chunked\r\n", "40\r\n" + kCalendar);
+    }) << usual << u"сервер оборвал передачу, календарь пришёл не целиком"_s;
+    // 64 MB of zeros packed into 64 KB: unpacking stops once past the limit.
+    QTest::newRow("a packed body that unpacks beyond the limit") << FeedServer::Answer(
+        [](const QByteArray &) {
+            const QByteArray packed
+                = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4); // zlib, as "deflate"
+            return test::httpResponse("200 OK", "Content-Encoding: deflate\r\n", packed);
+        }) << usual << u"больше 10 МБ"_s;
+    QTest::newRow("a damaged packed body") << FeedServer::Answer([](const QByteArray &) {
+        return test::httpResponse("200 OK", "Content-Encoding: gzip\r\n", "\x1f\x8b" + kCalendar);
+    }) << usual << u"сжатый календарь не распаковывается"_s;
+    QTest::newRow("redirected to a file") << FeedServer::Answer([](const QByteArray &) {
+        return test::httpResponse("302 Found", "Location: file:///etc/passwd\r\n", {});
+    }) << usual << u"сервер перенаправил на «file:///etc/passwd», а это не адрес в сети"_s;
+    QTest::newRow("redirected to a long data: address, quoted short")
+        << FeedServer::Answer([](const QByteArray &) {
+               return test::httpResponse(
+                   "302 Found", "Location: data:text/calendar," + QByteArray(100000, 'A') + "\r\n", {});
+           })
+        << usual
+        << u"сервер перенаправил на «data:text/calendar,"_s + QString(60, u'A')
+            + u"…», а это не адрес в сети"_s;
+    QTest::newRow("redirected nowhere") << FeedServer::Answer([](const QByteArray &) {
+        return test::httpResponse("302 Found", "Content-Length: 0\r\n", {});
+    }) << usual << u"сервер ответил 302 Found, но не сказал, куда перейти"_s;
 }
 
 void FeedSourceTest::refusedFeeds()
@@ -147,6 +183,42 @@ void FeedSourceTest::refusedFeeds()
     const QString error = fetchError(address, limits);
     QVERIFY2(error.startsWith(u"Не удалось загрузить календарь «%1»: "_s.arg(address)), qPrintable(error));
     QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+void FeedSourceTest::drippingFeed_endsAtItsDeadline()
+{
+    // A byte every 20 ms: never silent long enough for the other limit.
+    test::HostileServer server(
+        {test::calendarHead(), [](qint64) { return QByteArray("x"); }, 1000, 20, 20000});
+    import::FetchLimits limits;
+    limits.deadlineMs = 300;
+    const QString error = fetchError(server.address(u"/feed.ics"_s), limits);
+    QVERIFY2(error.endsWith(u"календарь не загрузился за 0.3 с."_s), qPrintable(error));
+}
+
+void FeedSourceTest::endlessBody_isNotReadFarPastTheLimit()
+{
+    // Chunks of 64 KB without end, sent as fast as they are taken, and the
+    // thread that takes them busy for a while once they come: Qt's network
+    // thread must not read on for it, neither meanwhile nor after the fetch
+    // let go past 10 MB.
+    const QByteArray chunks = QByteArray("10000\r\n" + QByteArray(65536, 'x') + "\r\n").repeated(64);
+    test::HostileServer server({test::calendarHead("Transfer-Encoding: chunked\r\n"),
+        [chunks](qint64) { return chunks; }, 1024, 0, 20000});
+    import::FeedFetch fetch;
+    QString error;
+    bool ended = false;
+    connect(&fetch, &import::FeedFetch::finished, this, [&](const QByteArray &, const QString &e) {
+        error = e;
+        ended = true;
+    });
+    fetch.start(QUrl(server.address(u"/feed.ics"_s)));
+    QTRY_VERIFY(server.bytesSent() > 0);
+    QThread::msleep(300);
+    QTRY_VERIFY(ended);
+    QVERIFY2(error.endsWith(u"календарь больше 10 МБ."_s), qPrintable(error));
+    // What the client took: the limit, what Qt reads ahead and the system's socket buffers.
+    QVERIFY2(server.bytesSent() < qint64(48) * 1024 * 1024, qPrintable(QString::number(server.bytesSent())));
 }
 
 void FeedSourceTest::webcalIsReadOverTls()

@@ -4,22 +4,30 @@
 #include "importer/feedsource.h"
 #include "storage/fileerror.h"
 #include "ui/common/controlkit.h"
+#include "ui/common/errorbox.h"
 
 #include <QDialogButtonBox>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 
-ImportDialog::ImportDialog(const ImportQuestion &question, Dialogs &dialogs, QWidget *parent)
+ImportDialog::ImportDialog(
+    const ImportQuestion &question, Dialogs &dialogs, QWidget *parent, Importer importer)
     : QDialog(parent)
     , m_dialogs(dialogs)
+    , m_importer(std::move(importer))
 {
     m_question.calendar = question.calendar;
     m_question.currentStartTimes = question.startTimes;
@@ -35,6 +43,10 @@ ImportDialog::ImportDialog(const ImportQuestion &question, Dialogs &dialogs, QWi
     m_read = new QPushButton(u"&Прочитать"_s, this);
     m_read->setObjectName(u"ReadButton"_s);
     m_read->setDefault(true);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(u"ImportProgress"_s);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
     m_summary = new QPlainTextEdit(this);
     m_summary->setObjectName(u"SummaryText"_s);
     m_summary->setReadOnly(true);
@@ -55,6 +67,7 @@ ImportDialog::ImportDialog(const ImportQuestion &question, Dialogs &dialogs, QWi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(sourceRow);
+    layout->addWidget(m_progress);
     layout->addWidget(m_summary, 1);
     layout->addWidget(m_buttons);
 
@@ -70,10 +83,15 @@ ImportDialog::ImportDialog(const ImportQuestion &question, Dialogs &dialogs, QWi
         if (m_result)
             accept();
     });
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &ImportDialog::reject);
 }
 
-ImportDialog::~ImportDialog() = default; // a fetch still running is aborted with its object
+// A fetch still running is aborted with its object; a worker still running
+// finishes on its own copies, and its result goes nowhere.
+ImportDialog::~ImportDialog()
+{
+    stopReading();
+}
 
 void ImportDialog::browse()
 {
@@ -85,8 +103,14 @@ void ImportDialog::browse()
     read();
 }
 
+bool ImportDialog::isReading() const
+{
+    return m_fetch || m_import;
+}
+
 void ImportDialog::read()
 {
+    stopReading();
     const QString source = m_source->text().trimmed();
     m_result.reset();
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
@@ -95,34 +119,74 @@ void ImportDialog::read()
         return;
     }
     if (const std::optional<QUrl> address = import::feedAddress(source)) {
-        delete m_fetch;
+        // Network objects live on the thread that made them: the fetch runs
+        // here, in Qt's own network thread, and only the import goes to a worker.
         m_fetch = new import::FeedFetch(this);
+        connect(m_fetch, &import::FeedFetch::progress, this, [this](qint64 received, qint64 total) {
+            const bool known = total > 0 && received <= total;
+            m_progress->setRange(0, known ? 1000 : 0);
+            if (known)
+                m_progress->setValue(int(received * 1000 / total));
+        });
         connect(m_fetch, &import::FeedFetch::finished, this, &ImportDialog::calendarArrived);
         showText(u"Загрузка календаря…"_s, true);
         m_fetch->start(*address);
         return;
     }
-    try {
-        calendarArrived(import::readSource(source), QString());
-    } catch (const UserError &error) {
-        calendarArrived({}, error.message());
-    }
+    startImport(source, {});
 }
 
 void ImportDialog::calendarArrived(const QByteArray &text, const QString &error)
 {
+    m_fetch->deleteLater();
+    m_fetch = nullptr;
     if (!error.isEmpty()) {
         showText(error, false);
         return;
     }
-    try {
-        import::Request request = m_question;
-        request.source = text;
-        m_result = import::importCalendar(request);
-    } catch (const UserError &failure) {
-        showText(failure.message(), false);
+    startImport({}, text);
+}
+
+// Reads the file at path, unless the text came already, and builds the
+// timetable from it on a worker thread. The calendar import is plain code
+// on its own data; what it shares (the calendar library's zone table, the
+// code page's converters) is guarded or kept per thread.
+void ImportDialog::startImport(const QString &path, const QByteArray &text)
+{
+    import::Request request = m_question;
+    request.source = text;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    m_stopped = stopped;
+    m_import = new QFutureWatcher<Outcome>(this);
+    connect(m_import, &QFutureWatcher<Outcome>::finished, this, [this, watcher = m_import] {
+        const Outcome outcome = watcher->result();
+        watcher->deleteLater();
+        m_import = nullptr;
+        importDone(outcome);
+    });
+    m_import->setFuture(QtConcurrent::run([request, path, stopped, importer = m_importer]() mutable {
+        Outcome outcome;
+        try {
+            if (!path.isEmpty())
+                request.source = import::readSource(path, import::FeedReader());
+            if (!*stopped)
+                outcome.result = importer(request);
+        } catch (...) {
+            outcome.error = describeFailure(std::current_exception());
+        }
+        return outcome;
+    }));
+    m_progress->setRange(0, 0);
+    showText(u"Чтение календаря…"_s, true);
+}
+
+void ImportDialog::importDone(const Outcome &outcome)
+{
+    if (!outcome.result) {
+        showText(outcome.error, false);
         return;
     }
+    m_result = outcome.result;
     showText(m_result->summary.text()
             + u"\n\n«ОК» откроет редактор с этим расписанием; оно не сохранено, "
               u"пока вы не нажмёте там «Сохранить»."_s,
@@ -131,9 +195,34 @@ void ImportDialog::calendarArrived(const QByteArray &text, const QString &error)
     m_buttons->button(QDialogButtonBox::Ok)->setFocus();
 }
 
+void ImportDialog::reject()
+{
+    if (!isReading())
+        return QDialog::reject();
+    stopReading();
+    showText(u"Чтение календаря отменено."_s, false);
+}
+
+// The fetch is aborted; the worker cannot be stopped midway, so it is let
+// go: it finishes on its own copies and nothing hears of its result.
+void ImportDialog::stopReading()
+{
+    if (m_stopped)
+        *m_stopped = true;
+    m_stopped.reset();
+    delete m_fetch;
+    m_fetch = nullptr;
+    if (m_import) {
+        m_import->disconnect(this);
+        m_import->deleteLater();
+        m_import = nullptr;
+    }
+}
+
 void ImportDialog::showText(const QString &text, bool reading)
 {
     m_summary->setPlainText(text);
+    m_progress->setVisible(reading);
     m_read->setEnabled(!reading);
     m_browse->setEnabled(!reading);
     m_source->setReadOnly(reading);
