@@ -164,8 +164,10 @@ void CalendarSyncTest::cleanup()
 
 caldav::SyncTarget CalendarSyncTest::target() const
 {
-    return {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User),
+    caldav::SyncTarget to {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User),
         QString::fromLatin1(test::RadicaleServer::Password)};
+    to.plainHttpAllowed = true; // the test's own server on this machine
+    return to;
 }
 
 Outcome CalendarSyncTest::sync(const ics::Request &request, caldav::SyncTarget to,
@@ -191,8 +193,8 @@ Outcome CalendarSyncTest::sync(const ics::Request &request, caldav::SyncTarget t
 QMap<QString, Stored> CalendarSyncTest::stored()
 {
     caldav::DavClient client(m_network);
-    client.setCredentials(
-        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    client.setCredentials(m_server->root(), QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
     QMap<QString, Stored> all;
     bool answered = false;
     client.report(m_server->calendar(), caldav::eventQueryBody(u"@"_s), [&](const caldav::DavReply &reply) {
@@ -210,8 +212,8 @@ QMap<QString, Stored> CalendarSyncTest::stored()
 void CalendarSyncTest::putRaw(const QUrl &url, const QByteArray &object, const QByteArray &etag)
 {
     caldav::DavClient client(m_network);
-    client.setCredentials(
-        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    client.setCredentials(url, QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
     int status = 0;
     client.put(url, object, etag, [&](const caldav::DavReply &reply) { status = reply.status; });
     [&] { QTRY_VERIFY_WITH_TIMEOUT(status != 0, WaitMs); }();
@@ -243,7 +245,10 @@ void CalendarSyncTest::firstSync_addsAll_secondSendsNothing()
     const Outcome first = sync(request);
     QVERIFY2(first.ok, qPrintable(first.message));
     QCOMPARE(first.message, u"добавлено 24, изменено 0, удалено 0, без изменений 0"_s);
-    QCOMPARE(first.counts.report, 1);
+    // The UID filter found nothing: the range listed without it, and the
+    // address shown a calendar before the first write.
+    QCOMPARE(first.counts.report, 2);
+    QCOMPARE(first.counts.propfind, 1);
     QCOMPARE(first.counts.put, 24);
     QCOMPARE(digests(stored(), request.timetableId), planned(request));
 
@@ -439,8 +444,9 @@ void CalendarSyncTest::commandLineJob_builtFromItsTimetable()
     ics::Request request = termRequest(u"00000000000000cc"_s);
     request.schedule.StartTimes[1] = u"утро"_s;
     qputenv(caldav::PasswordVariable, test::RadicaleServer::Password);
-    const caldav::SyncOutcome outcome
-        = caldav::syncNow({m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User), request});
+    caldav::SyncJob job {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User), request};
+    job.plainHttpAllowed = true;
+    const caldav::SyncOutcome outcome = caldav::syncNow(job);
     qunsetenv(caldav::PasswordVariable);
     QVERIFY2(outcome.done, qPrintable(outcome.message));
     QCOMPARE(outcome.message, u"добавлено 12, изменено 0, удалено 0, без изменений 0"_s);
@@ -495,8 +501,8 @@ void CalendarSyncTest::digestServer_passwordNeverSentInBasic()
 {
     DigestServer server;
     caldav::DavClient client(m_network);
-    client.setCredentials(
-        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    client.setCredentials(server.url(), QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
     QList<int> statuses;
     for (int i = 0; i < 3; ++i)
         client.get(server.url(), [&](const caldav::DavReply &reply) { statuses << reply.status; });
@@ -526,8 +532,10 @@ void CalendarSyncTest::finder_fromServerAccountOrCalendar()
     QFETCH(QString, problem);
     caldav::CalendarFinder finder(m_network);
     QSignalSpy finished(&finder, &caldav::CalendarFinder::finished);
-    finder.find(
-        m_server->root().resolved(QUrl(path)), QString::fromLatin1(test::RadicaleServer::User), password);
+    caldav::SyncTarget where = target();
+    where.calendar = m_server->root().resolved(QUrl(path));
+    where.password = password;
+    finder.find(where);
     QVERIFY(finished.wait(WaitMs));
     QCOMPARE(finished.first().at(0).toBool(), problem.isEmpty());
     if (!problem.isEmpty()) {
