@@ -87,6 +87,8 @@ struct SyncQuestion
     std::function<ics::Request(const ExportRequest &)> events;
     // Keeps server, user and calendar in the settings; throws UserError.
     std::function<void(const ProgramSettings::CalendarServer &)> remember;
+    // The timetable as the student knows it: the name of a calendar made for it.
+    QString timetableName = {};
 };
 
 // Paints the pages on the printer it is given; it may throw.

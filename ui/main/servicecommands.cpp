@@ -342,6 +342,7 @@ void ServiceCommands::SyncCalendarClick()
     question.initial = {range.from, range.to, settings.lessonLength(), 0};
     question.rangeProblem = &ics::rangeProblem;
     question.timetableId = ics::timetableIdOf(m_context.scheduleFile());
+    question.timetableName = QFileInfo(m_context.scheduleFile()).completeBaseName();
     question.events = [this, id = question.timetableId](const ExportRequest &asked) {
         const ProgramSettings now(*m_services.settings);
         ics::Request request;
