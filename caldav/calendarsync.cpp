@@ -191,7 +191,9 @@ void CalendarSync::listedAnswer(const DavReply &reply, Listing listing)
         const std::optional<ics::StoredEvent> event = readEvent(data->text.toUtf8());
         if (!event) {
             // The range's listing holds every event of the first again.
-            m_summary.unreadable += listing == Listing::ByUid || !m_listedUrls.contains(response.href);
+            if (!m_listedUrls.contains(response.href))
+                ++m_summary.unreadable;
+            m_listedUrls.insert(response.href);
             continue;
         }
         const QDate date = ics::dateOfUid(event->uid, m_timetableId);

@@ -289,7 +289,7 @@ void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &
             DavReply answer;
             answer.url = reply->url();
             answer.status = status;
-            if (!tooLarge)
+            if (!tooLarge && reply->isOpen())
                 received->append(reply->read(m_limits.replyBytes + 1 - received->size()));
             answer.tooLarge = tooLarge || received->size() > m_limits.replyBytes;
             if (!answer.tooLarge)

@@ -6,6 +6,7 @@
 #include "support/radicaleserver.h"
 #include "ui/syncdialog/syncdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ SyncQuestion question(ProgramSettings::CalendarServer &kept)
         return request;
     };
     asked.remember = [&kept](const ProgramSettings::CalendarServer &server) { kept = server; };
+    asked.timetableName = u"Группа 101"_s;
     return asked;
 }
 
@@ -92,6 +94,7 @@ void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
         SyncDialog dialog(question(kept), network, passwords);
         dialog.show();
         test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->setText(server.root().toString());
+        test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
         test::child<QLineEdit>(&dialog, u"CalDavUser"_s)
             ->setText(QString::fromLatin1(test::RadicaleServer::User));
         test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)
@@ -102,8 +105,12 @@ void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
 
         test::click(&dialog, u"FindCalendars"_s);
         auto *calendars = test::child<QComboBox>(&dialog, u"Calendars"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 1, WaitMs);
-        QVERIFY(calendars->currentText().startsWith(u"Учёба"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 2, WaitMs);
+        // Nothing chosen before: the new calendar for the timetable, never the account's own.
+        QCOMPARE(calendars->currentIndex(), 0);
+        QCOMPARE(calendars->currentText(), u"Новый календарь «Группа 101»"_s);
+        QVERIFY(calendars->itemText(1).startsWith(u"Учёба"_s));
+        calendars->setCurrentIndex(1);
 
         test::click(&dialog, u"StartSync"_s);
         auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
@@ -123,6 +130,7 @@ void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
     dialog.show();
     QCOMPARE(test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->text(),
         QString::fromLatin1(test::RadicaleServer::Password));
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
     test::click(&dialog, u"StartSync"_s);
     auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
     QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
@@ -142,6 +150,7 @@ void SyncDialogTest::noKeyring_saysSo_andAsksEachTime()
     dialog.show();
     QVERIFY(test::child<QLabel>(&dialog, u"KeyringState"_s)->text().contains(u"при каждой синхронизации"_s));
     QVERIFY(test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->text().isEmpty());
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
 
     // Without the password the server refuses, and says what to do.
     test::click(&dialog, u"StartSync"_s);
