@@ -21,7 +21,7 @@ constexpr const char *AnswerChallenge = "zlvAnswerChallenge";
 constexpr const char *OverDeadline = "zlvOverDeadline";
 constexpr const char *TooLarge = "zlvTooLarge";
 // What Qt keeps of an answer before the program reads it.
-constexpr qint64 ReadBuffer = 1024 * 1024;
+constexpr qint64 ReadBuffer = qint64(1024) * 1024;
 // On the network manager: the servers that asked for the password by Basic.
 constexpr const char *BasicServers = "zlvBasicServers";
 

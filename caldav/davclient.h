@@ -73,7 +73,7 @@ struct RequestCounts
 // and then, is cut off.
 struct DavLimits
 {
-    qint64 replyBytes = 10 * 1024 * 1024; // a page of the listing is far less
+    qint64 replyBytes = qint64(10) * 1024 * 1024; // a page of the listing is far less
     int idleMs = 30000; // without a byte arriving
     int wholeMs = 180000; // from the request to the end of its answer
 };
