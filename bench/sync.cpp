@@ -94,9 +94,10 @@ Outcome sync(QNetworkAccessManager &network, const QUrl &calendar, const ics::Re
     QSignalSpy finished(&sync, &caldav::CalendarSync::finished);
     QElapsedTimer clock;
     clock.start();
-    sync.start({calendar, QString::fromLatin1(test::RadicaleServer::User),
-                   QString::fromLatin1(test::RadicaleServer::Password)},
-        std::make_shared<ics::Calendar>(request), request.timetableId, request.range);
+    caldav::SyncTarget target {calendar, QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password)};
+    target.plainHttpAllowed = true; // the benchmark's own server on this machine
+    sync.start(target, std::make_shared<ics::Calendar>(request), request.timetableId, request.range);
     if (finished.isEmpty() && !finished.wait(300000))
         fail("the sync did not finish");
     const double ms = double(clock.nsecsElapsed()) / 1e6;

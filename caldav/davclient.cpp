@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/davclient.h"
 
+#include "caldav/davaddress.h"
+#include "caldav/trust.h"
+
 #include <QAuthenticator>
 #include <QBuffer>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslCertificate>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,14 +18,12 @@ namespace {
 
 constexpr const char *AuthTried = "zlvAuthTried";
 constexpr const char *AnswerChallenge = "zlvAnswerChallenge";
+constexpr const char *OverDeadline = "zlvOverDeadline";
+constexpr const char *TooLarge = "zlvTooLarge";
+// What Qt keeps of an answer before the program reads it.
+constexpr qint64 ReadBuffer = qint64(1024) * 1024;
 // On the network manager: the servers that asked for the password by Basic.
 constexpr const char *BasicServers = "zlvBasicServers";
-
-QString serverOf(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toString();
-}
 
 // A challenge for Basic alone: with any other scheme beside it, the manager
 // picks the stronger one.
@@ -55,17 +57,26 @@ QString certificateText(const QList<QSslError> &errors)
 
 QString problemText(const DavReply &reply)
 {
-    const QString address = reply.url.toDisplayString(QUrl::RemoveUserInfo);
+    const QString address = shownAddress(reply.url);
     if (reply.cancelled)
         return u"Синхронизация отменена."_s;
     if (!reply.sslErrors.isEmpty())
         return u"Система не доверяет сертификату сервера «%1»: %2. Соединение не установлено; если "
-               u"сертификат ваш, добавьте его в доверенные сертификаты системы."_s.arg(
-                   reply.url.host(), certificateText(reply.sslErrors));
-    if (reply.timedOut)
-        return u"Сервер «%1» не ответил за %2 секунд. Проверьте подключение к сети и попробуйте ещё раз."_s
+               u"сертификат ваш, укажите файл его центра сертификации в окне «Синхронизация с "
+               u"календарём…» (или в переменной SSL_CERT_FILE) либо добавьте его в доверенные "
+               u"сертификаты системы."_s.arg(reply.url.host(), certificateText(reply.sslErrors));
+    if (reply.tooLarge)
+        return u"Ответ сервера «%1» длиннее %2 МБ; он прерван, синхронизация не выполнена. Проверьте адрес "
+               u"календаря."_s.arg(reply.url.host())
+                   .arg(double(reply.limitBytes) / (1024 * 1024), 0, 'g', 3);
+    if (reply.overDeadline)
+        return u"Сервер «%1» не передал ответ целиком за %2 с; запрос прерван. Попробуйте позже."_s
             .arg(reply.url.host())
-            .arg(DavClient::TimeoutMs / 1000);
+            .arg(double(reply.limitMs) / 1000, 0, 'g', 3);
+    if (reply.timedOut)
+        return u"Сервер «%1» не ответил за %2 с. Проверьте подключение к сети и попробуйте ещё раз."_s
+            .arg(reply.url.host())
+            .arg(double(reply.limitMs) / 1000, 0, 'g', 3);
     switch (reply.status) {
     case 0:
         return u"Не удалось связаться с сервером по адресу «%1»: %2. Проверьте адрес и подключение к сети."_s
@@ -111,17 +122,35 @@ DavClient::~DavClient()
     abortAll();
 }
 
-void DavClient::setCredentials(const QString &user, const QString &password)
+void DavClient::setCredentials(const QUrl &server, const QString &user, const QString &password)
 {
+    m_origin = originOf(server);
     m_user = user;
     m_password = password;
+}
+
+QString DavClient::useTarget(const SyncTarget &target)
+{
+    setCredentials(target.calendar, target.user, target.password);
+    if (target.calendar.scheme() == u"http"_s && !target.plainHttpAllowed)
+        return u"Адрес «%1» не защищён (http://): пароль и расписание пошли бы по сети открытым текстом. "
+               u"Укажите адрес https:// или явно разрешите незащищённое соединение."_s.arg(
+                   shownAddress(target.calendar));
+    const Trust trust = trustedServers(target.caFile);
+    m_trust = trust.configuration;
+    return trust.problem;
+}
+
+bool DavClient::mayAnswer(const QUrl &url) const
+{
+    return !m_user.isEmpty() && originOf(url) == m_origin;
 }
 
 void DavClient::authenticate(QNetworkReply *reply, QAuthenticator *authenticator)
 {
     // Once per request: a second question means the name or password is wrong.
     if (!m_replies.contains(reply) || !reply->property(AnswerChallenge).toBool()
-        || reply->property(AuthTried).toBool() || m_user.isEmpty())
+        || reply->property(AuthTried).toBool() || !mayAnswer(reply->url()))
         return;
     reply->setProperty(AuthTried, true);
     authenticator->setUser(m_user);
@@ -161,6 +190,12 @@ void DavClient::remove(const QUrl &url, const QByteArray &etag, Done done)
     send("DELETE", url, {}, {{"If-Match", etag}}, std::move(done));
 }
 
+void DavClient::mkcalendar(const QUrl &url, const QByteArray &body, Done done)
+{
+    ++m_counts.mkcalendar;
+    send("MKCALENDAR", url, body, {}, std::move(done));
+}
+
 void DavClient::abortAll()
 {
     m_aborting = true;
@@ -174,13 +209,13 @@ void DavClient::abortAll()
 
 bool DavClient::takesBasic(const QUrl &url) const
 {
-    return m_network.property(BasicServers).toStringList().contains(serverOf(url));
+    return m_network.property(BasicServers).toStringList().contains(originOf(url));
 }
 
 void DavClient::rememberBasic(const QUrl &url)
 {
     QStringList servers = m_network.property(BasicServers).toStringList();
-    servers.append(serverOf(url));
+    servers.append(originOf(url));
     m_network.setProperty(BasicServers, servers);
 }
 
@@ -188,7 +223,9 @@ void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &
     Done done, Attempt attempt)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(TimeoutMs);
+    request.setTransferTimeout(m_limits.idleMs);
+    if (m_trust)
+        request.setSslConfiguration(*m_trust);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     if (verb == "PUT")
@@ -197,26 +234,54 @@ void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/xml; charset=utf-8"));
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    const bool withPassword = !m_user.isEmpty() && takesBasic(url);
+    const bool withPassword = mayAnswer(url) && takesBasic(url);
     if (withPassword)
         request.setRawHeader("Authorization", "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
 
     QNetworkReply *reply = body.isEmpty() && verb == "GET" ? m_network.get(request)
                                                            : m_network.sendCustomRequest(request, verb, body);
     m_replies.append(reply);
+    reply->setReadBufferSize(ReadBuffer);
     reply->setProperty(AnswerChallenge, attempt == Attempt::Again && !withPassword);
     auto sslErrors = std::make_shared<QList<QSslError>>();
     connect(reply, &QNetworkReply::sslErrors, this, [sslErrors](const QList<QSslError> &errors) {
         // Never ignored: the request fails with them.
         *sslErrors << errors;
     });
+    // The answer read as it comes, and cut off past its limit, so that an
+    // endless one takes no more memory than the limit.
+    auto received = std::make_shared<QByteArray>();
+    const qint64 limit = m_limits.replyBytes;
+    const auto cutOff = [reply] {
+        reply->setProperty(TooLarge, true);
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, limit, cutOff] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limit)
+            cutOff();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, received, limit, cutOff] {
+        received->append(reply->read(limit + 1 - received->size()));
+        if (received->size() > limit)
+            cutOff();
+    });
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] {
+        reply->setProperty(OverDeadline, true);
+        reply->abort();
+    });
+    deadline->start(m_limits.wholeMs);
     connect(reply, &QNetworkReply::finished, this,
-        [this, reply, sslErrors, verb, body, headers, withPassword, attempt, done = std::move(done)] {
+        [this, reply, sslErrors, received, verb, body, headers, withPassword, attempt,
+            done = std::move(done)] {
             m_replies.removeAll(reply);
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status == 401 && attempt == Attempt::First && !withPassword && !m_user.isEmpty()
-                && !m_aborting) {
+            const bool tooLarge = reply->property(TooLarge).toBool();
+            const bool overDeadline = reply->property(OverDeadline).toBool();
+            if (status == 401 && attempt == Attempt::First && !withPassword && mayAnswer(reply->url())
+                && !m_aborting && !tooLarge && !overDeadline) {
                 if (asksForBasicOnly(reply->rawHeader("WWW-Authenticate")))
                     rememberBasic(reply->url());
                 return send(verb, reply->url(), body, headers, done, Attempt::Again);
@@ -224,16 +289,24 @@ void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &
             DavReply answer;
             answer.url = reply->url();
             answer.status = status;
-            answer.body = reply->readAll();
+            if (!tooLarge && reply->isOpen())
+                received->append(reply->read(m_limits.replyBytes + 1 - received->size()));
+            answer.tooLarge = tooLarge || received->size() > m_limits.replyBytes;
+            if (!answer.tooLarge)
+                answer.body = std::move(*received);
             answer.etag = reply->rawHeader("ETag");
             answer.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
             answer.error = reply->error();
             answer.errorText = reply->errorString();
             answer.sslErrors = *sslErrors;
             const bool aborted = reply->error() == QNetworkReply::OperationCanceledError;
-            answer.cancelled = aborted && m_aborting;
-            answer.timedOut = reply->error() == QNetworkReply::TimeoutError || (aborted && !m_aborting);
-            if (answer.cancelled || answer.timedOut)
+            answer.overDeadline = overDeadline && !answer.tooLarge;
+            answer.cancelled = aborted && m_aborting && !answer.tooLarge && !answer.overDeadline;
+            answer.timedOut = !answer.tooLarge && !answer.overDeadline
+                && (reply->error() == QNetworkReply::TimeoutError || (aborted && !m_aborting));
+            answer.limitMs = answer.overDeadline ? m_limits.wholeMs : m_limits.idleMs;
+            answer.limitBytes = m_limits.replyBytes;
+            if (answer.cancelled || answer.timedOut || answer.overDeadline || answer.tooLarge)
                 answer.status = 0;
             emit requestFinished();
             done(answer);

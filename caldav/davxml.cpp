@@ -146,9 +146,11 @@ QByteArray propfindBody(const QList<PropName> &props)
     return body;
 }
 
-QByteArray eventQueryBody(const QString &uidPart)
+namespace {
+
+// The query's start, up to the VEVENT filter, which is left open.
+std::unique_ptr<QXmlStreamWriter> startEventQuery(QByteArray &body)
 {
-    QByteArray body;
     std::unique_ptr<QXmlStreamWriter> xml(startDocument(body));
     xml->writeStartElement(str(CalDavNs), u"calendar-query"_s);
     writeProps(*xml, {{str(DavNs), u"getetag"_s}, {str(CalDavNs), u"calendar-data"_s}});
@@ -157,11 +159,51 @@ QByteArray eventQueryBody(const QString &uidPart)
     xml->writeAttribute(u"name"_s, u"VCALENDAR"_s);
     xml->writeStartElement(str(CalDavNs), u"comp-filter"_s);
     xml->writeAttribute(u"name"_s, u"VEVENT"_s);
+    return xml;
+}
+
+QString utcStamp(const QDateTime &time)
+{
+    return time.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+}
+
+} // namespace
+
+QByteArray eventQueryBody(const QString &uidPart)
+{
+    QByteArray body;
+    const std::unique_ptr<QXmlStreamWriter> xml = startEventQuery(body);
     xml->writeStartElement(str(CalDavNs), u"prop-filter"_s);
     xml->writeAttribute(u"name"_s, u"UID"_s);
     xml->writeStartElement(str(CalDavNs), u"text-match"_s);
     xml->writeAttribute(u"collation"_s, u"i;octet"_s);
     xml->writeCharacters(uidPart);
+    xml->writeEndDocument();
+    return body;
+}
+
+QByteArray rangeQueryBody(const QDateTime &from, const QDateTime &to)
+{
+    QByteArray body;
+    const std::unique_ptr<QXmlStreamWriter> xml = startEventQuery(body);
+    xml->writeEmptyElement(str(CalDavNs), u"time-range"_s);
+    xml->writeAttribute(u"start"_s, utcStamp(from));
+    xml->writeAttribute(u"end"_s, utcStamp(to));
+    xml->writeEndDocument();
+    return body;
+}
+
+QByteArray mkcalendarBody(const QString &name)
+{
+    QByteArray body;
+    std::unique_ptr<QXmlStreamWriter> xml(startDocument(body));
+    xml->writeStartElement(str(CalDavNs), u"mkcalendar"_s);
+    xml->writeStartElement(str(DavNs), u"set"_s);
+    xml->writeStartElement(str(DavNs), u"prop"_s);
+    xml->writeTextElement(str(DavNs), u"displayname"_s, name);
+    xml->writeStartElement(str(CalDavNs), u"supported-calendar-component-set"_s);
+    xml->writeEmptyElement(str(CalDavNs), u"comp"_s);
+    xml->writeAttribute(u"name"_s, u"VEVENT"_s);
     xml->writeEndDocument();
     return body;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -50,5 +51,11 @@ QByteArray propfindBody(const QList<PropName> &props);
 // A calendar-query REPORT for the events whose UID contains this text,
 // with their ETags and data.
 QByteArray eventQueryBody(const QString &uidPart);
+// The same for every event that touches the time from .. to (UTC), whatever
+// its UID: for a server that cannot be trusted with the text match.
+QByteArray rangeQueryBody(const QDateTime &from, const QDateTime &to);
+
+// An MKCALENDAR body: a calendar for events, shown under this name.
+QByteArray mkcalendarBody(const QString &name);
 
 } // namespace zlv::caldav

@@ -32,7 +32,7 @@ void KeyringPasswordStore::read(const QString &key, ReadDone done)
             break;
         default:
             answer.status = PasswordAnswer::Status::NoKeyring;
-            answer.problem = finished->errorString();
+            answer.problem = keyringProblem(finished->error());
             break;
         }
         done(answer);
@@ -48,9 +48,24 @@ void KeyringPasswordStore::write(const QString &key, const QString &password, Wr
     job->setKey(key);
     job->setTextData(password);
     QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job *finished) {
-        done(finished->error() == QKeychain::NoError ? QString() : finished->errorString());
+        done(finished->error() == QKeychain::NoError ? QString() : keyringProblem(finished->error()));
     });
     job->start();
+}
+
+QString keyringProblem(int error)
+{
+    switch (error) {
+    case QKeychain::AccessDeniedByUser:
+        return u"запрос связки ключей отменён"_s;
+    case QKeychain::AccessDenied:
+        return u"связка ключей не дала доступа"_s;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented:
+        return u"в системе нет службы связки ключей"_s;
+    default:
+        return u"связка ключей сообщила об ошибке"_s;
+    }
 }
 
 QString passwordKey(const QString &user, const QUrl &calendar)

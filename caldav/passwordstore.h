@@ -16,7 +16,7 @@ struct PasswordAnswer
     enum class Status { Found, NotStored, NoKeyring };
     Status status = Status::NotStored;
     QString password;
-    QString problem; // why no keyring answered, in the keyring's words
+    QString problem; // why no keyring answered, in Russian (keyringProblem())
 };
 
 // Where the calendar password is kept: the desktop's keyring, never the
@@ -25,7 +25,7 @@ class PasswordStore
 {
 public:
     using ReadDone = std::function<void(const PasswordAnswer &)>;
-    using WriteDone = std::function<void(const QString &problem)>; // empty: stored
+    using WriteDone = std::function<void(const QString &problem)>; // empty: stored; else in Russian
 
     virtual ~PasswordStore() = default;
     virtual void read(const QString &key, ReadDone done) = 0;
@@ -40,6 +40,10 @@ public:
     void read(const QString &key, ReadDone done) override;
     void write(const QString &key, const QString &password, WriteDone done) override;
 };
+
+// What the keyring's error (a QKeychain::Error) means for the student, in
+// Russian: the keyring library's own English text is left out of the sentence.
+QString keyringProblem(int error);
 
 // The password's name in the keyring: the user at the server's origin.
 QString passwordKey(const QString &user, const QUrl &calendar);

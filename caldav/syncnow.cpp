@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/syncnow.h"
 
+#include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
+#include "caldav/davaddress.h"
 #include "caldav/passwordstore.h"
 #include "storage/fileerror.h"
 
@@ -11,6 +13,27 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::caldav {
+namespace {
+
+// The calendar named so among those found: its display name as written,
+// else in any case.
+const FoundCalendar *named(const QList<FoundCalendar> &calendars, const QString &name)
+{
+    for (const FoundCalendar &calendar : calendars)
+        if (calendar.name == name)
+            return &calendar;
+    for (const FoundCalendar &calendar : calendars)
+        if (calendar.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &calendar;
+    return nullptr;
+}
+
+QString shown(const FoundCalendar &calendar)
+{
+    return u"«%1» (%2)"_s.arg(calendar.name, shownAddress(calendar.url));
+}
+
+} // namespace
 
 SyncOutcome syncNow(const SyncJob &job)
 {
@@ -28,17 +51,59 @@ SyncOutcome syncNow(const SyncJob &job)
     }
 
     const auto events = std::make_shared<const ics::Calendar>(job.timetable);
+    const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes());
     QNetworkAccessManager network;
-    CalendarSync sync(network);
-    QEventLoop loop;
+    SyncTarget target {job.calendar, job.user, password, job.caFile, job.plainHttpAllowed, job.force};
     SyncOutcome outcome;
+    QEventLoop loop;
+
+    // A calendar asked for by name: the calendars behind the address first.
+    if (!job.calendarName.isEmpty()) {
+        CalendarFinder finder(network);
+        bool found = false;
+        QObject::connect(&finder, &CalendarFinder::finished, &loop, [&](bool ok, const QString &problem) {
+            found = ok;
+            outcome.message = problem;
+            loop.quit();
+        });
+        finder.find(target);
+        if (outcome.message.isEmpty() && !found)
+            loop.exec();
+        if (!found)
+            return {false, outcome.message, notice};
+        const FoundCalendar *chosen = named(finder.calendars(), job.calendarName);
+        if (!chosen)
+            return {false,
+                u"Календаря «%1» по адресу «%2» нет. Календари там: %3."_s.arg(
+                    job.calendarName, shownAddress(job.calendar), calendarList(finder.calendars())),
+                notice};
+        target.calendar = chosen->url;
+        outcome.calendar = shown(*chosen);
+    }
+
+    CalendarSync sync(network);
     QObject::connect(&sync, &CalendarSync::finished, &loop, [&](bool done, const QString &text) {
-        outcome = {done, text, ics::unreadStartTimesMessage(events->unreadStartTimes())};
+        outcome.done = done;
+        outcome.message = text;
         loop.quit();
     });
-    sync.start({job.calendar, job.user, password}, events, job.timetable.timetableId, job.timetable.range);
-    if (sync.isRunning())
-        loop.exec();
+    const auto run = [&] {
+        sync.start(target, events, job.timetable.timetableId, job.timetable.range);
+        if (sync.isRunning())
+            loop.exec();
+    };
+    run();
+    // A server's or an account's address: its one calendar, as the window would find it.
+    if (!outcome.done && sync.calendarsFound().size() == 1 && job.calendarName.isEmpty()) {
+        target.calendar = sync.calendarsFound().first().url;
+        outcome.calendar = shown(sync.calendarsFound().first());
+        run();
+    } else if (!outcome.done && sync.calendarsFound().size() > 1) {
+        outcome.message += u" Или выберите его по имени: --calendar ИМЯ."_s;
+    }
+    if (!outcome.done && sync.removalsHeldBack() > 0)
+        outcome.message += u" Если так и задумано, повторите с --force."_s;
+    outcome.notice = notice;
     return outcome;
 }
 

@@ -145,22 +145,49 @@ int runIcs(const Context &context)
 int runSync(const Context &context)
 {
     const ProgramSettings::CalendarServer stored = context.stored().calendarServer();
-    const QUrl calendar(context.isSet(Option::Caldav) ? context.value(Option::Caldav) : stored.calendar);
+    QUrl calendar(context.isSet(Option::Caldav) ? context.value(Option::Caldav) : stored.calendar);
+    // A password typed into the address is never used or shown; a user name there is the user's.
+    const bool passwordInAddress = !calendar.password().isEmpty();
+    const QString userInAddress = calendar.userName();
+    calendar = calendar.adjusted(QUrl::RemoveUserInfo);
     if (calendar.isEmpty())
-        throw UsageError(u"не задан календарь: укажите --caldav с адресом календаря или выберите календарь в "
-                         u"«Сервис» → «Синхронизация с календарём…»."_s);
+        throw UsageError(u"не задан календарь: укажите --caldav с адресом календаря или сервера или выберите "
+                         u"календарь в «Сервис» → «Синхронизация с календарём…»."_s);
     if (!calendar.isValid() || (calendar.scheme() != u"https"_s && calendar.scheme() != u"http"_s))
-        throw UsageError(u"«%1» — не адрес календаря: нужен адрес https://…"_s.arg(calendar.toString()));
-    const QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
+        throw UsageError(u"«%1» — не адрес календаря: нужен адрес https://…"_s.arg(
+            calendar.toDisplayString(QUrl::RemoveUserInfo)));
+    const bool plainHttp = calendar.scheme() == u"http"_s;
+    if (plainHttp && !context.isSet(Option::InsecureHttp))
+        throw UsageError(
+            u"адрес «%1» без шифрования (http://): пароль и расписание пошли бы по сети открытым "
+            u"текстом. Укажите адрес https:// или, если это ваша сеть, добавьте --insecure-http."_s.arg(
+                calendar.toDisplayString()));
+    if (passwordInAddress)
+        context.output().warn(
+            u"Пароль из адреса --caldav не используется: задайте его в переменной "
+            u"ZELOVARIKA_CALDAV_PASSWORD или сохраните в окне «Синхронизация с календарём…»."_s);
+    if (plainHttp)
+        context.output().warn(u"Внимание: соединение с «%1» не защищено (http://), пароль и расписание идут "
+                              u"по сети открытым текстом."_s.arg(calendar.host()));
+    QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
+    if (!context.isSet(Option::CaldavUser) && !userInAddress.isEmpty())
+        user = userInAddress;
     const ics::Request request = calendarRequest(context);
 
     if (!context.syncCalendar())
         throw UserError(u"синхронизация недоступна."_s);
-    const caldav::SyncOutcome outcome = context.syncCalendar()({calendar, user, request});
+    caldav::SyncJob job {calendar, user, request};
+    job.calendarName = context.isSet(Option::Calendar) ? context.value(Option::Calendar) : QString();
+    job.caFile = stored.caFile;
+    job.plainHttpAllowed = plainHttp;
+    job.force = context.isSet(Option::Force);
+    const caldav::SyncOutcome outcome = context.syncCalendar()(job);
     if (!outcome.notice.isEmpty())
         context.output().warn(outcome.notice);
     if (!outcome.done)
         throw UserError(outcome.message);
+    if (!outcome.calendar.isEmpty())
+        context.output().line(u"Календарь: "_s + outcome.calendar);
     context.output().line(outcome.message);
     return ExitOk;
 }
@@ -242,11 +269,21 @@ const std::array<Modifier, OptionCount> Modifiers {{
         u"ics sync day tomorrow week"},
     {Option::Remind, u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics sync"},
     {Option::Out, u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import.", u"import"},
-    {Option::Force, u"force", nullptr, u"Заменить уже существующий файл --out.", u"import"},
-    {Option::Caldav, u"caldav", u"URL", u"Адрес календаря CalDAV для этой синхронизации вместо сохранённого.",
+    {Option::Force, u"force", nullptr,
+        u"С --import заменить уже существующий файл --out; с --sync удалить из календаря больше половины "
+        u"событий расписания, если так вышло.",
+        u"import sync"},
+    {Option::Caldav, u"caldav", u"URL",
+        u"Адрес календаря CalDAV (или сервера, или учётной записи: календарь будет найден) для этой "
+        u"синхронизации вместо сохранённого.",
         u"sync"},
     {Option::CaldavUser, u"caldav-user", u"ИМЯ",
         u"Имя пользователя на сервере календаря вместо сохранённого.", u"sync"},
+    {Option::Calendar, u"calendar", u"ИМЯ",
+        u"Какой из календарей, найденных по адресу --caldav, синхронизировать (по его названию).", u"sync"},
+    {Option::InsecureHttp, u"insecure-http", nullptr,
+        u"Разрешить адрес http:// без шифрования: пароль и расписание пойдут по сети открытым текстом.",
+        u"sync"},
 }};
 
 QDate Context::today() const

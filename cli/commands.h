@@ -27,8 +27,21 @@ public:
 };
 
 // The options that qualify a command, in the order of the modifier table's rows.
-enum class Option { Json, Schedule, From, To, Length, Remind, Out, Force, Caldav, CaldavUser };
-inline constexpr std::size_t OptionCount = 10;
+enum class Option {
+    Json,
+    Schedule,
+    From,
+    To,
+    Length,
+    Remind,
+    Out,
+    Force,
+    Caldav,
+    CaldavUser,
+    Calendar,
+    InsecureHttp
+};
+inline constexpr std::size_t OptionCount = 12;
 
 // What a command gets from the parsed line.
 class Context final

@@ -9,13 +9,19 @@
 namespace zlv::caldav {
 
 // One sync from the command line: a timetable's events for their range onto
-// a calendar collection. Declared on Qt Core, beside the events it carries,
-// so that the command line names it without linking the network.
+// a calendar collection, or onto the calendar found behind a server's or an
+// account's address as the window finds it. Declared on Qt Core, beside the
+// events it carries, so that the command line names it without linking the
+// network.
 struct SyncJob
 {
     QUrl calendar;
     QString user;
     ics::Request timetable; // the lessons to export, their range and the timetable's id
+    QString calendarName = {}; // which of the calendars behind the address; empty: the only one
+    QString caFile = {}; // a certificate authority trusted besides the system's
+    bool plainHttpAllowed = false; // over http://, the password unencrypted
+    bool force = false; // deletes most of the timetable's events where it must
 };
 
 struct SyncOutcome
@@ -23,6 +29,7 @@ struct SyncOutcome
     bool done = false;
     QString message; // the summary, or why it stopped
     QString notice; // the rows whose lessons were left out (ics::unreadStartTimesMessage)
+    QString calendar = {}; // the calendar found behind the address, as shown; empty when it was one
 };
 
 // The sync while the caller waits (caldav::syncNow, in the window program).

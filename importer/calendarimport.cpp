@@ -151,12 +151,11 @@ QString eventName(icalcomponent *component)
     return uid.isEmpty() ? u"без названия"_s : uid;
 }
 
-// The first problem libical noted inside the event, in its own words.
-QString parseErrorOf(icalcomponent *component)
+// Whether libical noted a problem inside the event; its English words stay
+// out of the Russian message.
+bool hasParseError(icalcomponent *component)
 {
-    if (icalproperty *error = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY))
-        return fromUtf8(icalproperty_get_xlicerror(error));
-    return QString();
+    return icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY) != nullptr;
 }
 
 QDateTime timeOf(Calendar &calendar, icalproperty *property, icaltimetype value, const char *what)
@@ -175,11 +174,9 @@ Event readEvent(Calendar &calendar, icalcomponent *component)
     event.cancelled = icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
 
     icalproperty *start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
-    if (!start) {
-        const QString error = parseErrorOf(component);
-        throw EventProblem {
-            error.isEmpty() ? u"нет начала (DTSTART)"_s : u"не читается дата или время (%1)"_s.arg(error)};
-    }
+    if (!start)
+        throw EventProblem {hasParseError(component) ? u"не читается дата или время начала (DTSTART)"_s
+                                                     : u"нет начала (DTSTART)"_s};
     const icaltimetype startTime = icalproperty_get_dtstart(start);
     event.allDay = startTime.is_date;
     event.start = timeOf(calendar, start, startTime, "начала");

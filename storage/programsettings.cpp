@@ -6,6 +6,8 @@
 #include "storage/settingsfile.h"
 #include "storage/settingslocation.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -35,6 +37,7 @@ constexpr Key FollowsTerm {u"extras", u"realterm", u"realterm"};
 constexpr Key CalDavServer {u"extras", u"caldavserver", u"caldavserver"};
 constexpr Key CalDavUser {u"extras", u"caldavuser", u"caldavuser"};
 constexpr Key CalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
+constexpr Key CalDavCaFile {u"extras", u"caldavca", u"caldavca"};
 constexpr const char16_t *ReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
 constexpr std::array<QStringView, 3> ReplacementKeys {u"data-", u"day-", u"cz-"};
@@ -68,6 +71,16 @@ QDate storedDate(const QString &text)
 QString str(const char16_t *text)
 {
     return QString::fromUtf16(text);
+}
+
+// An address as it may be written: a user name or password typed into it
+// is not kept in the clear. Any other text stays as typed.
+QString withoutUserInfo(const QString &address)
+{
+    const QUrl url(address);
+    return url.isValid() && !url.scheme().isEmpty() && !url.userInfo().isEmpty()
+        ? url.adjusted(QUrl::RemoveUserInfo).toString()
+        : address;
 }
 
 QString read(const SettingsFile &file, const Key &key, const QString &defaultValue)
@@ -326,12 +339,15 @@ void ProgramSettings::setFollowsTerm(bool follows) const
 ProgramSettings::CalendarServer ProgramSettings::calendarServer() const
 {
     return {read(file(), CalDavServer, QString()), read(file(), CalDavUser, QString()),
-        read(file(), CalDavCalendar, QString())};
+        read(file(), CalDavCalendar, QString()), read(file(), CalDavCaFile, QString())};
 }
 
-void ProgramSettings::setCalendarServer(const CalendarServer &server) const
+void ProgramSettings::setCalendarServer(const CalendarServer &given) const
 {
-    for (const QString *value : {&server.server, &server.user, &server.calendar}) {
+    CalendarServer server = given;
+    server.server = withoutUserInfo(given.server);
+    server.calendar = withoutUserInfo(given.calendar);
+    for (const QString *value : {&server.server, &server.user, &server.calendar, &server.caFile}) {
         if (!storableProfileValue(*value))
             throw UserError(u"«"_s + *value
                 + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
@@ -343,6 +359,8 @@ void ProgramSettings::setCalendarServer(const CalendarServer &server) const
         write(m_file, path(), CalDavUser, *storableProfileValue(server.user));
     if (stored.calendar != server.calendar)
         write(m_file, path(), CalDavCalendar, *storableProfileValue(server.calendar));
+    if (stored.caFile != server.caFile)
+        write(m_file, path(), CalDavCaFile, *storableProfileValue(server.caFile));
 }
 
 StudyCalendar readStudyCalendar(const ProgramSettings &settings)

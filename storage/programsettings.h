@@ -89,13 +89,17 @@ public:
 
     // The calendar server that the sync writes to: "caldavserver", the
     // address the student typed; "caldavuser"; "caldavcalendar", the
-    // calendar collection chosen there. Empty when not set; the password is
-    // never kept here. A value the settings file cannot hold throws UserError.
+    // calendar collection chosen there; "caldavca", a file of certificate
+    // authorities trusted for it besides the system's. Empty when not set;
+    // the password is never kept here, and an address is written without
+    // the user name and password typed into it. A value the settings file
+    // cannot hold throws UserError.
     struct CalendarServer
     {
         QString server;
         QString user;
         QString calendar;
+        QString caFile = {};
     };
     CalendarServer calendarServer() const;
     void setCalendarServer(const CalendarServer &server) const;

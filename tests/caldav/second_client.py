@@ -105,7 +105,7 @@ def main():
             environment = dict(os.environ, ZELOVARIKA_CALDAV_PASSWORD=PASSWORD, TZ="Europe/Berlin")
 
             def sync():
-                run = subprocess.run([program, "--sync", "--caldav", url, "--caldav-user", USER,
+                run = subprocess.run([program, "--sync", "--insecure-http", "--caldav", url, "--caldav-user", USER,
                                       "--schedule", schedule, "--from", FIRST.isoformat(),
                                       "--to", LAST.isoformat()],
                                      cwd=folder, env=environment, capture_output=True, text=True)

@@ -4,6 +4,11 @@
 #include "caldav/passwordstore.h"
 #include "caldav/syncnow.h"
 #include "support/radicaleserver.h"
+#include "support/xandikosserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -135,15 +140,23 @@ private slots:
     void commandLineJob_builtFromItsTimetable();
     void finder_fromServerAccountOrCalendar_data();
     void finder_fromServerAccountOrCalendar();
+    void exactUidFilter_rangeListedAndStaleOnesDeleted();
+    void accountOrHome_refused_calendarsNamed_data();
+    void accountOrHome_refused_calendarsNamed();
+    void mostEventsRemoved_heldBackUnlessAllowed();
+    void commandLineJob_findsTheCalendarBehindAnAccount();
+    void ownCertificateAuthority_trusted_data();
+    void ownCertificateAuthority_trusted();
 
 private:
     Outcome sync(const ics::Request &request, caldav::SyncTarget target = {},
         const std::function<void(caldav::CalendarSync &)> &during = {});
-    QMap<QString, Stored> stored();
+    QMap<QString, Stored> stored(const QUrl &calendar = {});
     void putRaw(const QUrl &url, const QByteArray &object, const QByteArray &etag = {});
     caldav::SyncTarget target() const;
     static QMap<QString, QByteArray> planned(const ics::Request &request);
     static QMap<QString, QByteArray> digests(const QMap<QString, Stored> &all, const QString &timetableId);
+    QUrl addCalendar(const QString &name, const QString &shown);
 
     std::unique_ptr<test::RadicaleServer> m_server;
     QNetworkAccessManager m_network;
@@ -164,8 +177,10 @@ void CalendarSyncTest::cleanup()
 
 caldav::SyncTarget CalendarSyncTest::target() const
 {
-    return {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User),
+    caldav::SyncTarget to {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User),
         QString::fromLatin1(test::RadicaleServer::Password)};
+    to.plainHttpAllowed = true; // the test's own server on this machine
+    return to;
 }
 
 Outcome CalendarSyncTest::sync(const ics::Request &request, caldav::SyncTarget to,
@@ -188,14 +203,18 @@ Outcome CalendarSyncTest::sync(const ics::Request &request, caldav::SyncTarget t
     return outcome;
 }
 
-QMap<QString, Stored> CalendarSyncTest::stored()
+QMap<QString, Stored> CalendarSyncTest::stored(const QUrl &calendar)
 {
+    const QUrl url = calendar.isEmpty() ? m_server->calendar() : calendar;
     caldav::DavClient client(m_network);
-    client.setCredentials(
-        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    client.setCredentials(url, QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
     QMap<QString, Stored> all;
     bool answered = false;
-    client.report(m_server->calendar(), caldav::eventQueryBody(u"@"_s), [&](const caldav::DavReply &reply) {
+    // Every event of the years the tests use, whatever the server's UID filter does.
+    const QByteArray query = caldav::rangeQueryBody(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(2028, 1, 1), QTime(0, 0), Qt::UTC));
+    client.report(url, query, [&](const caldav::DavReply &reply) {
         answered = true;
         for (const caldav::DavResponse &response : caldav::parseMultistatus(reply.body)) {
             const auto event
@@ -210,8 +229,8 @@ QMap<QString, Stored> CalendarSyncTest::stored()
 void CalendarSyncTest::putRaw(const QUrl &url, const QByteArray &object, const QByteArray &etag)
 {
     caldav::DavClient client(m_network);
-    client.setCredentials(
-        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    client.setCredentials(url, QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
     int status = 0;
     client.put(url, object, etag, [&](const caldav::DavReply &reply) { status = reply.status; });
     [&] { QTRY_VERIFY_WITH_TIMEOUT(status != 0, WaitMs); }();
@@ -243,7 +262,10 @@ void CalendarSyncTest::firstSync_addsAll_secondSendsNothing()
     const Outcome first = sync(request);
     QVERIFY2(first.ok, qPrintable(first.message));
     QCOMPARE(first.message, u"добавлено 24, изменено 0, удалено 0, без изменений 0"_s);
-    QCOMPARE(first.counts.report, 1);
+    // The UID filter found nothing: the range listed without it, and the
+    // address shown a calendar before the first write.
+    QCOMPARE(first.counts.report, 2);
+    QCOMPARE(first.counts.propfind, 1);
     QCOMPARE(first.counts.put, 24);
     QCOMPARE(digests(stored(), request.timetableId), planned(request));
 
@@ -439,8 +461,9 @@ void CalendarSyncTest::commandLineJob_builtFromItsTimetable()
     ics::Request request = termRequest(u"00000000000000cc"_s);
     request.schedule.StartTimes[1] = u"утро"_s;
     qputenv(caldav::PasswordVariable, test::RadicaleServer::Password);
-    const caldav::SyncOutcome outcome
-        = caldav::syncNow({m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User), request});
+    caldav::SyncJob job {m_server->calendar(), QString::fromLatin1(test::RadicaleServer::User), request};
+    job.plainHttpAllowed = true;
+    const caldav::SyncOutcome outcome = caldav::syncNow(job);
     qunsetenv(caldav::PasswordVariable);
     QVERIFY2(outcome.done, qPrintable(outcome.message));
     QCOMPARE(outcome.message, u"добавлено 12, изменено 0, удалено 0, без изменений 0"_s);
@@ -495,8 +518,8 @@ void CalendarSyncTest::digestServer_passwordNeverSentInBasic()
 {
     DigestServer server;
     caldav::DavClient client(m_network);
-    client.setCredentials(
-        QString::fromLatin1(test::RadicaleServer::User), QString::fromLatin1(test::RadicaleServer::Password));
+    client.setCredentials(server.url(), QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
     QList<int> statuses;
     for (int i = 0; i < 3; ++i)
         client.get(server.url(), [&](const caldav::DavReply &reply) { statuses << reply.status; });
@@ -526,8 +549,10 @@ void CalendarSyncTest::finder_fromServerAccountOrCalendar()
     QFETCH(QString, problem);
     caldav::CalendarFinder finder(m_network);
     QSignalSpy finished(&finder, &caldav::CalendarFinder::finished);
-    finder.find(
-        m_server->root().resolved(QUrl(path)), QString::fromLatin1(test::RadicaleServer::User), password);
+    caldav::SyncTarget where = target();
+    where.calendar = m_server->root().resolved(QUrl(path));
+    where.password = password;
+    finder.find(where);
     QVERIFY(finished.wait(WaitMs));
     QCOMPARE(finished.first().at(0).toBool(), problem.isEmpty());
     if (!problem.isEmpty()) {
@@ -538,6 +563,215 @@ void CalendarSyncTest::finder_fromServerAccountOrCalendar()
     QCOMPARE(finder.calendars().size(), 1);
     QCOMPARE(finder.calendars().first().url, m_server->calendar());
     QCOMPARE(finder.calendars().first().name, u"Учёба"_s);
+}
+
+QUrl CalendarSyncTest::addCalendar(const QString &name, const QString &shown)
+{
+    // Radicale finds a calendar made on its disk at the next request.
+    const QString folder = m_server->storagePath() + u"/collection-root/alice/"_s + name;
+    QDir().mkpath(folder);
+    QFile props(folder + u"/.Radicale.props"_s);
+    if (props.open(QIODevice::WriteOnly))
+        props.write(u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"%1\"}"_s.arg(shown).toUtf8());
+    return m_server->root().resolved(QUrl(u"alice/"_s + name + u'/'));
+}
+
+void CalendarSyncTest::exactUidFilter_rangeListedAndStaleOnesDeleted()
+{
+    // Xandikos matches the UID filter's text as the whole UID: it finds
+    // nothing, and the range listed without it finds every event.
+    test::XandikosServer xandikos;
+    QVERIFY2(xandikos.start(), qPrintable(xandikos.log()));
+    caldav::SyncTarget to = target();
+    to.calendar = xandikos.calendar();
+    ics::Request a = termRequest(u"00000000000000aa"_s);
+    ics::Request b = termRequest(u"00000000000000bb"_s);
+    b.schedule.Timetable.at(1, 1, 1).Subject = u"Другая группа"_s;
+    // Xandikos writes a category with a comma back as two categories, which
+    // reads as a changed event; a kind without one here.
+    for (ics::Request *request : {&a, &b})
+        for (int parity = 1; parity <= ParityCount; ++parity)
+            for (int day = 1; day <= DayCount; ++day)
+                for (int lesson = 1; lesson <= 2; ++lesson)
+                    request->schedule.Timetable.at(parity, day, lesson).Kind = u"лекция"_s;
+    QVERIFY(sync(a, to).ok);
+    const Outcome second = sync(a, to);
+    QVERIFY2(second.ok, qPrintable(second.message));
+    QCOMPARE(second.message, u"добавлено 0, изменено 0, удалено 0, без изменений 24"_s);
+    QCOMPARE(second.counts.total(), 2); // the two listings, nothing sent
+
+    // Another timetable in the same calendar stays apart.
+    QVERIFY(sync(b, to).ok);
+    a.schedule.Timetable.at(1, 1, 1) = {};
+    a.schedule.Timetable.at(2, 1, 1) = {};
+    const Outcome removed = sync(a, to);
+    QVERIFY2(removed.ok, qPrintable(removed.message));
+    QCOMPARE(removed.summary.removed, 2);
+    const QMap<QString, Stored> all = stored(xandikos.calendar());
+    QCOMPARE(digests(all, a.timetableId), planned(a));
+    QCOMPARE(digests(all, b.timetableId), planned(b));
+}
+
+void CalendarSyncTest::accountOrHome_refused_calendarsNamed_data()
+{
+    QTest::addColumn<bool>("xandikos");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("named");
+
+    QTest::newRow("Radicale's account") << false << u"alice/"_s << QStringList {u"«Учёба»"_s, u"«Личное»"_s};
+    QTest::newRow("Radicale's root") << false << u""_s << QStringList {u"«Учёба»"_s, u"«Личное»"_s};
+    QTest::newRow("Xandikos's principal") << true << u"user/"_s << QStringList {u"«calendar»"_s};
+    QTest::newRow("Xandikos's calendar home")
+        << true << u"user/calendars/"_s << QStringList {u"«calendar»"_s};
+}
+
+void CalendarSyncTest::accountOrHome_refused_calendarsNamed()
+{
+    QFETCH(bool, xandikos);
+    QFETCH(QString, path);
+    QFETCH(QStringList, named);
+    test::XandikosServer second;
+    caldav::SyncTarget to = target();
+    if (xandikos) {
+        QVERIFY2(second.start(), qPrintable(second.log()));
+        to.calendar = second.root().resolved(QUrl(path));
+    } else {
+        addCalendar(u"personal"_s, u"Личное"_s);
+        to.calendar = m_server->root().resolved(QUrl(path));
+    }
+    const Outcome outcome = sync(termRequest(u"00000000000000aa"_s), to);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.message.contains(u"не календарь для событий"_s), qPrintable(outcome.message));
+    for (const QString &name : std::as_const(named))
+        QVERIFY2(outcome.message.contains(name), qPrintable(outcome.message));
+    QCOMPARE(outcome.counts.put, 0);
+    QCOMPARE(outcome.counts.mkcalendar, 0);
+    if (!xandikos) {
+        QCOMPARE(QDir(m_server->storagePath() + u"/collection-root/alice"_s)
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList({u"personal"_s, u"term"_s}));
+        QCOMPARE(stored().size(), 0);
+    } else {
+        QCOMPARE(stored(second.calendar()).size(), 0);
+    }
+}
+
+void CalendarSyncTest::mostEventsRemoved_heldBackUnlessAllowed()
+{
+    ics::Request request = termRequest(u"00000000000000aa"_s);
+    QVERIFY(sync(request).ok);
+    const QMap<QString, Stored> before = stored();
+
+    // An empty timetable, and one that keeps a lesson a week: both held back.
+    ics::Request empty = request;
+    empty.schedule.Timetable = {};
+    Outcome held = sync(empty);
+    QVERIFY(!held.ok);
+    QCOMPARE(held.counts.remove, 0);
+    QVERIFY2(held.message.contains(u"07.09.2026–20.09.2026: 24 из 24"_s), qPrintable(held.message));
+    QVERIFY2(held.message.contains(u"нет ни одного занятия"_s), qPrintable(held.message));
+    ics::Request most = empty;
+    most.schedule.Timetable.at(1, 1, 1) = request.schedule.Timetable.at(1, 1, 1);
+    most.schedule.Timetable.at(2, 1, 1) = request.schedule.Timetable.at(2, 1, 1);
+    held = sync(most);
+    QVERIFY(!held.ok);
+    QVERIFY2(held.message.contains(u"22 из 24"_s), qPrintable(held.message));
+    QCOMPARE(stored().keys(), before.keys());
+
+    // Half of them goes through; all of them when allowed.
+    ics::Request half = request;
+    for (int day = 1; day <= 3; ++day)
+        for (int parity = 1; parity <= ParityCount; ++parity)
+            half.schedule.Timetable.at(parity, day, 1) = half.schedule.Timetable.at(parity, day, 2) = {};
+    const Outcome halved = sync(half);
+    QVERIFY2(halved.ok, qPrintable(halved.message));
+    QCOMPARE(halved.summary.removed, 12);
+    caldav::SyncTarget allowed = target();
+    allowed.manyRemovalsAllowed = true;
+    const Outcome emptied = sync(empty, allowed);
+    QVERIFY2(emptied.ok, qPrintable(emptied.message));
+    QCOMPARE(emptied.summary.removed, 12);
+    QCOMPARE(stored().size(), 0);
+}
+
+void CalendarSyncTest::commandLineJob_findsTheCalendarBehindAnAccount()
+{
+    const ics::Request request = termRequest(u"00000000000000cc"_s);
+    qputenv(caldav::PasswordVariable, test::RadicaleServer::Password);
+    caldav::SyncJob job {m_server->root().resolved(QUrl(u"alice/"_s)),
+        QString::fromLatin1(test::RadicaleServer::User), request};
+    job.plainHttpAllowed = true;
+    // The account's one calendar, as the window finds it.
+    caldav::SyncOutcome outcome = caldav::syncNow(job);
+    QVERIFY2(outcome.done, qPrintable(outcome.message));
+    QVERIFY2(outcome.calendar.startsWith(u"«Учёба»"_s), qPrintable(outcome.calendar));
+    QCOMPARE(digests(stored(), request.timetableId), planned(request));
+
+    // Of two, the one named.
+    const QUrl personal = addCalendar(u"personal"_s, u"Личное"_s);
+    outcome = caldav::syncNow(job);
+    QVERIFY(!outcome.done);
+    QVERIFY2(outcome.message.contains(u"«Личное»"_s) && outcome.message.contains(u"--calendar"_s),
+        qPrintable(outcome.message));
+    job.calendarName = u"личное"_s;
+    outcome = caldav::syncNow(job);
+    QVERIFY2(outcome.done, qPrintable(outcome.message));
+    QCOMPARE(digests(stored(personal), request.timetableId), planned(request));
+    job.calendarName = u"Работа"_s;
+    outcome = caldav::syncNow(job);
+    QVERIFY2(
+        !outcome.done && outcome.message.startsWith(u"Календаря «Работа»"_s), qPrintable(outcome.message));
+
+    // An empty timetable empties it only with --force.
+    job.calendarName = u"Учёба"_s;
+    job.timetable.schedule.Timetable = {};
+    outcome = caldav::syncNow(job);
+    QVERIFY2(
+        !outcome.done && outcome.message.endsWith(u"повторите с --force."_s), qPrintable(outcome.message));
+    job.force = true;
+    outcome = caldav::syncNow(job);
+    qunsetenv(caldav::PasswordVariable);
+    QVERIFY2(outcome.done, qPrintable(outcome.message));
+    QVERIFY(digests(stored(), request.timetableId).isEmpty());
+}
+
+void CalendarSyncTest::ownCertificateAuthority_trusted_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("problem"); // empty: the sync goes through
+
+    QTest::newRow("none") << QString() << u"Система не доверяет сертификату"_s;
+    QTest::newRow("SSL_CERT_FILE") << u"file"_s << QString();
+    QTest::newRow("SSL_CERT_DIR") << u"dir"_s << QString();
+    QTest::newRow("the settings' file") << u"settings"_s << QString();
+    QTest::newRow("a settings' file without one") << u"bad"_s << u"нет сертификата в формате PEM"_s;
+}
+
+void CalendarSyncTest::ownCertificateAuthority_trusted()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, problem);
+    test::RadicaleServer tls(test::RadicaleServer::Serving::Tls);
+    QVERIFY2(tls.start(), qPrintable(tls.log()));
+    caldav::SyncTarget to = target();
+    to.calendar = tls.calendar();
+    to.plainHttpAllowed = false;
+    if (how == u"file"_s)
+        qputenv("SSL_CERT_FILE", tls.certificatePath().toLocal8Bit());
+    else if (how == u"dir"_s)
+        qputenv("SSL_CERT_DIR", (u"/nonexistent:"_s + QFileInfo(tls.certificatePath()).path()).toLocal8Bit());
+    else if (how == u"settings"_s)
+        to.caFile = tls.certificatePath();
+    else if (how == u"bad"_s)
+        to.caFile = tls.storagePath(); // a folder
+    const Outcome outcome = sync(termRequest(u"00000000000000aa"_s), to);
+    qunsetenv("SSL_CERT_FILE");
+    qunsetenv("SSL_CERT_DIR");
+    QCOMPARE(outcome.ok, problem.isEmpty());
+    if (!problem.isEmpty())
+        QVERIFY2(outcome.message.contains(problem), qPrintable(outcome.message));
+    else
+        QCOMPARE(outcome.summary.added, 24);
 }
 
 QTEST_GUILESS_MAIN(CalendarSyncTest)

@@ -317,6 +317,14 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--sync"_s} << 2 << u"не задан календарь: укажите --caldav"_s;
     QTest::newRow("--caldav that is no web address")
         << QStringList {u"--sync"_s, u"--caldav"_s, u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
+    QTest::newRow("--caldav with a password in it, never shown") << QStringList {u"--sync"_s, u"--caldav"_s,
+        u"ftp://alice:secret@127.0.0.1/cal/"_s} << 2 << u"«ftp://127.0.0.1/cal/» — не адрес календаря"_s;
+    QTest::newRow("plain http not allowed")
+        << QStringList {u"--sync"_s, u"--caldav"_s, u"http://alice:secret@127.0.0.1/cal/"_s} << 2
+        << u"адрес «http://127.0.0.1/cal/» без шифрования (http://): пароль и расписание пошли бы по сети "
+           u"открытым текстом. Укажите адрес https:// или, если это ваша сеть, добавьте --insecure-http."_s;
+    QTest::newRow("--calendar without --sync") << QStringList {u"--day"_s, u"--calendar"_s, u"Учёба"_s} << 2
+                                               << u"--calendar не применяется к --day"_s;
     QTest::newRow("--caldav-user without --sync")
         << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s} << 2 << u"--caldav-user не применяется к --day"_s;
     QTest::newRow("a year past the calendar's")

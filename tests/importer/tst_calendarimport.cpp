@@ -479,6 +479,9 @@ void CalendarImportTest::badCalendar_data()
                               << u"В календаре нет ни одного события (VEVENT)."_s;
     QTest::newRow("an unreadable date") << feed({vevent(u"a"_s, u"DTSTART:2026-13-45\nSUMMARY:Физика"_s)})
                                         << u"«Физика» — не читается дата"_s;
+    QTest::newRow("a start line the library cannot read, in Russian alone")
+        << feed({vevent(u"a"_s, u"DTSTART20260907T083000\nSUMMARY:Физика"_s)})
+        << u"«Физика» — не читается дата или время начала (DTSTART)."_s;
     QTest::newRow("an unknown time zone")
         << feed({vevent(u"a"_s, u"DTSTART;TZID=Mars/Olympus:20260907T083000\nSUMMARY:Физика"_s)})
         << u"«Физика» — неизвестный часовой пояс «Mars/Olympus»."_s;

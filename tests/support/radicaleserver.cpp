@@ -45,8 +45,8 @@ RadicaleServer::RadicaleServer(Serving serving)
         QProcess openssl;
         openssl.start(u"openssl"_s,
             {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s, u"-subj"_s,
-                u"/CN=127.0.0.1"_s, u"-keyout"_s, m_dir.filePath(u"key.pem"_s), u"-out"_s,
-                m_dir.filePath(u"cert.pem"_s)});
+                u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s,
+                m_dir.filePath(u"key.pem"_s), u"-out"_s, m_dir.filePath(u"cert.pem"_s)});
         openssl.waitForFinished(30000);
         tlsLines = u"ssl = True\ncertificate = %1\nkey = %2\n"_s.arg(
             m_dir.filePath(u"cert.pem"_s), m_dir.filePath(u"key.pem"_s));

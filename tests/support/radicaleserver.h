@@ -46,6 +46,8 @@ public:
     QUrl root() const;
     QUrl calendar() const; // the empty calendar collection
     QString storagePath() const { return m_dir.filePath(QStringLiteral("collections")); }
+    // With Tls: its certificate, its own authority, in PEM.
+    QString certificatePath() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
 
     // With KeepAlive: the traffic since the last call, or since the start.
     Traffic takeTraffic();

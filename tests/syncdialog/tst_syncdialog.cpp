@@ -6,7 +6,9 @@
 #include "support/radicaleserver.h"
 #include "ui/syncdialog/syncdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -67,6 +69,7 @@ SyncQuestion question(ProgramSettings::CalendarServer &kept)
         return request;
     };
     asked.remember = [&kept](const ProgramSettings::CalendarServer &server) { kept = server; };
+    asked.timetableName = u"Группа 101"_s;
     return asked;
 }
 
@@ -79,6 +82,9 @@ class SyncDialogTest : public QObject
 private slots:
     void findPickSync_keepsServerAndPassword_secondOpensReady();
     void noKeyring_saysSo_andAsksEachTime();
+    void newCalendarForTheTimetable_madeAndKept();
+    void failedSearch_emptiesTheList_plainHttpAsked();
+    void mostEventsRemoved_askedFirst();
 };
 
 void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
@@ -92,6 +98,7 @@ void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
         SyncDialog dialog(question(kept), network, passwords);
         dialog.show();
         test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->setText(server.root().toString());
+        test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
         test::child<QLineEdit>(&dialog, u"CalDavUser"_s)
             ->setText(QString::fromLatin1(test::RadicaleServer::User));
         test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)
@@ -102,8 +109,12 @@ void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
 
         test::click(&dialog, u"FindCalendars"_s);
         auto *calendars = test::child<QComboBox>(&dialog, u"Calendars"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 1, WaitMs);
-        QVERIFY(calendars->currentText().startsWith(u"Учёба"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 2, WaitMs);
+        // Nothing chosen before: the new calendar for the timetable, never the account's own.
+        QCOMPARE(calendars->currentIndex(), 0);
+        QCOMPARE(calendars->currentText(), u"Новый календарь «Группа 101»"_s);
+        QVERIFY(calendars->itemText(1).startsWith(u"Учёба"_s));
+        calendars->setCurrentIndex(1);
 
         test::click(&dialog, u"StartSync"_s);
         auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
@@ -123,6 +134,7 @@ void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
     dialog.show();
     QCOMPARE(test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->text(),
         QString::fromLatin1(test::RadicaleServer::Password));
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
     test::click(&dialog, u"StartSync"_s);
     auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
     QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
@@ -142,6 +154,7 @@ void SyncDialogTest::noKeyring_saysSo_andAsksEachTime()
     dialog.show();
     QVERIFY(test::child<QLabel>(&dialog, u"KeyringState"_s)->text().contains(u"при каждой синхронизации"_s));
     QVERIFY(test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->text().isEmpty());
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
 
     // Without the password the server refuses, and says what to do.
     test::click(&dialog, u"StartSync"_s);
@@ -152,6 +165,132 @@ void SyncDialogTest::noKeyring_saysSo_andAsksEachTime()
     test::click(&dialog, u"StartSync"_s);
     QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово: добавлено 6"_s), WaitMs);
     QVERIFY(passwords.stored.isEmpty());
+}
+
+void SyncDialogTest::newCalendarForTheTimetable_madeAndKept()
+{
+    test::RadicaleServer server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    QNetworkAccessManager network;
+    MemoryPasswords passwords;
+    ProgramSettings::CalendarServer kept;
+    SyncDialog dialog(question(kept), network, passwords);
+    dialog.show();
+    // The label names the field it leads to, its "&" a shortcut.
+    QStringList buddies;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->buddy() == test::child<QLineEdit>(&dialog, u"CalDavServer"_s))
+            buddies << label->text();
+    QCOMPARE(buddies, QStringList {u"&Сервер:"_s});
+
+    // A user name and password typed into the address go into their fields.
+    QUrl typed = server.root();
+    typed.setUserName(QString::fromLatin1(test::RadicaleServer::User));
+    typed.setPassword(QString::fromLatin1(test::RadicaleServer::Password));
+    test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->setText(typed.toString());
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
+    test::click(&dialog, u"FindCalendars"_s);
+    auto *calendars = test::child<QComboBox>(&dialog, u"Calendars"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 2, WaitMs);
+    QCOMPARE(test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->text(), server.root().toString());
+    QCOMPARE(test::child<QLineEdit>(&dialog, u"CalDavUser"_s)->text(),
+        QString::fromLatin1(test::RadicaleServer::User));
+    QCOMPARE(calendars->currentText(), u"Новый календарь «Группа 101»"_s);
+
+    test::click(&dialog, u"StartSync"_s);
+    auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
+    QCOMPARE(status->text(), u"Готово: добавлено 6, изменено 0, удалено 0, без изменений 0."_s);
+    // The new calendar is the one chosen now, and kept; the stored address has no password.
+    QVERIFY(calendars->currentText().startsWith(u"Группа 101 ("_s));
+    QVERIFY2(kept.calendar.startsWith(server.root().toString() + u"alice/zelovarika-"_s),
+        qPrintable(kept.calendar));
+    QCOMPARE(kept.server, server.root().toString());
+    QVERIFY(QDir(server.storagePath() + u"/collection-root/alice/"_s
+        + QUrl(kept.calendar).path().section(u'/', -2, -2))
+                .exists());
+
+    // Found again: the calendar chosen before is chosen, the new one offered first all the same.
+    SyncDialog again(question(kept), network, passwords);
+    test::child<QCheckBox>(&again, u"AllowPlainHttp"_s)->setChecked(true);
+    test::child<QLineEdit>(&again, u"CalDavPassword"_s)
+        ->setText(QString::fromLatin1(test::RadicaleServer::Password));
+    test::click(&again, u"FindCalendars"_s);
+    auto *list = test::child<QComboBox>(&again, u"Calendars"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 3, WaitMs);
+    QVERIFY(list->itemText(0).startsWith(u"Новый календарь"_s));
+    QCOMPARE(list->currentData().toString(), kept.calendar);
+}
+
+void SyncDialogTest::failedSearch_emptiesTheList_plainHttpAsked()
+{
+    test::RadicaleServer server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    QNetworkAccessManager network;
+    MemoryPasswords passwords;
+    ProgramSettings::CalendarServer kept {server.root().toString(),
+        QString::fromLatin1(test::RadicaleServer::User), server.calendar().toString()};
+    SyncDialog dialog(question(kept), network, passwords);
+    dialog.show();
+    auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+    // Over http nothing is sent until allowed.
+    QVERIFY(test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->isVisible());
+    QVERIFY(test::child<QLabel>(&dialog, u"PlainHttpWarning"_s)->isVisible());
+    test::click(&dialog, u"StartSync"_s);
+    QVERIFY2(status->text().contains(u"без шифрования"_s), qPrintable(status->text()));
+    test::click(&dialog, u"FindCalendars"_s);
+    QVERIFY2(status->text().contains(u"без шифрования"_s), qPrintable(status->text()));
+    auto *calendars = test::child<QComboBox>(&dialog, u"Calendars"_s);
+    QCOMPARE(calendars->count(), 1);
+
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
+    test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)->setText(u"wrong"_s);
+    test::click(&dialog, u"FindCalendars"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(u"(ответ 401)"_s), WaitMs);
+    QCOMPARE(calendars->count(), 0);
+    test::click(&dialog, u"StartSync"_s);
+    QVERIFY(status->text().contains(u"найдите календари"_s));
+
+    test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->setText(u"https://127.0.0.1/"_s);
+    QVERIFY(!test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->isVisible());
+}
+
+void SyncDialogTest::mostEventsRemoved_askedFirst()
+{
+    test::RadicaleServer server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    QNetworkAccessManager network;
+    MemoryPasswords passwords;
+    ProgramSettings::CalendarServer kept {server.root().toString(),
+        QString::fromLatin1(test::RadicaleServer::User), server.calendar().toString()};
+    passwords.stored.insert(caldav::passwordKey(kept.user, server.calendar()),
+        QString::fromLatin1(test::RadicaleServer::Password));
+    SyncQuestion asked = question(kept);
+    bool empty = false;
+    const auto full = asked.events;
+    asked.events = [&empty, full](const ExportRequest &range) {
+        ics::Request request = full(range);
+        if (empty)
+            request.schedule.Timetable = {};
+        return request;
+    };
+    SyncDialog dialog(asked, network, passwords);
+    dialog.show();
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
+    auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+    auto *start = test::child<QPushButton>(&dialog, u"StartSync"_s);
+    test::click(start);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово: добавлено 6"_s), WaitMs);
+
+    empty = true;
+    test::click(start);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(u"6 из 6"_s), WaitMs);
+    QVERIFY2(status->text().contains(u"нет ни одного занятия"_s), qPrintable(status->text()));
+    QCOMPARE(start->text(), u"&Удалить и синхронизировать"_s);
+    test::click(start);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
+    QCOMPARE(status->text(), u"Готово: добавлено 0, изменено 0, удалено 6, без изменений 0."_s);
+    QCOMPARE(start->text(), u"&Синхронизировать"_s);
 }
 
 QTEST_MAIN(SyncDialogTest)

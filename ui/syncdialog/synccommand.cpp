@@ -8,6 +8,8 @@
 #include "ui/common/dialogs.h"
 #include "ui/syncdialog/syncdialog.h"
 
+#include <QFileInfo>
+
 namespace zlv {
 
 void SyncCommand::addTo(QMenu *menu)
@@ -27,6 +29,7 @@ void SyncCommand::SyncCalendarClick()
     question.initial = {range.from, range.to, settings.lessonLength(), 0};
     question.rangeProblem = &ics::rangeProblem;
     question.timetableId = services.timetable->identity();
+    question.timetableName = QFileInfo(services.timetable->fileName()).completeBaseName();
     // The events are made at each sync from what the file holds then.
     question.events = [services, id = question.timetableId](const ExportRequest &asked) {
         return ics::requestFor(services.timetable->readAgain(), id, ProgramSettings(*services.settings),

@@ -3,10 +3,12 @@
 
 #include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
+#include "caldav/davaddress.h"
 #include "caldav/passwordstore.h"
 #include "exporters/calendarexport.h"
 #include "storage/fileerror.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -24,9 +26,22 @@ using namespace Qt::Literals::StringLiterals;
 namespace zlv {
 namespace {
 
+// The calendar list's item that makes a new calendar rather than naming one.
+constexpr int NewCalendarRole = Qt::UserRole + 1;
+
+const QString StartText = u"&Синхронизировать"_s;
+const QString ConfirmText = u"&Удалить и синхронизировать"_s;
+
 QString reminderText(int minutes)
 {
     return minutes == 0 ? u"Без напоминания"_s : u"За %1 минут"_s.arg(minutes);
+}
+
+QLabel *labelFor(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
 }
 
 } // namespace
@@ -48,6 +63,12 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     m_server->setPlaceholderText(u"https://сервер/ или адрес календаря"_s);
     m_find = new QPushButton(u"&Найти календари"_s);
     m_find->setObjectName(u"FindCalendars"_s);
+    m_httpWarning = new QLabel(u"Адрес без шифрования (http://): пароль и расписание пойдут по сети открытым "
+                               u"текстом, и их прочтёт любой, кто видит эту сеть."_s);
+    m_httpWarning->setObjectName(u"PlainHttpWarning"_s);
+    m_httpWarning->setWordWrap(true);
+    m_plainHttp = new QCheckBox(u"Всё равно соединяться &без шифрования"_s);
+    m_plainHttp->setObjectName(u"AllowPlainHttp"_s);
     m_calendars = new QComboBox;
     m_calendars->setObjectName(u"Calendars"_s);
     if (!question.server.calendar.isEmpty())
@@ -60,6 +81,9 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     m_keyringState = new QLabel;
     m_keyringState->setObjectName(u"KeyringState"_s);
     m_keyringState->setWordWrap(true);
+    m_caFile = new QLineEdit(question.server.caFile);
+    m_caFile->setObjectName(u"CalDavCaFile"_s);
+    m_caFile->setPlaceholderText(u"файл PEM, если сертификат сервера выдан своим центром"_s);
 
     m_from = new QDateEdit(question.initial.from);
     m_from->setObjectName(u"SyncFrom"_s);
@@ -90,7 +114,7 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    m_start = m_buttons->addButton(u"&Синхронизировать"_s, QDialogButtonBox::ActionRole);
+    m_start = m_buttons->addButton(StartText, QDialogButtonBox::ActionRole);
     m_start->setObjectName(u"StartSync"_s);
     m_buttons->button(QDialogButtonBox::Close)->setObjectName(u"CloseSync"_s);
 
@@ -98,11 +122,14 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     serverRow->addWidget(m_server, 1);
     serverRow->addWidget(m_find);
     auto *form = new QFormLayout;
-    form->addRow(u"&Сервер:"_s, serverRow);
+    form->addRow(labelFor(u"&Сервер:"_s, m_server), serverRow);
+    form->addRow(QString(), m_httpWarning);
+    form->addRow(QString(), m_plainHttp);
     form->addRow(u"&Календарь:"_s, m_calendars);
     form->addRow(u"&Пользователь:"_s, m_user);
     form->addRow(u"Па&роль:"_s, m_password);
     form->addRow(QString(), m_keyringState);
+    form->addRow(u"Центр с&ертификации:"_s, m_caFile);
     form->addRow(u"&С:"_s, m_from);
     form->addRow(u"&По:"_s, m_to);
     form->addRow(u"&Длительность пары:"_s, m_length);
@@ -112,12 +139,19 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     layout->addWidget(m_progress);
     layout->addWidget(m_status);
     layout->addWidget(m_buttons);
+    addressEdited();
     resize(520, sizeHint().height());
 
     connect(m_find, &QPushButton::clicked, this, &SyncDialog::findCalendars);
     connect(m_start, &QPushButton::clicked, this, &SyncDialog::synchronize);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &SyncDialog::reject);
+    connect(m_server, &QLineEdit::textChanged, this, &SyncDialog::addressEdited);
+    connect(m_calendars, &QComboBox::currentIndexChanged, this, &SyncDialog::forgetConfirmation);
+    connect(m_from, &QDateEdit::dateChanged, this, &SyncDialog::forgetConfirmation);
+    connect(m_to, &QDateEdit::dateChanged, this, &SyncDialog::forgetConfirmation);
     connect(m_finder, &caldav::CalendarFinder::finished, this, &SyncDialog::found);
+    connect(m_finder, &caldav::CalendarFinder::created, this,
+        [this](bool ok, const caldav::FoundCalendar &, const QString &problem) { created(ok, problem); });
     connect(m_sync, &caldav::CalendarSync::progress, this, [this](int done, int total) {
         m_progress->setRange(0, std::max(total, 1));
         m_progress->setValue(total == 0 ? 1 : done);
@@ -132,46 +166,120 @@ SyncDialog::~SyncDialog()
     m_finder->cancel();
 }
 
+void SyncDialog::addressEdited()
+{
+    const bool plain = m_server->text().trimmed().startsWith(u"http://"_s, Qt::CaseInsensitive);
+    m_httpWarning->setVisible(plain);
+    m_plainHttp->setVisible(plain);
+    if (!plain)
+        m_plainHttp->setChecked(false);
+}
+
+void SyncDialog::forgetConfirmation()
+{
+    m_removalsConfirmed = false;
+    m_start->setText(StartText);
+}
+
 void SyncDialog::readStoredPassword()
 {
     const QString calendar = m_calendars->currentData().toString();
     if (m_user->text().isEmpty() || calendar.isEmpty())
         return;
+    ++m_keyringWaits;
     QPointer<SyncDialog> self(this);
     m_passwords.read(
         caldav::passwordKey(m_user->text(), QUrl(calendar)), [self](const caldav::PasswordAnswer &answer) {
             if (!self)
                 return;
+            --self->m_keyringWaits;
             if (answer.status == caldav::PasswordAnswer::Status::Found && self->m_password->text().isEmpty()) {
                 self->m_password->setText(answer.password);
-                self->m_keyringState->setText(u"Пароль взят из связки ключей."_s);
+                self->showKeyringState(u"Пароль взят из связки ключей."_s);
             } else if (answer.status == caldav::PasswordAnswer::Status::NoKeyring) {
                 self->m_keyring = false;
-                self->m_keyringState->setText(
-                    u"Связка ключей не отвечает (%1): пароль не сохраняется, его "
-                    u"придётся вводить при каждой синхронизации."_s.arg(answer.problem));
+                self->showKeyringState(u"Связка ключей не отвечает (%1): пароль не сохраняется, его "
+                                       u"придётся вводить при каждой синхронизации."_s.arg(answer.problem));
+            } else {
+                self->showKeyringState(QString());
             }
         });
+    if (m_keyringWaits > 0)
+        showKeyringState(u"Пароль ищется в связке ключей. Если она открыла своё окно (пароль связки или "
+                         u"новая связка ключей), ответьте в нём."_s);
+}
+
+QString SyncDialog::takeAddress(QUrl *address)
+{
+    QUrl typed = QUrl::fromUserInput(m_server->text().trimmed());
+    if (!typed.isValid() || (typed.scheme() != u"https"_s && typed.scheme() != u"http"_s))
+        return u"Укажите адрес сервера или календаря, например https://cloud.example.org/."_s;
+    // A user name and password typed into the address go into their own
+    // fields: the address is shown and kept without them.
+    if (!typed.userInfo().isEmpty()) {
+        if (m_user->text().isEmpty())
+            m_user->setText(typed.userName());
+        if (m_password->text().isEmpty())
+            m_password->setText(typed.password());
+        typed = typed.adjusted(QUrl::RemoveUserInfo);
+        m_server->setText(typed.toString());
+    }
+    *address = typed;
+    return plainHttpProblem(typed);
+}
+
+QString SyncDialog::plainHttpProblem(const QUrl &address) const
+{
+    if (address.scheme() != u"http"_s || m_plainHttp->isChecked())
+        return QString();
+    return u"Адрес «%1» без шифрования: пароль и расписание пойдут по сети открытым текстом. Укажите адрес "
+           u"https:// или, если это ваша сеть, отметьте «Всё равно соединяться без шифрования»."_s.arg(
+               caldav::shownAddress(address));
+}
+
+caldav::SyncTarget SyncDialog::target(const QUrl &address) const
+{
+    caldav::SyncTarget target {address, m_user->text(), m_password->text(), m_caFile->text().trimmed()};
+    target.plainHttpAllowed = m_plainHttp->isChecked();
+    target.manyRemovalsAllowed = m_removalsConfirmed;
+    return target;
+}
+
+QString SyncDialog::newCalendarName() const
+{
+    return m_question.timetableName.isEmpty() ? u"Расписание"_s : m_question.timetableName;
 }
 
 void SyncDialog::findCalendars()
 {
-    const QUrl address = QUrl::fromUserInput(m_server->text().trimmed());
-    if (!address.isValid() || (address.scheme() != u"https"_s && address.scheme() != u"http"_s))
-        return showStatus(u"Укажите адрес сервера или календаря, например https://cloud.example.org/."_s);
+    QUrl address;
+    if (const QString problem = takeAddress(&address); !problem.isEmpty())
+        return showStatus(problem);
     setBusy(true);
     showStatus(u"Ищу календари…"_s);
-    m_finder->find(address, m_user->text(), m_password->text());
+    m_finder->find(target(address));
 }
 
 void SyncDialog::found(bool ok, const QString &problem)
 {
     setBusy(false);
+    // A failed search leaves no list from before to pick from.
+    m_calendars->clear();
     if (!ok)
         return showStatus(problem);
-    m_calendars->clear();
+    // A new calendar for the timetable first, where the calendars' home is
+    // known; only the calendar chosen before is chosen again.
+    if (!m_finder->home().isEmpty()) {
+        m_calendars->addItem(u"Новый календарь «%1»"_s.arg(newCalendarName()));
+        m_calendars->setItemData(0, true, NewCalendarRole);
+    }
     for (const caldav::FoundCalendar &calendar : m_finder->calendars())
-        m_calendars->addItem(u"%1 (%2)"_s.arg(calendar.name, calendar.url.path()), calendar.url.toString());
+        m_calendars->addItem(
+            u"%1 (%2)"_s.arg(calendar.name, calendar.url.path()), calendar.url.toString(QUrl::FullyEncoded));
+    if (const int before = m_calendars->findData(m_question.server.calendar); before >= 0)
+        m_calendars->setCurrentIndex(before);
+    else
+        m_calendars->setCurrentIndex(0);
     showStatus(u"Найдено календарей: %1. Выберите календарь и нажмите «Синхронизировать»."_s.arg(
         m_finder->calendars().size()));
     readStoredPassword();
@@ -184,34 +292,74 @@ ExportRequest SyncDialog::request() const
 
 void SyncDialog::synchronize()
 {
+    const bool makeNew = m_calendars->currentData(NewCalendarRole).toBool();
     const QUrl calendar(m_calendars->currentData().toString());
-    if (calendar.isEmpty())
+    if (calendar.isEmpty() && !makeNew)
         return showStatus(u"Сначала найдите календари на сервере и выберите один."_s);
+    if (const QString problem = plainHttpProblem(makeNew ? m_finder->home() : calendar); !problem.isEmpty())
+        return showStatus(problem);
+    if (m_keyringWaits > 0 && m_password->text().isEmpty())
+        return showStatus(
+            u"Связка ключей ещё не ответила. Если она открыла своё окно (пароль связки или новая "
+            u"связка ключей), ответьте в нём, или введите пароль здесь."_s);
     const ExportRequest asked = request();
     if (const QString problem = m_question.rangeProblem(asked.from, asked.to); !problem.isEmpty())
         return showStatus(problem);
+    if (!makeNew)
+        return startSync(calendar);
+    setBusy(true);
+    showStatus(u"Создаю календарь «%1»…"_s.arg(newCalendarName()));
+    m_finder->create(newCalendarName());
+}
+
+void SyncDialog::created(bool ok, const QString &problem)
+{
+    setBusy(false);
+    if (!ok)
+        return showStatus(problem);
+    // The new calendar takes the place of the choice that made it.
+    const caldav::FoundCalendar &made = m_finder->calendars().first();
+    m_calendars->setItemData(0, false, NewCalendarRole);
+    m_calendars->setItemData(0, made.url.toString(QUrl::FullyEncoded));
+    m_calendars->setItemText(0, u"%1 (%2)"_s.arg(made.name, made.url.path()));
+    startSync(made.url);
+}
+
+void SyncDialog::startSync(const QUrl &calendar)
+{
+    const ExportRequest asked = request();
     std::shared_ptr<const ics::Calendar> events;
     try {
-        m_question.remember({m_server->text().trimmed(), m_user->text(), calendar.toString()});
+        m_question.remember({caldav::shownAddress(QUrl::fromUserInput(m_server->text().trimmed())),
+            m_user->text(), caldav::shownAddress(calendar), m_caFile->text().trimmed()});
         events = std::make_shared<const ics::Calendar>(m_question.events(asked));
     } catch (const UserError &error) {
         return showStatus(error.message());
     }
     if (m_keyring && !m_password->text().isEmpty()) {
-        QPointer<QLabel> state(m_keyringState);
+        ++m_keyringWaits;
+        QPointer<SyncDialog> self(this);
         m_passwords.write(caldav::passwordKey(m_user->text(), calendar), m_password->text(),
-            [state](const QString &problem) {
-                if (state && !problem.isEmpty())
-                    state->setText(u"Пароль не сохранён в связке ключей: %1"_s.arg(problem));
+            [self](const QString &problem) {
+                if (!self)
+                    return;
+                --self->m_keyringWaits;
+                self->showKeyringState(problem.isEmpty()
+                        ? QString()
+                        : u"Пароль не сохранён в связке ключей: %1."_s.arg(problem));
             });
+        if (m_keyringWaits > 0)
+            showKeyringState(u"Пароль сохраняется в связке ключей. Если она открыла своё окно (пароль связки "
+                             u"или новая связка ключей), ответьте в нём; синхронизация идёт и без этого."_s);
     }
     setBusy(true);
     m_progress->setRange(0, 0);
     showStatus(u"Синхронизация…"_s);
-    m_sync->start({calendar, m_user->text(), m_password->text()}, events, m_question.timetableId,
-        {asked.from, asked.to});
+    const caldav::SyncTarget to = target(calendar);
+    forgetConfirmation();
+    m_sync->start(to, events, m_question.timetableId, {asked.from, asked.to});
     if (const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes()); !notice.isEmpty())
-        m_keyringState->setText(notice);
+        showKeyringState(notice);
 }
 
 void SyncDialog::finished(bool ok, const QString &message)
@@ -219,6 +367,11 @@ void SyncDialog::finished(bool ok, const QString &message)
     setBusy(false);
     if (m_progress->maximum() == 0)
         m_progress->setRange(0, 1);
+    if (!ok && m_sync->removalsHeldBack() > 0) {
+        m_removalsConfirmed = true;
+        m_start->setText(ConfirmText);
+        return showStatus(message + u" Если так и задумано, нажмите «Удалить и синхронизировать»."_s);
+    }
     showStatus(ok ? u"Готово: "_s + message + u'.' : message);
 }
 
@@ -231,15 +384,28 @@ void SyncDialog::reject()
 
 void SyncDialog::setBusy(bool busy)
 {
-    for (QWidget *control : std::initializer_list<QWidget *> {
-             m_server, m_find, m_calendars, m_user, m_password, m_from, m_to, m_length, m_reminder, m_start})
+    for (QWidget *control : std::initializer_list<QWidget *> {m_server, m_find, m_plainHttp, m_calendars,
+             m_user, m_password, m_caFile, m_from, m_to, m_length, m_reminder, m_start})
         control->setEnabled(!busy);
     m_buttons->button(QDialogButtonBox::Close)->setText(busy ? u"Отмена"_s : u"Закрыть"_s);
 }
 
 void SyncDialog::showStatus(const QString &text)
 {
-    m_status->setText(text);
+    showNote(m_status, text);
+}
+
+void SyncDialog::showKeyringState(const QString &text)
+{
+    showNote(m_keyringState, text);
+}
+
+void SyncDialog::showNote(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    // A longer text wraps onto more lines: the dialog grows to show them whole.
+    if (const int needed = heightForWidth(width()); needed > height())
+        resize(width(), needed);
 }
 
 } // namespace zlv

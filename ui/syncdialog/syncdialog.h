@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "caldav/davclient.h"
 #include "storage/programsettings.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/exportrange.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
@@ -46,15 +48,20 @@ struct SyncQuestion
     std::function<ics::Request(const ExportRequest &)> events;
     // Keeps server, user and calendar in the settings; throws UserError.
     std::function<void(const ProgramSettings::CalendarServer &)> remember;
+    // The timetable as the student knows it: the name of a calendar made for it.
+    QString timetableName = {};
 
     using Answer = Shown;
 };
 
 // "Синхронизация с календарём": the server's address, from which the
-// calendars are found to pick one, the user and the password (kept in the
-// desktop's keyring, or asked each time where none answers), the dates,
-// the lesson length and the reminder; "Синхронизировать" makes the calendar
-// hold exactly these lessons, with a progress bar and "Отмена".
+// calendars are found to pick one (or a new one made for the timetable), the
+// user and the password (kept in the desktop's keyring, or asked each time
+// where none answers), a certificate authority of the student's own, the
+// dates, the lesson length and the reminder; "Синхронизировать" makes the
+// calendar hold exactly these lessons, with a progress bar and "Отмена". A
+// plain http:// address is refused until the student allows it, and a sync
+// that would delete most of the timetable's events asks first.
 class SyncDialog final : public QDialog
 {
     Q_OBJECT
@@ -72,9 +79,21 @@ public:
 private:
     void readStoredPassword();
     void found(bool ok, const QString &problem);
+    void created(bool ok, const QString &problem);
+    void startSync(const QUrl &calendar);
     void finished(bool ok, const QString &message);
     void setBusy(bool busy);
     void showStatus(const QString &text);
+    void showKeyringState(const QString &text);
+    void showNote(QLabel *label, const QString &text);
+    void addressEdited();
+    void forgetConfirmation();
+    // The address typed, its user name and password moved into their
+    // fields; why it cannot be used, or empty.
+    QString takeAddress(QUrl *address);
+    QString plainHttpProblem(const QUrl &address) const;
+    caldav::SyncTarget target(const QUrl &address) const;
+    QString newCalendarName() const;
     ExportRequest request() const;
 
     SyncQuestion m_question;
@@ -82,13 +101,18 @@ private:
     caldav::CalendarFinder *m_finder = nullptr;
     caldav::CalendarSync *m_sync = nullptr;
     bool m_keyring = true; // a keyring answered
+    int m_keyringWaits = 0; // questions to the keyring not yet answered
+    bool m_removalsConfirmed = false; // "Удалить и синхронизировать" pressed
 
     QLineEdit *m_server = nullptr;
+    QLabel *m_httpWarning = nullptr;
+    QCheckBox *m_plainHttp = nullptr;
     QPushButton *m_find = nullptr;
     QComboBox *m_calendars = nullptr;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_password = nullptr;
     QLabel *m_keyringState = nullptr;
+    QLineEdit *m_caFile = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QSpinBox *m_length = nullptr;
