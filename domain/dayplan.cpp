@@ -2,6 +2,7 @@
 #include "domain/dayplan.h"
 
 #include "domain/printabletext.h"
+#include "domain/studycalendar.h"
 #include "domain/weekparity.h"
 #include "model/digits.h"
 
@@ -207,6 +208,22 @@ DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, 
 QString roomText(const QString &room)
 {
     return isPlaceholder(room) ? QString() : u", ауд. "_s + room.trimmed();
+}
+
+QString teacherText(const PlannedRow &row)
+{
+    const QString teacher = printableText(row.teacher).trimmed();
+    return teacher.isEmpty() ? QString() : u", "_s + teacher;
+}
+
+QString replacementLine(const DayPlan &plan)
+{
+    if (!plan.replacement)
+        return QString();
+    QString line = replacementLine(*plan.replacement);
+    if (plan.isMoved() && plan.weekParity != plan.parity)
+        line += u"; по календарю — "_s + QString::fromUtf16(parityWord(plan.weekParity));
+    return line;
 }
 
 QString weekdayName(int dayOfWeek)

@@ -108,6 +108,15 @@ DayPlan weekdayPlan(int weekday, int parity, const Schedule &schedule, int lesso
 
 // ", ауд. 418" after a lesson's other texts; nothing for a room left out.
 QString roomText(const QString &room);
+// ", Иванов И. И." after them; nothing without a teacher.
+QString teacherText(const PlannedRow &row);
+
+// The line under a replaced day: "Выходной по календарю переносов и
+// праздников", or "Перенос: по расписанию понедельника, знаменатель" with
+// the calendar's week after it where it is the other one ("; по календарю —
+// числитель"); empty for a day no replacement touches. Every
+// view names the week of the plan shown, and this line the calendar's.
+QString replacementLine(const DayPlan &plan);
 
 // The weekday's name as a list heads it, "Понедельник" .. "Воскресенье"
 // (1 Monday .. 7 Sunday, as QDate counts).

@@ -64,18 +64,18 @@ QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTi
 {
     if (today.holidays)
         return {u"Расписание"_s, u"Каникулы"_s};
-    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.weekParity))};
+    QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.parity))};
     if (today.replacement)
-        lines << replacementLine(*today.replacement);
+        lines << replacementLine(today);
     const NowAndNext where = nowAndNext(today, lessonMinutes, now);
     if (const auto &on = where.current)
         lines << u"Сейчас: "_s + QString::number(on->row.number) + u". "_s
-                + shortSubject(on->row.lesson.Subject) + roomPart(on->row.lesson) + u", до "_s
-                + clockText(on->end.time());
+                + shortSubject(on->row.lesson.Subject) + roomPart(on->row.lesson) + teacherText(on->row)
+                + u", до "_s + clockText(on->end.time());
     if (const auto &next = where.next)
         lines << u"Далее: "_s + QString::number(next->row.number) + u". "_s
                 + shortSubject(next->row.lesson.Subject) + u" в "_s + clockText(next->start.time())
-                + roomPart(next->row.lesson);
+                + roomPart(next->row.lesson) + teacherText(next->row);
     else
         lines << u"Сегодня занятий больше нет"_s;
     return lines;

@@ -36,7 +36,7 @@ QString reminderBody(const PlannedRow &row)
         body += u" в "_s + clockText(*row.start);
     if (!isPlaceholder(row.lesson.Kind))
         body += u", "_s + row.lesson.Kind.trimmed();
-    body += roomText(row.lesson.Room);
+    body += roomText(row.lesson.Room) + teacherText(row);
     // A NUL would cut the text short on its way to the desktop, and other
     // control characters have no picture.
     return printableText(body);

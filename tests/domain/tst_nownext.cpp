@@ -292,8 +292,9 @@ void NowNextTest::termDays_hintAndReminders()
 
     const DayPlan moved = planFor(kWednesday, schedule, LessonCount, calendar);
     QCOMPARE(trayHintLines(moved, 90, at(8, 40)),
-        (QStringList {u"Расписание"_s, QString::fromUtf16(parityWord(parity)),
-            u"Перенос: по расписанию вторника, "_s + QString::fromUtf16(parityWord(3 - parity)),
+        (QStringList {u"Расписание"_s, QString::fromUtf16(parityWord(3 - parity)),
+            u"Перенос: по расписанию вторника, "_s + QString::fromUtf16(parityWord(3 - parity))
+                + u"; по календарю — "_s + QString::fromUtf16(parityWord(parity)),
             u"Сейчас: 1. Химия, ауд. 5, до 10:00"_s, u"Сегодня занятий больше нет"_s}));
     LessonReminders reminders;
     QCOMPARE(reminders.due(moved, 15, at(8, 20)).size(), 1);

@@ -63,8 +63,11 @@ struct TrackerFixture
     void show(int weekday, int parity)
     {
         shown.reset();
-        if (weekday != 0)
-            shown = weekdayPlan(weekday, parity, box.timetable.schedule(), LessonCount);
+        if (weekday == 0)
+            return;
+        // The weekday of this week, or of the week after in the other type.
+        const QDate date = kWednesday.addDays(weekday - 3 + (parity == kParity ? 0 : 7));
+        shown = planFor(date, box.timetable.schedule(), LessonCount, StudyCalendar {});
     }
 };
 

@@ -196,11 +196,15 @@ void MainWindowTest::scenarios_data()
     const QString look = u"Вы лицезреете расписание на"_s;
     const QString rest = u"Выходной!!!"_s;
     // 6 and 7 September 2008 end a numerator week; 8 September begins a denominator week.
+    // From Sunday on the coming week is chosen, a denominator week.
     QTest::newRow("start on a Sunday")
         << QDate(2008, 9, 7) << QStringList() << true << u"Вы можете отдыхать - сегодня"_s << rest
-        << QString() << 1 << 8 << QString() << 1;
-    QTest::newRow("Sunday, then a day button keeps the week's parity")
-        << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s, u"Button3"_s} << false << look << u"Вторник"_s
+        << QString() << 2 << 8 << QString() << 2;
+    QTest::newRow("Sunday, then a day button shows the coming week")
+        << QDate(2008, 9, 7) << QStringList {u"Button3"_s} << false << look << u"Вторник"_s
+        << u"знаменатель"_s << 2 << 3 << test::numberedSubject(2, 2, 1) << 2;
+    QTest::newRow("Sunday, a day button, then the other radio shows the week after")
+        << QDate(2008, 9, 7) << QStringList {u"Button3"_s, u"RadioButton1"_s} << false << look << u"Вторник"_s
         << u"числитель"_s << 1 << 3 << test::numberedSubject(1, 2, 1) << 1;
     QTest::newRow("Sunday, Tomorrow shows Monday of the other parity")
         << QDate(2008, 9, 7) << QStringList {u"Button7"_s} << false << look << u"Понедельник"_s
@@ -209,8 +213,8 @@ void MainWindowTest::scenarios_data()
         << QDate(2008, 9, 7) << QStringList {u"Button7"_s, u"Button5"_s} << false << look << u"Четверг"_s
         << u"знаменатель"_s << 2 << 5 << test::numberedSubject(2, 4, 1) << 2;
     QTest::newRow("radio during Today's day off shows it again")
-        << QDate(2008, 9, 7) << QStringList {u"RadioButton2"_s} << true << u"Вы можете отдыхать - сегодня"_s
-        << rest << QString() << 1 << 8 << QString() << 1;
+        << QDate(2008, 9, 7) << QStringList {u"RadioButton1"_s} << true << u"Вы можете отдыхать - сегодня"_s
+        << rest << QString() << 2 << 8 << QString() << 2;
     QTest::newRow("Tomorrow on a Saturday")
         << QDate(2008, 9, 6) << QStringList {u"Button7"_s} << true << u"Вы можете отдыхать - завтра"_s << rest
         << u"числитель"_s << 1 << 2 << QString() << 1;

@@ -79,17 +79,19 @@ void MainWindowTermTest::todayTomorrow_data()
     const QString restTomorrow = u"Вы можете отдыхать - завтра"_s;
     const QString shown = u"Вы лицезреете расписание на"_s;
     const QString dayOffLine = u"Выходной по календарю переносов и праздников"_s;
-    const QString moved = u"Перенос: по расписанию понедельника, знаменатель"_s;
+    // The week of 6 November 2027 is a numerator week.
+    const QString moved = u"Перенос: по расписанию понедельника, знаменатель; по календарю — числитель"_s;
     // Denominator Monday's first lesson is v109, numerator Thursday's v55, Friday's v73.
     QTest::newRow("Today on a holiday")
         << QDate(2027, 11, 4) << u"Button8"_s << true << QStringList {rest, u"Выходной!!!"_s, QString()}
         << u"ВЫХОДНОЙ"_s << dayOffLine << QString();
+    // A moved day is its own date, with the plan it follows.
     QTest::newRow("Today on the moved Saturday")
-        << QDate(2027, 11, 6) << u"Button8"_s << true
-        << QStringList {shown, u"Понедельник"_s, u"знаменатель"_s} << QString() << moved << u"v109"_s;
+        << QDate(2027, 11, 6) << u"Button8"_s << true << QStringList {shown, u"Субботу"_s, u"знаменатель"_s}
+        << QString() << moved << u"v109"_s;
     QTest::newRow("Tomorrow on Friday: the moved Saturday")
-        << QDate(2027, 11, 5) << u"Button7"_s << true
-        << QStringList {shown, u"Понедельник"_s, u"знаменатель"_s} << QString() << moved << u"v109"_s;
+        << QDate(2027, 11, 5) << u"Button7"_s << true << QStringList {shown, u"Субботу"_s, u"знаменатель"_s}
+        << QString() << moved << u"v109"_s;
     QTest::newRow("Tomorrow on Wednesday: the holiday")
         << QDate(2027, 11, 3) << u"Button7"_s << true
         << QStringList {restTomorrow, u"Выходной!!!"_s, u"числитель"_s} << u"ВЫХОДНОЙ"_s << dayOffLine

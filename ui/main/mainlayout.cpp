@@ -120,6 +120,10 @@ MainControls buildMainLayout(QWidget *client)
     setTextColor(c.ReplacementLine, Green);
     c.ReplacementLine->hide();
 
+    c.ShownDate = build(client, row<QLabel>(ShownDateRow));
+    c.ShownDate->setFont(mainWindowFont(GreenLabelFont));
+    setReadableTextColor(c.ShownDate, Green);
+
     c.fsBitBtn1 = place(new FlatButton(client), text(ReloadButton.name), ReloadButton.place);
     c.fsBitBtn1->setText(text(ReloadButton.caption));
     c.fsBitBtn1->setAccessibleName(text(ReloadButton.caption));

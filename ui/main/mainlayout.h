@@ -112,6 +112,8 @@ inline constexpr LaidOutControl DayOffBanner
     = {u"DayOffLabel", {160, 32, 241, 241}, u"ВЫХОДНОЙ"}; // in Panel32
 // Under a day that Today or Tomorrow shows by a replacement, the line that names it.
 inline constexpr LaidOutControl ReplacementLineRow = {u"ReplacementLine", {432, 400, 249, 30}, nullptr};
+// After the week's word in the header, the date of the day shown.
+inline constexpr LaidOutControl ShownDateRow = {u"ShownDate", {616, 80, 157, 25}, nullptr};
 inline constexpr LaidOutControl ReloadButton = {u"fsBitBtn1", {8, 424, 105, 41}, u"Перезагрузить расписание"};
 inline constexpr LaidOutControl ClockFace = {u"cl1", {688, 400, 80, 80}, u"Часы"};
 inline constexpr LaidOutControl StatusBar = {u"StBar1", {0, 481, ClientWidth, 25}, nullptr};
@@ -163,6 +165,7 @@ struct MainControls
     QFrame *Panel32 = nullptr;
     RotatedLabel *DayOffLabel = nullptr;
     QLabel *ReplacementLine = nullptr;
+    QLabel *ShownDate = nullptr;
     AnalogClock *cl1 = nullptr;
     PanelStatusBar *StBar1 = nullptr;
     std::unique_ptr<LessonGrid> grid;

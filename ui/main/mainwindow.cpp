@@ -79,6 +79,12 @@ QString longTimeFormat()
     return format;
 }
 
+// "25 февраля 2027 г.": the date of the day shown, beside its name.
+QString dateText(const QDate &date)
+{
+    return QLocale().toString(date, u"d MMMM yyyy г."_s);
+}
+
 } // namespace
 
 TForm1::TForm1(const Services &services, QWidget *parent)
@@ -287,8 +293,6 @@ void TForm1::DayButtonClick(int buttonNumber)
     const DayButtonRow &row = DayButtons[shown];
 
     m_controls.Label35->setText(u"Вы лицезреете расписание на"_s);
-    m_controls.Panel32->hide();
-    m_controls.ReplacementLine->hide();
     m_controls.Label36->setText(QString::fromUtf16(row.dayName));
     for (int i = 0; i < DayCount; ++i)
         m_controls.dayButtons[i]->setGeometry(
@@ -300,13 +304,38 @@ void TForm1::DayButtonClick(int buttonNumber)
         if (m_controls.RadioButton2->isChecked())
             m_state.Parity = 2;
     }
-    // The header names the week of the lessons below it, whichever set it.
-    m_controls.Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
     // Rows hidden by the lessons-per-day choice are filled too.
-    m_state.Shown = weekdayPlan(row.day, m_state.Parity, m_services.timetable->schedule(), LessonCount);
-    m_controls.grid->show(*m_state.Shown);
+    const DayPlan plan = m_state.TodayMode && m_state.Planned
+        ? *m_state.Planned
+        : planFor(dateOfDay(row.day), m_services.timetable->schedule(), LessonCount, m_state.Calendar);
+    m_state.Planned.reset();
+    showPlan(plan);
     m_state.TodayMode = false;
     m_today->markLesson();
+}
+
+QDate TForm1::dateOfDay(int day) const
+{
+    const QDate monday
+        = m_state.Parity == m_state.BaseParity ? m_state.BaseMonday : m_state.BaseMonday.addDays(7);
+    return monday.addDays(day - 1);
+}
+
+void TForm1::showPlan(const DayPlan &plan)
+{
+    m_state.Shown = plan;
+    m_controls.ShownDate->setText(dateText(plan.date));
+    if (plan.isDayOff()) {
+        showBanner(plan.holidays);
+        m_controls.Label46->clear();
+    } else {
+        m_controls.Panel32->hide();
+        m_controls.grid->show(plan);
+        // The header names the week of the lessons below it.
+        m_controls.Label46->setText(QString::fromUtf16(parityWord(plan.parity)));
+    }
+    m_controls.ReplacementLine->setText(replacementLine(plan));
+    m_controls.ReplacementLine->setVisible(plan.replacement.has_value());
 }
 
 void TForm1::RadioButtonClick(int parity)
@@ -326,13 +355,18 @@ void TForm1::selectParityButton(int parity)
     (parity == 1 ? m_controls.RadioButton1 : m_controls.RadioButton2)->setChecked(true);
 }
 
-void TForm1::showDayOff(const QString &header, bool holidays)
+void TForm1::showBanner(bool holidays)
 {
     m_controls.Panel32->resize(m_controls.Panel32->width(), DayOffPanelHeight);
     m_controls.DayOffLabel->setText(holidays ? u"Каникулы"_s : u"ВЫХОДНОЙ"_s);
     m_controls.DayOffLabel->setAccessibleName(m_controls.DayOffLabel->text());
     m_controls.Panel32->show();
     m_controls.Panel32->raise();
+}
+
+void TForm1::showDayOff(const QString &header, bool holidays)
+{
+    showBanner(holidays);
     m_controls.ReplacementLine->hide();
     m_state.Shown.reset();
     m_controls.Label35->setText(header);
@@ -340,35 +374,23 @@ void TForm1::showDayOff(const QString &header, bool holidays)
     m_today->markLesson();
 }
 
-DayPlan TForm1::plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const
+void TForm1::showChosenDay(const DayPlan &plan, int radioParity, const QString &dayOffHeader)
 {
-    // Parts read at a turn of midnight may name no date: the term has no say then.
-    if (!today.isValid())
-        return DayPlan {};
-    const Schedule &schedule = m_services.timetable->schedule();
-    return tomorrow ? tomorrowPlanFor(today, schedule, m_markedLessonsPerDay, calendar)
-                    : planFor(today, schedule, m_markedLessonsPerDay, calendar);
-}
-
-bool TForm1::showTermDay(const DayPlan &plan, const QString &dayOffHeader)
-{
-    if (plan.holidays) {
-        showDayOff(dayOffHeader, true);
-        return true;
+    // The day buttons show the chosen day's week from now on, under the type of its radio button.
+    m_state.BaseMonday = mondayOf(plan.date);
+    m_state.BaseParity = radioParity;
+    m_state.Parity = radioParity;
+    selectParityButton(radioParity);
+    if (plan.isDayOff()) {
+        showDayOff(dayOffHeader, plan.holidays);
+        m_controls.Label46->clear();
+        m_controls.ShownDate->setText(dateText(plan.date));
+        m_controls.ReplacementLine->setText(replacementLine(plan));
+        m_controls.ReplacementLine->setVisible(plan.replacement.has_value());
+        return;
     }
-    if (!plan.replacement)
-        return false;
-    if (plan.isMoved()) {
-        // The day whose plan it follows, in that plan's week.
-        m_state.Parity = plan.parity;
-        selectParityButton(plan.parity);
-        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(plan.planDay)]);
-    } else {
-        showDayOff(dayOffHeader);
-    }
-    m_controls.ReplacementLine->setText(replacementLine(*plan.replacement));
-    m_controls.ReplacementLine->show();
-    return true;
+    m_state.Planned = plan;
+    clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(plan.date.dayOfWeek())]);
 }
 
 void TForm1::Button8Click()
@@ -380,20 +402,19 @@ void TForm1::Button8Click()
     const quint16 year = Clock1->Year();
     m_controls.Label21->setText(Clock1->GetDTFormat(2));
     const quint16 dayOfWeek = Clock1->Day_Week();
-    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    m_state.Calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    const StudyCalendar &calendar = m_state.Calendar;
     m_state.Parity = parityOn(day, dayOfWeek, year, month, calendar.anchor);
     m_state.ParityWord = QString::fromUtf16(parityWord(m_state.Parity));
-    selectParityButton(m_state.Parity);
-    const DayPlan plan = plannedDay(QDate(year, month, day), false, calendar);
-    if (showTermDay(plan, u"Вы можете отдыхать - сегодня"_s)) {
-        if (plan.isDayOff())
-            m_controls.Label46->clear();
-    } else if (dayOfWeek >= 1 && dayOfWeek <= DayCount) {
-        clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek)]);
-    } else {
-        showDayOff(u"Вы можете отдыхать - сегодня"_s);
-        m_controls.Label46->clear();
-    }
+    const DayPlan plan = dayPlanOf(QDate(year, month, day), false, calendar);
+    // From Sunday on the student plans the coming week: its type is chosen.
+    const bool sunday = dayOfWeek == Qt::Sunday;
+    const int radio = sunday ? parityOn(plan.date.addDays(1), calendar.anchor)
+        : plan.isMoved()     ? plan.parity
+                             : m_state.Parity;
+    showChosenDay(plan, radio, u"Вы можете отдыхать - сегодня"_s);
+    if (sunday)
+        m_state.BaseMonday = plan.date.addDays(1);
 }
 
 void TForm1::Button7Click()
@@ -403,18 +424,27 @@ void TForm1::Button7Click()
     const quint16 month = Clock1->Month();
     const quint16 year = Clock1->Year();
     const quint16 dayOfWeek = Clock1->Day_Week();
-    const StudyCalendar calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
-    m_state.Parity = tomorrowParity(parityOn(day, dayOfWeek, year, month, calendar.anchor), dayOfWeek);
-    selectParityButton(m_state.Parity);
-    if (!showTermDay(plannedDay(QDate(year, month, day), true, calendar), u"Вы можете отдыхать - завтра"_s)) {
-        if (dayOfWeek < DayCount)
-            clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(dayOfWeek + 1)]);
-        else if (dayOfWeek == DayCount)
-            showDayOff(u"Вы можете отдыхать - завтра"_s);
-        else
-            clickFromHandler(m_controls.dayButtons[dayButtonIndexOfDay(1)]);
+    m_state.Calendar = readStudyCalendar(ProgramSettings(*m_services.settings));
+    const StudyCalendar &calendar = m_state.Calendar;
+    const DayPlan plan = dayPlanOf(QDate(year, month, day), true, calendar);
+    const int parity = plan.isMoved()
+        ? plan.parity
+        : tomorrowParity(parityOn(day, dayOfWeek, year, month, calendar.anchor), dayOfWeek);
+    showChosenDay(plan, parity, u"Вы можете отдыхать - завтра"_s);
+    m_controls.Label46->setText(QString::fromUtf16(parityWord(parity)));
+}
+
+DayPlan TForm1::dayPlanOf(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const
+{
+    // Parts read at a turn of midnight may name no date: the day off it was, then.
+    if (!today.isValid()) {
+        DayPlan plan;
+        plan.planDay = Qt::Sunday;
+        return plan;
     }
-    m_controls.Label46->setText(QString::fromUtf16(parityWord(m_state.Parity)));
+    const Schedule &schedule = m_services.timetable->schedule();
+    return tomorrow ? tomorrowPlanFor(today, schedule, LessonCount, calendar)
+                    : planFor(today, schedule, LessonCount, calendar);
 }
 
 void TForm1::LessonsPerDayClick(int count)

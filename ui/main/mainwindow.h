@@ -33,7 +33,15 @@ struct MainWindowState
     QString ParityWord; // the parity Today worked out, as a word
     int ViewCode = 0; // number of the last day button shown, 8 after Today's day off
     bool TodayMode = false; // the next day view keeps the computed parity
-    std::optional<DayPlan> Shown; // the day on the grid; none while the day off is shown
+    // The week the day buttons show: the one Today or Tomorrow chose, whose
+    // type its radio button shows; the other radio button shows the week after.
+    QDate BaseMonday;
+    int BaseParity = 0;
+    // The term and its replacements as Today or Tomorrow last read them: a
+    // day button needs no settings of its own.
+    StudyCalendar Calendar;
+    std::optional<DayPlan> Planned; // what Today or Tomorrow has the day button show
+    std::optional<DayPlan> Shown; // the day on the grid; none while Today's day off is shown
 };
 
 // The main window: one day of lessons, the week parity, and the commands.
@@ -96,10 +104,17 @@ private:
     void connectHandlers();
     void watchPointerMoves();
     void showDayOff(const QString &header, bool holidays = false);
-    // The term's view of a date: "Каникулы" in the banner's place, or the
-    // replacement's line under the day shown; false when neither applies.
-    bool showTermDay(const DayPlan &plan, const QString &dayOffHeader);
-    DayPlan plannedDay(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
+    // The banner over the grid: "ВЫХОДНОЙ", or "Каникулы" outside the term.
+    void showBanner(bool holidays);
+    // The plan of a date on the grid, or its banner, with the replacement's line.
+    void showPlan(const DayPlan &plan);
+    // The date a day button shows: its weekday in the week the radio buttons choose.
+    QDate dateOfDay(int day) const;
+    // Today or Tomorrow: the plan of its date, shown through its day button,
+    // or the day off with header.
+    void showChosenDay(const DayPlan &plan, int radioParity, const QString &dayOffHeader);
+    // Today's plan, or tomorrow's as "Завтра" shows it, with all six rows.
+    DayPlan dayPlanOf(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
     void bringToFront(SecondaryWindow which) const;
 

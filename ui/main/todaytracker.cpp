@@ -69,10 +69,10 @@ TodayTracker::Today TodayTracker::today() const
 
 void TodayTracker::markLesson()
 {
-    // Only today's weekday can show what is on now; another day shown needs
+    // Only today's date can show what is on now; another day shown needs
     // neither the settings nor the plan.
     const DayPlan *shown = m_shown().plan;
-    if (!shown || shown->planDay != m_services.time->now().date().dayOfWeek()) {
+    if (!shown || shown->date != m_services.time->now().date()) {
         emit lessonMarked(0);
         return;
     }
@@ -81,10 +81,11 @@ void TodayTracker::markLesson()
 
 void TodayTracker::markLesson(const Today &t)
 {
-    // Only the plan that today follows, its weekday in its parity, shows what is on now.
+    // Only today's plan shows what is on now.
     int lesson = 0;
     const DayPlan *shown = t.shown.plan;
-    if (shown && shown->planDay == t.plan.planDay && shown->parity == t.plan.parity) {
+    if (shown && shown->date == t.plan.date && shown->planDay == t.plan.planDay
+        && shown->parity == t.plan.parity) {
         if (const auto &on = nowAndNext(t.plan, t.lessonMinutes, t.now).current)
             lesson = on->row.number;
     }
