@@ -88,7 +88,8 @@ SplitArguments splitOptionalValues(const QStringList &arguments)
         if (takesValue && argument.startsWith(u'-') && argument != u"--"
             && !isOptionName(optionName(argument)) && !split.value) {
             split.value = argument;
-        } else if (command && command->argument != Argument::File && equals > 0) {
+        } else if (command && command->argument != Argument::File && command->argument != Argument::DateRow
+            && equals > 0) {
             split.forParser << argument.left(equals);
             split.value = argument.mid(equals + 1);
         } else {
@@ -224,8 +225,10 @@ int run(const QStringList &arguments, const Environment &environment)
         u"Без команды: открыть программу в области уведомлений, не показывая окна "
         u"(так её запускает вход в систему).",
         nullptr);
-    parser.addPositionalArgument(
-        u"ДАТА|N"_s, u"Дата после --day или --week, число недель после --parity-weeks."_s, u"[ДАТА|N]"_s);
+    parser.addPositionalArgument(u"ДАТА|N"_s,
+        u"Дата после --day или --week, число недель после --parity-weeks, номер пары после даты --cancel, "
+        u"--set-lesson и --restore."_s,
+        u"[ДАТА|N]"_s);
 
     const SplitArguments split = splitOptionalValues(arguments);
     if (!parser.parse(split.forParser))
@@ -256,8 +259,8 @@ int run(const QStringList &arguments, const Environment &environment)
     }
     if (!chosen)
         return output.fail(
-            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf, --import или --sync "
-            u"(справка: zelovarika --help)."_s,
+            u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf, --import, --sync, "
+            u"--cancel, --set-lesson, --restore или --changes (справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);
     for (const Modifier &modifier : Modifiers) {
@@ -269,9 +272,12 @@ int run(const QStringList &arguments, const Environment &environment)
     QStringList positional = parser.positionalArguments();
     if (split.value)
         positional.prepend(*split.value);
-    const bool takesArgument = chosen->argument == Argument::Date || chosen->argument == Argument::Count;
+    const bool takesArgument = chosen->argument == Argument::Date || chosen->argument == Argument::Count
+        || chosen->argument == Argument::DateRow;
     if (positional.size() > (takesArgument ? 1 : 0))
         return output.fail(u"лишний аргумент «%1»."_s.arg(positional.last()), ExitUsage);
+    if (chosen->argument == Argument::DateRow && positional.isEmpty())
+        return output.fail(u"--%1: после даты укажите номер пары."_s.arg(chosenName), ExitUsage);
 
     try {
         return chosen->run(Context(parser, modifiers, *chosenOption,

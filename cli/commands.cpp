@@ -5,6 +5,7 @@
 
 #include "cli/daytext.h"
 #include "cli/output.h"
+#include "domain/changes.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
@@ -234,9 +235,98 @@ int runImport(const Context &context)
     return ExitOk;
 }
 
+// The date and the lesson number of a command that changes a date's lesson,
+// and that date's plan with every row.
+struct LessonPlace
+{
+    DayPlan plan;
+    int row = 0;
+};
+
+LessonPlace lessonPlace(const Context &context)
+{
+    const QDate date = Context::date(context.commandValue());
+    const int row = Context::number(context.argument(), 1, LessonCount, u"номер пары"_s);
+    return {planFor(date, context.schedule(), LessonCount, readStudyCalendar(context.stored())), row};
+}
+
+// "12.03.2027, пара 2".
+QString placeText(const LessonChange &change)
+{
+    return change.date.toString(u"dd.MM.yyyy"_s) + u", пара "_s + QString::number(change.row);
+}
+
+int runCancel(const Context &context)
+{
+    const LessonPlace place = lessonPlace(context);
+    if (const QString why = whyNoLesson(place.plan, place.row); !why.isEmpty())
+        throw UserError(why);
+    const LessonChange change = cancellation(place.plan, place.row);
+    context.timetable().setChange(change);
+    context.output().line(u"Отменено: "_s + placeText(change) + u", "_s + change.madeFor.trimmed() + u'.');
+    return ExitOk;
+}
+
+int runSetLesson(const Context &context)
+{
+    const LessonPlace place = lessonPlace(context);
+    if (const QString why = whyNoRow(place.plan, place.row); !why.isEmpty())
+        throw UserError(why);
+    const auto given = [&](Option option) {
+        return context.isSet(option) ? std::optional(context.value(option)) : std::nullopt;
+    };
+    const LessonFields fields {given(Option::Subject), given(Option::Kind), given(Option::Room),
+        given(Option::Start), given(Option::Teacher)};
+    if (fields.start && !parseLessonTimes(*fields.start))
+        throw UsageError(u"«%1» — не время начала; пишется как 8:30 или 11:50–13:20."_s.arg(*fields.start));
+    const PlannedRow &row = *place.plan.row(place.row);
+    if (!fields.subject && row.ownSubject.isEmpty())
+        throw UsageError(u"%1: в этой паре нет занятия; укажите --subject."_s.arg(
+            place.plan.date.toString(u"dd.MM.yyyy"_s)));
+    if (!fields.subject && !fields.kind && !fields.room && !fields.start && !fields.teacher)
+        throw UsageError(
+            u"--set-lesson: укажите, что меняется: --subject, --kind, --room, --start или --teacher."_s);
+    LessonChange change = changeOf(place.plan, place.row, fields);
+    context.timetable().setChange(change);
+    context.output().line(placeText(change) + u": "_s + changeText(change, context.schedule().Extras) + u'.');
+    return ExitOk;
+}
+
+int runRestore(const Context &context)
+{
+    const LessonPlace place = lessonPlace(context);
+    const LessonChange *change = context.schedule().Extras.changeOf(place.plan.date, place.row);
+    if (!change)
+        throw UserError(u"%1, пара %2 — как в расписании: менять нечего."_s.arg(
+            place.plan.date.toString(u"dd.MM.yyyy"_s), QString::number(place.row)));
+    const QString where = placeText(*change);
+    context.timetable().removeChange(change->id);
+    context.output().line(where + u" — снова как в расписании."_s);
+    return ExitOk;
+}
+
+int runChanges(const Context &context)
+{
+    const QList<ListedChange> listed = listChanges(context.schedule(), readStudyCalendar(context.stored()));
+    if (context.isSet(Option::Json)) {
+        QJsonArray array;
+        for (const ListedChange &entry : listed)
+            array.append(changeJson(entry));
+        context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        return ExitOk;
+    }
+    QStringList lines;
+    for (const ListedChange &entry : listed)
+        lines << QStringList {entry.change.date.toString(u"dd.MM.yyyy"_s), QString::number(entry.change.row),
+            entry.lesson.trimmed(), entry.text}
+                     .join(u'\t');
+    context.output().line(lines.isEmpty() ? u"Изменений нет"_s : lines.join(u'\n'));
+    return ExitOk;
+}
+
 } // namespace
 
-const std::array<Command, 8> Commands {{
+const std::array<Command, 12> Commands {{
     {u"day", Argument::Date, nullptr,
         u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
@@ -253,12 +343,21 @@ const std::array<Command, 8> Commands {{
         u"Синхронизировать занятия с календарём CalDAV: календарь будет держать ровно эти занятия за "
         u"промежуток, чужие события не трогаются. Пароль из связки ключей или из ZELOVARIKA_CALDAV_PASSWORD.",
         runSync},
+    {u"cancel", Argument::DateRow, u"ДАТА", u"Отменить занятие на дату: --cancel ДАТА N, где N — номер пары.",
+        runCancel},
+    {u"set-lesson", Argument::DateRow, u"ДАТА",
+        u"Занятие только на эту дату: --set-lesson ДАТА N с --subject, --kind, --room, --start, --teacher; "
+        u"указанное заменяет расписание, в пустой паре появляется занятие.",
+        runSetLesson},
+    {u"restore", Argument::DateRow, u"ДАТА", u"Пара N на эту дату снова как в расписании: --restore ДАТА N.",
+        runRestore},
+    {u"changes", Argument::None, nullptr, u"Изменения расписания на даты, от старых к новым.", runChanges},
 }};
 
 const std::array<Modifier, OptionCount> Modifiers {{
-    {Option::Json, u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks"},
+    {Option::Json, u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks changes"},
     {Option::Schedule, u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
-        u"day tomorrow week ics pdf import sync"},
+        u"day tomorrow week ics pdf import sync cancel set-lesson restore changes"},
     {Option::From, u"from", u"ДАТА",
         u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД; выгружаются годы с 2000 по 2500).",
         u"ics import sync"},
@@ -284,6 +383,11 @@ const std::array<Modifier, OptionCount> Modifiers {{
     {Option::InsecureHttp, u"insecure-http", nullptr,
         u"Разрешить адрес http:// без шифрования: пароль и расписание пойдут по сети открытым текстом.",
         u"sync"},
+    {Option::Subject, u"subject", u"ТЕКСТ", u"Предмет занятия на эту дату.", u"set-lesson"},
+    {Option::Kind, u"kind", u"ТЕКСТ", u"Вид занятия на эту дату (лекция, упр, лаба).", u"set-lesson"},
+    {Option::Room, u"room", u"ТЕКСТ", u"Аудитория на эту дату.", u"set-lesson"},
+    {Option::Start, u"start", u"Ч:ММ", u"Начало занятия на эту дату.", u"set-lesson"},
+    {Option::Teacher, u"teacher", u"ТЕКСТ", u"Преподаватель на эту дату.", u"set-lesson"},
 }};
 
 QDate Context::today() const
@@ -336,7 +440,7 @@ QString Context::scheduleFile() const
     return isSet(Option::Schedule) ? value(Option::Schedule) : stored().scheduleFileName();
 }
 
-const TimetableDocument &Context::timetable() const
+TimetableDocument &Context::timetable() const
 {
     if (!m_timetableRead) {
         m_timetable.open(scheduleFile());

@@ -39,9 +39,14 @@ enum class Option {
     Caldav,
     CaldavUser,
     Calendar,
-    InsecureHttp
+    InsecureHttp,
+    Subject,
+    Kind,
+    Room,
+    Start,
+    Teacher
 };
-inline constexpr std::size_t OptionCount = 12;
+inline constexpr std::size_t OptionCount = 17;
 
 // What a command gets from the parsed line.
 class Context final
@@ -93,8 +98,9 @@ public:
     // The schedule named by --schedule, else the one in the settings.
     QString scheduleFile() const;
     // That file as the timetable in use, read at the first ask; throws
-    // UserError when it cannot be read.
-    const TimetableDocument &timetable() const;
+    // UserError when it cannot be read. The commands that change a date
+    // write its database through it.
+    TimetableDocument &timetable() const;
     const Schedule &schedule() const { return timetable().schedule(); }
     int lessonLength() const; // --length, else the stored length
 
@@ -115,8 +121,10 @@ private:
     mutable bool m_timetableRead = false;
 };
 
-// The value a command takes after it, when it takes one.
-enum class Argument { None, Date, Count, File };
+// The value a command takes after it, when it takes one: DateRow is a date
+// written with the command and a lesson's number after it ("--cancel
+// 12.03.2027 2").
+enum class Argument { None, Date, Count, File, DateRow };
 
 struct Command
 {
@@ -127,7 +135,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 8> Commands;
+extern const std::array<Command, 12> Commands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier

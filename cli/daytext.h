@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "domain/changes.h"
 #include "domain/dayplan.h"
 
 #include <QJsonObject>
@@ -25,5 +26,8 @@ QJsonObject dayJson(const DayPlan &plan, int lessonLength);
 // A replacement for scripts: its date, day code, weekday, parity and its
 // word, whether it is a day off, and its text.
 QJsonObject replacementJson(const Replacement &replacement);
+
+// One change as --changes --json lists it.
+QJsonObject changeJson(const ListedChange &change);
 
 } // namespace zlv::cli

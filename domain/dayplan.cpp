@@ -128,12 +128,12 @@ void setStart(PlannedRow &row, const QString &startText)
 
 // What a change for the row's date does to it; false when the row holds
 // another lesson than the change was made for.
-bool applyChange(PlannedRow &row, const LessonChange &change)
+bool applyChange(PlannedRow &row, const LessonChange &change, const TimetableExtras &extras)
 {
-    const QString holds = row.isLesson() ? printableText(row.lesson.Subject).trimmed() : QString();
-    if (holds != printableText(change.madeFor).trimmed())
+    if (printableText(row.ownSubject).trimmed() != printableText(change.madeFor).trimmed())
         return false;
     row.change = change;
+    row.changeNote = changeText(change, extras);
     if (change.cancelled) {
         row.cancelled = true;
         return true;
@@ -165,9 +165,10 @@ void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay, const 
             row.lesson = {};
             row.teacher.clear();
         }
+        row.ownSubject = row.isLesson() ? row.lesson.Subject : QString();
         if (const LessonChange *change
             = plan.date.isValid() ? schedule.Extras.changeOf(plan.date, number) : nullptr)
-            if (!applyChange(row, *change))
+            if (!applyChange(row, *change, schedule.Extras))
                 plan.staleChanges.append(*change);
         plan.rows.append(row);
     }
@@ -284,6 +285,51 @@ QString changeText(const LessonChange &change, const TimetableExtras &extras)
         break;
     }
     return u"Изменено на эту дату"_s;
+}
+
+QString changeMark(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::Cancelled:
+        break;
+    case ChangeKind::Room:
+        return u"другая ауд."_s;
+    case ChangeKind::Moved:
+        return u"перенесено"_s;
+    case ChangeKind::Added:
+        return u"доп."_s;
+    case ChangeKind::Changed:
+        return u"изменено"_s;
+    }
+    return QString();
+}
+
+QString shownSubject(const PlannedRow &row)
+{
+    if (row.cancelled)
+        return u"Отменено: "_s + row.lesson.Subject;
+    if (!row.isLesson())
+        return row.lesson.Subject;
+    QStringList marks;
+    if (!row.weeks.isEmpty())
+        marks << row.weeks.mark();
+    if (row.change)
+        marks << changeMark(kindOf(*row.change));
+    marks.removeAll(QString());
+    return marks.isEmpty() ? row.lesson.Subject : row.lesson.Subject + u" ("_s + marks.join(u", "_s) + u')';
+}
+
+QString lessonNote(const PlannedRow &row)
+{
+    QStringList lines;
+    if (const QString teacher = printableText(row.teacher).trimmed();
+        !teacher.isEmpty() && (row.isLesson() || row.cancelled))
+        lines << u"Преподаватель: "_s + teacher;
+    if (!row.weeks.isEmpty() && row.isLesson())
+        lines << u"Недели: "_s + row.weeks.text();
+    if (!row.changeNote.isEmpty())
+        lines << row.changeNote;
+    return lines.join(u'\n');
 }
 
 } // namespace zlv

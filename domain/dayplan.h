@@ -47,6 +47,10 @@ struct PlannedRow
     QString teacher;
     LessonWeeks weeks; // the weeks of the term the lesson runs in; empty: every week
     std::optional<LessonChange> change; // the change for this date that applied
+    QString changeNote; // the change in words (changeText)
+    // The subject the timetable gives this row on this date before any
+    // change: what a change made now is made for; empty for no lesson.
+    QString ownSubject;
     bool cancelled = false; // the lesson is cancelled for this date: its texts say which
 
     bool isLesson() const { return !cancelled && !isPlaceholder(lesson.Subject); }
@@ -93,6 +97,15 @@ struct DayPlan
 
 // What a change for one date does to its row.
 enum class ChangeKind { Cancelled, Room, Moved, Added, Changed };
+// The short word a cell shows beside the lesson: "перенесено", "доп.",
+// "изменено", "другая ауд."; empty for a cancellation, which shows otherwise.
+QString changeMark(ChangeKind kind);
+// The row's texts as the window's and the printed page's cells show them:
+// "Отменено: Физика", "Физика (1–8 нед., другая ауд.)".
+QString shownSubject(const PlannedRow &row);
+// What a cell does not show of its lesson, a line each: the teacher, the
+// weeks as typed, the change in words.
+QString lessonNote(const PlannedRow &row);
 ChangeKind kindOf(const LessonChange &change);
 // In words, for the cell's tooltip and the list of changes: "Отменено на
 // эту дату", "Аудитория на эту дату: 305", "Перенесено с 12.03.2027, пара 2".

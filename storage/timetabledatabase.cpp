@@ -52,6 +52,12 @@ QVariant optionalText(const std::optional<QString> &text)
     return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
 }
 
+// A text for a column that holds no NULL: Qt binds an empty QString as NULL.
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(u""_s) : QVariant(value);
+}
+
 std::optional<QString> optionalText(const QVariant &value)
 {
     return value.isNull() ? std::nullopt : std::optional(value.toString());
@@ -99,7 +105,7 @@ TimetableDatabase TimetableDatabase::openOrCreate(const QString &path, const QSt
         database.migrate();
         QSqlQuery query(QSqlDatabase::database(database.m_connection));
         query.prepare(u"INSERT OR IGNORE INTO about (key, value) VALUES ('identity', ?)"_s);
-        query.addBindValue(identity);
+        query.addBindValue(text(identity));
         if (!query.exec())
             throw unreadable(database.m_path);
     });
@@ -254,8 +260,8 @@ void TimetableDatabase::setDetails(const std::map<TimetableExtras::Cell, LessonD
             insert.addBindValue(parity);
             insert.addBindValue(day);
             insert.addBindValue(row);
-            insert.addBindValue(lesson.teacher);
-            insert.addBindValue(lesson.weeks.text());
+            insert.addBindValue(text(lesson.teacher));
+            insert.addBindValue(text(lesson.weeks.text()));
             if (!insert.exec())
                 throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
         }
@@ -292,7 +298,7 @@ qint64 TimetableDatabase::insertChange(const LessonChange &change)
     insert.addBindValue(optionalText(change.room));
     insert.addBindValue(optionalText(change.start));
     insert.addBindValue(optionalText(change.teacher));
-    insert.addBindValue(change.madeFor);
+    insert.addBindValue(text(change.madeFor));
     insert.addBindValue(change.move);
     if (!insert.exec())
         throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));

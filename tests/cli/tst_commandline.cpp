@@ -174,7 +174,8 @@ void CommandLineTest::jsonOutput()
     QCOMPARE(lessons[0].toObject(),
         (QJsonObject {{u"number"_s, 1}, {u"start"_s, u"08:30"_s}, {u"end"_s, u"09:15"_s},
             {u"startText"_s, u"8:30"_s}, {u"subject"_s, u"Физика"_s}, {u"kind"_s, u"практика"_s},
-            {u"room"_s, QString()}}));
+            {u"room"_s, QString()}, {u"teacher"_s, QJsonValue()}, {u"weeks"_s, QJsonValue()},
+            {u"change"_s, QJsonValue()}}));
 
     const Run week = run(sandbox, {u"--week"_s, u"--json"_s});
     const QJsonArray days = QJsonDocument::fromJson(week.out.toUtf8()).array();
@@ -201,7 +202,8 @@ void CommandLineTest::term_everyCommandFollowsIt_data()
     const QDate wednesday(2027, 11, 3);
     QTest::newRow("--day: a moved Saturday")
         << QStringList {u"--day"_s, u"2027-11-06"_s} << wednesday
-        << u"Суббота, 06.11.2027, числитель\nПеренос: по расписанию понедельника, знаменатель\n"
+        << u"Суббота, 06.11.2027, знаменатель\n"
+           u"Перенос: по расписанию понедельника, знаменатель; по календарю — числитель\n"
            u"1\t8:30\tФизика\tпрактика\t-\n"_s;
     QTest::newRow("--day: a holiday")
         << QStringList {u"--day=2027-11-04"_s} << wednesday
@@ -247,7 +249,9 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
     const QJsonObject moved = QJsonDocument::fromJson(
         run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
                                   .object();
-    QCOMPARE(moved.value(u"parity"_s).toInt(), 1); // the week's own type
+    QCOMPARE(moved.value(u"parity"_s).toInt(), 2); // the week of the plan shown
+    QCOMPARE(moved.value(u"calendarParity"_s).toInt(), 1); // the week's own type
+    QCOMPARE(moved.value(u"dayOffKind"_s), QJsonValue());
     QCOMPARE(moved.value(u"dayOff"_s).toBool(), false);
     QCOMPARE(moved.value(u"replacement"_s).toObject(),
         (QJsonObject {{u"date"_s, u"2027-11-06"_s}, {u"dayOff"_s, false}, {u"day"_s, 1},

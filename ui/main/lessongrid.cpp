@@ -116,7 +116,9 @@ void LessonGrid::setStartTimes(const std::array<QString, LessonCount> &texts)
 void LessonGrid::show(const DayPlan &plan)
 {
     for (const PlannedRow &row : plan.rows) {
-        setCell(label(row.number, GridColumn::Subject), row.lesson.Subject);
+        auto *subject = static_cast<FittedLabel *>(label(row.number, GridColumn::Subject));
+        subject->setWholeText(shownSubject(row));
+        subject->setNote(lessonNote(row));
         setCell(label(row.number, GridColumn::Kind), row.lesson.Kind);
         setCell(label(row.number, GridColumn::Room), row.lesson.Room);
     }

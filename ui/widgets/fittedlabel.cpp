@@ -62,10 +62,19 @@ void FittedLabel::setWholeText(const QString &text)
     refit();
 }
 
+void FittedLabel::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    refit();
+}
+
 QString FittedLabel::description() const
 {
     const QString whole = text();
-    return whole.trimmed().isEmpty() ? m_field : m_field + u": "_s + whole;
+    const QString described = whole.trimmed().isEmpty() ? m_field : m_field + u": "_s + whole;
+    return m_note.isEmpty() ? described : described + u". "_s + QString(m_note).replace(u'\n', u"; "_s);
 }
 
 QFont FittedLabel::shownFont() const
@@ -116,10 +125,13 @@ void FittedLabel::refit()
     m_fittedFor = whole;
     m_shownFont = fit->font;
     m_shownText = fit->text;
-    const bool shortened = m_shownText != whole;
-    if (shortened || m_shortened)
-        setToolTip(shortened ? whole : QString());
-    m_shortened = shortened;
+    // A shortened text is the tooltip whole, with the note under it.
+    const QString shown = m_shownText != whole ? whole : QString();
+    const QString toolTip
+        = shown.isEmpty() || m_note.isEmpty() ? QString(shown + m_note) : QString(shown + u'\n' + m_note);
+    if (toolTip != m_toolTip)
+        setToolTip(toolTip);
+    m_toolTip = toolTip;
 }
 
 void FittedLabel::paintEvent(QPaintEvent *)

@@ -21,6 +21,9 @@ public:
     void setField(const QString &field);
     // The whole text, as plain text.
     void setWholeText(const QString &text);
+    // Lines told after the text, in the tooltip and to a screen reader: what
+    // the cell does not show ("Преподаватель: Иванов И. И."); empty for none.
+    void setNote(const QString &note);
     // What a screen reader is told besides the text: the field, then the
     // whole text. Asked when it reads the label: setting it with each text
     // was an accessibility event for every cell, a good part of a day
@@ -52,7 +55,8 @@ private:
     QString m_fittedFor;
     QFont m_shownFont;
     QString m_shownText;
-    bool m_shortened = false; // the whole text is the tooltip
+    QString m_note;
+    QString m_toolTip; // as last set
     // A cell shows the same few texts again and again as days are clicked;
     // measuring one takes the text's shaping, so each fit is kept until the
     // label's width or font changes.
