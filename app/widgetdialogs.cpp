@@ -2,6 +2,7 @@
 #include "app/widgetdialogs.h"
 
 #include "caldav/passwordstore.h"
+#include "ui/changes/changesdialogs.h"
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
@@ -79,6 +80,10 @@ WidgetDialogs::WidgetDialogs()
     add<ReplacementsQuestion>(&askReplacements);
     add<TermQuestion>(&askTermDates);
     add<LessonLengthQuestion>(&LessonLengthDialog::ask);
+    add<RoomQuestion>(&askRoom);
+    add<MoveQuestion>(&askMove);
+    add<ExtraLessonQuestion>(&askExtraLesson);
+    add<ChangesQuestion>(&askChanges);
     add<ImportQuestion>([this](QWidget *parent, const ImportQuestion &question) {
         return askImport(parent, question, *this);
     });

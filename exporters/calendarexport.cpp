@@ -193,7 +193,11 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
         description = shown(row.lesson.Kind) + u", "_s + description;
     }
     if (plan.replacement)
-        description += u"; "_s + replacementLine(*plan.replacement);
+        description += u"; "_s + replacementLine(plan);
+    if (const QString teacher = printableText(row.teacher).trimmed(); !teacher.isEmpty())
+        description += u"; преподаватель: "_s + teacher;
+    if (!row.changeNote.isEmpty())
+        description += u"; "_s + row.changeNote;
     icalcomponent_add_property(event.get(), icalproperty_new_description(utf8(description).constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
     icalcomponent_add_property(event.get(), icalproperty_new_sequence(0));

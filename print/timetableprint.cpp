@@ -110,12 +110,20 @@ void paintCell(QPainter &painter, const QRectF &cell, qreal pad, const QString &
         painter, inner, top, detailFont, fitLines(detail, detailFont, device, inner.width(), detailLines));
 }
 
-QString detailOf(const TPara &lesson)
+// "kind, room", then the teacher and the weeks the lesson runs in, where the
+// timetable keeps them.
+QString detailOf(const TPara &lesson, const LessonDetails *details)
 {
     QStringList parts;
     for (const QString &text : {lesson.Kind, lesson.Room})
         if (!isPlaceholder(text))
             parts << text.simplified();
+    if (details) {
+        if (!details->teacher.trimmed().isEmpty())
+            parts << details->teacher.simplified();
+        if (!details->weeks.isEmpty())
+            parts << details->weeks.mark();
+    }
     return parts.join(u", "_s);
 }
 
@@ -156,7 +164,8 @@ void paintTable(QPainter &painter, const QRectF &area, qreal pt, const Page &pag
         for (int column = 1; column <= columns; ++column) {
             const TPara &lesson = page.schedule.Timetable.at(parity, day, column);
             if (!isPlaceholder(lesson.Subject))
-                paintCell(painter, cellAt(day, column), pad, lesson.Subject, detailOf(lesson));
+                paintCell(painter, cellAt(day, column), pad, lesson.Subject,
+                    detailOf(lesson, page.schedule.Extras.detailsOf(parity, day, column)));
         }
     }
 

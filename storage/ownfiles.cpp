@@ -4,6 +4,7 @@
 #include "storage/fileerror.h"
 #include "storage/programsettings.h"
 #include "storage/safewrite.h"
+#include "storage/timetabledatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,11 +56,15 @@ QString ownFileConflict(
         QString path;
         QString what;
     };
+    const QString defaultFile = ProgramSettings(settings).scheduleFileName();
     const Own own[] = {
         {scheduleFileInUse, u"файл расписания, открытый в программе"_s},
-        {ProgramSettings(settings).scheduleFileName(), u"файл расписания по умолчанию"_s},
+        {defaultFile, u"файл расписания по умолчанию"_s},
         {u"zlv.zlv"_s, u"файл расписания по умолчанию"_s},
         {settingsFile, u"файл настроек программы"_s},
+        // What the timetables keep beside their files.
+        {TimetableDatabase::pathFor(scheduleFileInUse), u"база расписания, открытого в программе"_s},
+        {TimetableDatabase::pathFor(defaultFile), u"база расписания по умолчанию"_s},
     };
     for (const Own &file : own) {
         if (!sameFile(target, file.path))

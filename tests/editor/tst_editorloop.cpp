@@ -15,12 +15,13 @@ class EditorLoopTest : public QObject
     Q_OBJECT
 
 private slots:
-    void savedFile_isShownByTheMainWindowAfterReload();
+    void savedFile_isShownByTheMainWindowAtOnce();
 };
 
-// A user opens the schedule, fills in Wednesday's first lesson for both weeks,
-// saves it to the file the settings name and reloads the main window.
-void EditorLoopTest::savedFile_isShownByTheMainWindowAfterReload()
+// A user opens the schedule, fills in Wednesday's first lesson for both weeks
+// and saves it to the file the settings name: the main window shows it at
+// once, as it does after a reload.
+void EditorLoopTest::savedFile_isShownByTheMainWindowAtOnce()
 {
     test::Sandbox box;
     box.time.set(QDateTime(QDate(2024, 1, 10), QTime(10, 0))); // a Wednesday
@@ -39,14 +40,13 @@ void EditorLoopTest::savedFile_isShownByTheMainWindowAfterReload()
     test::setText(editor, u"Edit145"_s, u"8:30"_s);
     child<QCheckBox>(&editor, u"CheckBox13"_s)->click();
     test::saveTo(editor, box, u"zlv.zlv"_s);
-    QCOMPARE(subject->text(), before); // nothing reaches the main window before a reload
-
-    test::click(&main, u"fsBitBtn1"_s);
     QCOMPARE(subject->text(), u"Физика"_s);
     QCOMPARE(child<QLabel>(&main, u"Label13"_s)->text(), u"лекция"_s);
     QCOMPARE(child<QLabel>(&main, u"Label17"_s)->text(), u"305"_s);
     QCOMPARE(child<QLabel>(&main, u"Label29"_s)->text(), u"8:30"_s);
     QCOMPARE(child<QLabel>(&main, u"Label10"_s)->text(), u"v40"_s);
+    test::click(&main, u"fsBitBtn1"_s);
+    QCOMPARE(subject->text(), u"Физика"_s);
 
     // The every-week box put the same lesson into the denominator week.
     child<QRadioButton>(&main, u"RadioButton2"_s)->click();

@@ -11,6 +11,7 @@
 #include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
+#include "ui/changes/changecommands.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
 #include "ui/common/readablecolor.h"
@@ -33,6 +34,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,9 +191,22 @@ void TForm1::connectHandlers()
         });
 
     wire(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-    // The start times stand beside every day, the day off's included.
-    connect(m_services.timetable, &TimetableDocument::changed, this,
-        [this] { m_controls.grid->setStartTimes(m_services.timetable->schedule().StartTimes); });
+    // What was saved, reloaded or changed for a date is shown at once; the
+    // start times stand beside every day, the day off's included.
+    wire(m_services.timetable, &TimetableDocument::changed, [this] {
+        m_controls.grid->setStartTimes(m_services.timetable->schedule().StartTimes);
+        if (dayButtonIndex(m_state.ViewCode) >= 0) {
+            DayButtonClick(m_state.ViewCode);
+            m_today->refresh();
+        }
+    });
+    for (int lesson = 1; lesson <= LessonCount; ++lesson)
+        for (const GridColumn column : {GridColumn::Subject, GridColumn::Kind, GridColumn::Room}) {
+            QFrame *cell = m_controls.grid->panel(lesson, column);
+            cell->setContextMenuPolicy(Qt::CustomContextMenu);
+            wire(cell, &QWidget::customContextMenuRequested,
+                [this, lesson, cell](const QPoint &at) { LessonMenuRequest(lesson, cell->mapToGlobal(at)); });
+        }
 
     // The parts beside the window.
     wire(m_today, &TodayTracker::lessonMarked,
@@ -280,9 +295,8 @@ void TForm1::FormCreate()
 
 void TForm1::fsBitBtn1Click()
 {
+    // The day shown follows the timetable read (changed()).
     m_services.timetable->reload();
-    if (dayButtonIndex(m_state.ViewCode) >= 0)
-        DayButtonClick(m_state.ViewCode);
     m_controls.StBar1->setPanelText(
         static_cast<int>(StatusPanel::ScheduleFilePanel), m_services.timetable->fileName());
 }
@@ -531,6 +545,26 @@ void TForm1::FormMouseMove()
 void TForm1::LetterMouseMove(int index)
 {
     m_controls.title->pointerOver(index);
+}
+
+QMenu *TForm1::lessonMenu(int lesson)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"LessonMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_state.Shown && !m_state.Shown->isDayOff())
+        fillLessonMenu(menu, m_service->context(), *m_state.Shown, lesson);
+    return menu;
+}
+
+void TForm1::LessonMenuRequest(int lesson, const QPoint &globalPosition)
+{
+    QMenu *menu = lessonMenu(lesson);
+    if (menu->isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    menu->popup(globalPosition);
 }
 
 void TForm1::showEvent(QShowEvent *event)

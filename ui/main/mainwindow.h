@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QMenu;
 class QTimer;
 
 namespace zlv {
@@ -83,6 +84,10 @@ public:
     void Timer1Timer(); // each second while shown: the time label, the clock face each minute
     void FormMouseMove(); // the pointer's position in the status bar; the title at rest
     void LetterMouseMove(int index); // Label23MouseMove, Label37MouseMove .. Label45MouseMove
+    // The right button on a lesson's cells: the menu of its changes for the date shown.
+    void LessonMenuRequest(int lesson, const QPoint &globalPosition);
+    // That menu, filled for the day shown; empty when the day has no such row.
+    QMenu *lessonMenu(int lesson);
 
     // Started with the session (--minimized): straight into the notification
     // area, or shown where there is none.

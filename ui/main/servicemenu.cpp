@@ -3,6 +3,7 @@
 
 #include "platform/autostart.h"
 #include "storage/programsettings.h"
+#include "ui/changes/changecommands.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/exportdialog/exportcommand.h"
@@ -43,6 +44,7 @@ constexpr ServiceEntry ServiceEntries[] = {
     {&make<WeekTypeCommand>, false},
     {&make<ReplacementsCommand>, false},
     {&make<TermDatesCommand>, false},
+    {&make<ChangesCommand>, false},
     {&make<ImportCommand>, false},
     {&make<SyncCommand>, false},
     {&make<FollowTermCommand>, false},
@@ -55,12 +57,13 @@ constexpr ServiceEntry ServiceEntries[] = {
 
 ServiceMenu::ServiceMenu(CommandContext context, QMenu *menu)
     : QObject(context.window)
+    , m_context(std::move(context))
 {
-    context.events = &m_events;
+    m_context.events = &m_events;
     for (const ServiceEntry &entry : ServiceEntries) {
         if (entry.separatorBefore)
             menu->addSeparator();
-        m_commands.push_back(entry.make(context));
+        m_commands.push_back(entry.make(m_context));
         m_commands.back()->addTo(menu);
     }
 }

@@ -25,9 +25,12 @@ public:
     ~ServiceMenu() override;
 
     ServiceEvents &events() { return m_events; }
+    // What the commands are given, for the window's own menus of a lesson.
+    const CommandContext &context() const { return m_context; }
 
 private:
     ServiceEvents m_events;
+    CommandContext m_context;
     std::vector<std::unique_ptr<ServiceCommand>> m_commands;
 };
 
