@@ -173,6 +173,8 @@ int runSync(const Context &context)
     QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
     if (!context.isSet(Option::CaldavUser) && !userInAddress.isEmpty())
         user = userInAddress;
+    // The identity of the events stays with the timetable from its first sync on.
+    context.timetable().keepIdentity();
     const ics::Request request = calendarRequest(context);
 
     if (!context.syncCalendar())
@@ -445,6 +447,9 @@ TimetableDocument &Context::timetable() const
     if (!m_timetableRead) {
         m_timetable.open(scheduleFile());
         m_timetableRead = true;
+        // The lessons are shown all the same, without what the database keeps.
+        if (!m_timetable.extrasProblem().isEmpty())
+            output().warn(m_timetable.extrasProblem());
     }
     return m_timetable;
 }

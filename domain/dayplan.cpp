@@ -267,7 +267,7 @@ ChangeKind kindOf(const LessonChange &change)
 QString changeText(const LessonChange &change, const TimetableExtras &extras)
 {
     const LessonChange *other = change.move != 0 ? extras.changeWithId(change.move) : nullptr;
-    const auto where = [](const LessonChange &c) {
+    const auto where = [](const LessonChange &c) -> QString {
         return c.date.toString(u"dd.MM.yyyy"_s) + u", пара "_s + QString::number(c.row);
     };
     switch (kindOf(change)) {

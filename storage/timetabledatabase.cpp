@@ -47,20 +47,22 @@ UserError unreadable(const QString &path)
             path));
 }
 
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant(QMetaType(QMetaType::QString));
-}
-
-// A text for a column that holds no NULL: Qt binds an empty QString as NULL.
+// A text for a column: Qt binds a null QString as NULL, which is no text.
 QVariant text(const QString &value)
 {
     return value.isNull() ? QVariant(u""_s) : QVariant(value);
 }
 
-std::optional<QString> optionalText(const QVariant &value)
+// NULL for a field not given.
+QVariant optionalText(const std::optional<QString> &given)
 {
-    return value.isNull() ? std::nullopt : std::optional(value.toString());
+    return given ? text(*given) : QVariant(QMetaType(QMetaType::QString));
+}
+
+// A field not given is NULL; an empty text is one given.
+std::optional<QString> optionalText(const QSqlQuery &query, int column)
+{
+    return query.isNull(column) ? std::nullopt : std::optional(query.value(column).toString());
 }
 
 } // namespace
@@ -233,11 +235,11 @@ TimetableExtras TimetableDatabase::extras() const
         change.date = QDate::fromString(changes.value(1).toString(), Qt::ISODate);
         change.row = changes.value(2).toInt();
         change.cancelled = changes.value(3).toBool();
-        change.subject = optionalText(changes.value(4));
-        change.kind = optionalText(changes.value(5));
-        change.room = optionalText(changes.value(6));
-        change.start = optionalText(changes.value(7));
-        change.teacher = optionalText(changes.value(8));
+        change.subject = optionalText(changes, 4);
+        change.kind = optionalText(changes, 5);
+        change.room = optionalText(changes, 6);
+        change.start = optionalText(changes, 7);
+        change.teacher = optionalText(changes, 8);
         change.madeFor = changes.value(9).toString();
         change.move = changes.value(10).toLongLong();
         if (change.date.isValid() && change.row >= 1 && change.row <= LessonCount)

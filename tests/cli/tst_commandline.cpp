@@ -89,6 +89,7 @@ private slots:
     void exports_writeOnlyTheFileAskedFor();
     void plantedLink_refusedForEveryTarget_data();
     void plantedLink_refusedForEveryTarget();
+    void dateChanges_madeListedAndTakenBack();
     void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
     void wanted_data();
@@ -327,6 +328,24 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--sync"_s, u"--caldav"_s, u"http://alice:secret@127.0.0.1/cal/"_s} << 2
         << u"адрес «http://127.0.0.1/cal/» без шифрования (http://): пароль и расписание пошли бы по сети "
            u"открытым текстом. Укажите адрес https:// или, если это ваша сеть, добавьте --insecure-http."_s;
+    QTest::newRow("--cancel without the lesson's number")
+        << QStringList {u"--cancel"_s, u"2025-09-08"_s} << 2 << u"--cancel: после даты укажите номер пары."_s;
+    QTest::newRow("--cancel of a seventh lesson")
+        << QStringList {u"--cancel"_s, u"2025-09-08"_s, u"7"_s} << 2 << u"«7» не годится как номер пары"_s;
+    QTest::newRow("--cancel of an empty row")
+        << QStringList {u"--cancel"_s, u"2025-09-08"_s, u"2"_s} << 1 << u"08.09.2025 в паре 2 занятия нет."_s;
+    QTest::newRow("--cancel on a Sunday")
+        << QStringList {u"--cancel"_s, u"2025-09-07"_s, u"1"_s} << 1 << u"07.09.2025 — выходной."_s;
+    QTest::newRow("--set-lesson with nothing to set")
+        << QStringList {u"--set-lesson"_s, u"2025-09-08"_s, u"1"_s} << 2 << u"укажите, что меняется"_s;
+    QTest::newRow("--set-lesson of an empty row without a subject") << QStringList {u"--set-lesson"_s,
+        u"2025-09-08"_s, u"2"_s, u"--room"_s, u"5"_s} << 2 << u"в этой паре нет занятия; укажите --subject"_s;
+    QTest::newRow("--set-lesson at no time") << QStringList {u"--set-lesson"_s, u"2025-09-08"_s, u"1"_s,
+        u"--start"_s, u"утром"_s} << 2 << u"«утром» — не время начала"_s;
+    QTest::newRow("--restore with nothing changed")
+        << QStringList {u"--restore"_s, u"2025-09-08"_s, u"1"_s} << 1 << u"менять нечего"_s;
+    QTest::newRow("--room without --set-lesson")
+        << QStringList {u"--day"_s, u"--room"_s, u"5"_s} << 2 << u"--room не применяется к --day"_s;
     QTest::newRow("--calendar without --sync") << QStringList {u"--day"_s, u"--calendar"_s, u"Учёба"_s} << 2
                                                << u"--calendar не применяется к --day"_s;
     QTest::newRow("--caldav-user without --sync")
@@ -489,6 +508,76 @@ void CommandLineTest::plantedLink_refusedForEveryTarget()
         result.err.contains(u"в общей папке принадлежит другому пользователю"_s), qPrintable(result.err));
     QVERIFY(QDir(sandbox.path(u"rootonly"_s))
                 .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden));
+}
+
+void CommandLineTest::dateChanges_madeListedAndTakenBack()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    sandbox.time.set(QDateTime(QDate(2025, 9, 8), QTime(7, 0)));
+    const QMap<QString, QByteArray> before = filesOf(sandbox);
+
+    // Monday 8 September 2025, a numerator Monday: Математика in row 1, row 2 empty.
+    QCOMPARE(
+        run(sandbox,
+            {u"--set-lesson"_s, u"08.09.2025"_s, u"1"_s, u"--room"_s, u"305"_s, u"--teacher"_s, u"Петров"_s})
+            .out,
+        u"08.09.2025, пара 1: Изменено на эту дату.\n"_s);
+    QCOMPARE(run(sandbox,
+                 {u"--set-lesson"_s, u"2025-09-08"_s, u"2"_s, u"--subject"_s, u"Консультация"_s, u"--start"_s,
+                     u"12:00"_s})
+                 .code,
+        0);
+    QCOMPARE(run(sandbox, {u"--day"_s, u"2025-09-08"_s}).out,
+        u"Понедельник, 08.09.2025, числитель\n"
+        u"1\t8:30\tМатематика\tлекция\t305\tПетров\n\tИзменено на эту дату\n"
+        u"2\t12:00\tКонсультация\t\t\n\tДобавлено на эту дату\n"_s);
+    // The next numerator Monday is as the timetable has it.
+    QCOMPARE(run(sandbox, {u"--day"_s, u"2025-09-22"_s}).out,
+        u"Понедельник, 22.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n"_s);
+
+    QCOMPARE(run(sandbox, {u"--cancel"_s, u"08.09.2025"_s, u"1"_s}).out,
+        u"Отменено: 08.09.2025, пара 1, Математика.\n"_s);
+    const QJsonObject day
+        = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2025-09-08"_s, u"--json"_s}).out.toUtf8())
+              .object();
+    const QJsonArray lessons = day.value(u"lessons"_s).toArray();
+    QCOMPARE(lessons.size(), 1);
+    QCOMPARE(lessons[0].toObject().value(u"change"_s).toObject().value(u"kind"_s).toString(), u"added"_s);
+    QCOMPARE(lessons[0].toObject().value(u"start"_s).toString(), u"12:00"_s);
+    const QJsonArray cancelled = day.value(u"cancelled"_s).toArray();
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(cancelled[0].toObject().value(u"subject"_s).toString(), u"Математика"_s);
+    QCOMPARE(cancelled[0].toObject().value(u"teacher"_s), QJsonValue());
+
+    // Newest last: the cancellation took the place of the room's change.
+    QCOMPARE(run(sandbox, {u"--changes"_s}).out,
+        u"08.09.2025\t2\tКонсультация\tДобавлено на эту дату\n08.09.2025\t1\tМатематика\tОтменено на эту дату\n"_s);
+    const QJsonArray listed
+        = QJsonDocument::fromJson(run(sandbox, {u"--changes"_s, u"--json"_s}).out.toUtf8()).array();
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed[1].toObject().value(u"kind"_s).toString(), u"cancelled"_s);
+    QVERIFY(listed[1].toObject().value(u"applies"_s).toBool());
+
+    // The calendar file leaves the cancelled lesson out and has the added one at its time.
+    QCOMPARE(
+        run(sandbox, {u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-08"_s, u"--to"_s, u"2025-09-08"_s})
+            .code,
+        0);
+    const QByteArray ics = sandbox.read(u"week.ics"_s);
+    QCOMPARE(ics.count("BEGIN:VEVENT"), 1);
+    QVERIFY(ics.contains("SUMMARY:Консультация"));
+    QVERIFY(ics.contains("T120000"));
+
+    QCOMPARE(run(sandbox, {u"--restore"_s, u"08.09.2025"_s, u"1"_s}).out,
+        u"08.09.2025, пара 1 — снова как в расписании.\n"_s);
+    QCOMPARE(run(sandbox, {u"--restore"_s, u"08.09.2025"_s, u"2"_s}).code, 0);
+    QCOMPARE(run(sandbox, {u"--changes"_s}).out, u"Изменений нет\n"_s);
+    // The schedule file itself was never written; only the database beside it.
+    QMap<QString, QByteArray> after = filesOf(sandbox);
+    after.remove(u"zlv.zlv.db"_s);
+    after.remove(u"week.ics"_s);
+    QCOMPARE(after, before);
 }
 
 void CommandLineTest::helpAll_isTheHelp()

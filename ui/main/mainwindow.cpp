@@ -84,7 +84,8 @@ QString longTimeFormat()
 // "25 февраля 2027 г.": the date of the day shown, beside its name.
 QString dateText(const QDate &date)
 {
-    return QLocale().toString(date, u"d MMMM yyyy г."_s);
+    static const QLocale russian(QLocale::Russian);
+    return russian.toString(date, u"d MMMM yyyy г."_s);
 }
 
 } // namespace
@@ -291,12 +292,21 @@ void TForm1::FormCreate()
     }
     m_services.timetable->open(name);
     Button8Click();
+    tellExtrasProblem();
+}
+
+void TForm1::tellExtrasProblem()
+{
+    // The timetable shows without what its database keeps; the student is told why once.
+    if (const QString &problem = m_services.timetable->extrasProblem(); !problem.isEmpty())
+        m_services.dialogs->showWarning(this, applicationTitle(), problem);
 }
 
 void TForm1::fsBitBtn1Click()
 {
     // The day shown follows the timetable read (changed()).
     m_services.timetable->reload();
+    tellExtrasProblem();
     m_controls.StBar1->setPanelText(
         static_cast<int>(StatusPanel::ScheduleFilePanel), m_services.timetable->fileName());
 }

@@ -121,6 +121,7 @@ private:
     // Today's plan, or tomorrow's as "Завтра" shows it, with all six rows.
     DayPlan dayPlanOf(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
+    void tellExtrasProblem();
     void bringToFront(SecondaryWindow which) const;
 
     Services m_services;

@@ -30,8 +30,11 @@ void SyncCommand::SyncCalendarClick()
     question.rangeProblem = &ics::rangeProblem;
     question.timetableId = services.timetable->identity();
     question.timetableName = QFileInfo(services.timetable->fileName()).completeBaseName();
-    // The events are made at each sync from what the file holds then.
+    // The events are made at each sync from what the file holds then. The
+    // identity they carry stays with the timetable from the first sync on,
+    // in its database, so that a copy synced elsewhere is the same set of events.
     question.events = [services, id = question.timetableId](const ExportRequest &asked) {
+        services.timetable->keepIdentity();
         return ics::requestFor(services.timetable->readAgain(), id, ProgramSettings(*services.settings),
             {asked.from, asked.to}, asked.lengthMinutes, asked.reminderMinutes);
     };
