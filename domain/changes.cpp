@@ -76,6 +76,9 @@ QList<ListedChange> listChanges(const Schedule &schedule, const StudyCalendar &c
 {
     QList<ListedChange> listed;
     for (const LessonChange &change : schedule.Extras.changes) {
+        // A move is listed once, by the lesson it takes away.
+        if (change.move != 0 && !change.cancelled && schedule.Extras.changeWithId(change.move))
+            continue;
         ListedChange entry;
         entry.change = change;
         entry.lesson = change.subject.value_or(change.madeFor);

@@ -51,7 +51,8 @@ struct ListedChange
 };
 
 // Every change of the timetable, in the order made (newest last), each with
-// what it does on its date as planFor sees it now.
+// what it does on its date as planFor sees it now; a move once, as
+// "Перенесено на …".
 QList<ListedChange> listChanges(const Schedule &schedule, const StudyCalendar &calendar);
 
 } // namespace zlv

@@ -164,11 +164,13 @@ void DatedPlanTest::staleChange_isNeverApplied_andListedAsSuch()
     QCOMPARE(plan.row(4)->lesson.Subject, u"Пн4"_s);
     QCOMPARE(plan.staleChanges.size(), 1);
 
+    // The move is listed once, by the lesson it takes away.
     const QList<ListedChange> listed = listChanges(schedule, springTerm());
-    QCOMPARE(listed.size(), 6);
+    QCOMPARE(listed.size(), 5);
+    QCOMPARE(listed[2].text, u"Перенесено на 27.02.2027, пара 5"_s);
     QVERIFY(!listed.last().applies);
     QCOMPARE(listed.last().text, u"не действует: этого занятия в расписании больше нет"_s);
-    for (qsizetype i = 0; i < 5; ++i)
+    for (qsizetype i = 0; i < 4; ++i)
         QVERIFY2(listed[i].applies, qPrintable(listed[i].text));
 
     // A holiday's day off leaves no lesson for a change of that date.

@@ -9,6 +9,7 @@
 #include "support/fakes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -84,6 +87,7 @@ private slots:
     void killedWhileWriting_leavesTheStateBeforeOrAfter();
     void document_keepsItsIdentityWhenTheFilesMove();
     void document_withoutDatabase_readsNothingMore();
+    void folderThatRefusesNewFiles_keepsTheDatabaseInTheDataFolder();
 };
 
 void TimetableDatabaseTest::extras_writtenAndReadBack()
@@ -262,6 +266,27 @@ void TimetableDatabaseTest::document_withoutDatabase_readsNothingMore()
     // The editor's save without any details makes none either.
     TimetableDocument::write(box.path(u"zlv.zlv"_s), schedulefile::read(box.path(u"zlv.zlv"_s)), {});
     QVERIFY(!QFile::exists(box.path(u"zlv.zlv.db"_s)));
+}
+
+void TimetableDatabaseTest::folderThatRefusesNewFiles_keepsTheDatabaseInTheDataFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write into any folder");
+    test::Sandbox box;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(box.path(u"data"_s)));
+    QVERIFY(QDir(box.path(QString())).mkdir(u"shared"_s));
+    writeSchedule(box, u"shared/group.zlv"_s, u"Физика"_s);
+    QVERIFY(QFile::setPermissions(box.path(u"shared"_s), QFile::ReadOwner | QFile::ExeOwner));
+    const QString path = TimetableDatabase::pathFor(box.path(u"shared/group.zlv"_s));
+    QVERIFY2(path.startsWith(box.path(u"data/zelovarika/timetables/"_s)), qPrintable(path));
+    box.timetable.open(box.path(u"shared/group.zlv"_s));
+    box.timetable.keepIdentity();
+    QVERIFY(QFile::exists(path));
+    // Found there again the next time.
+    box.timetable.open(box.path(u"shared/group.zlv"_s));
+    QCOMPARE(box.timetable.databasePath(), path);
+    QFile::setPermissions(box.path(u"shared"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 int main(int argc, char *argv[])
