@@ -89,7 +89,7 @@ SplitArguments splitOptionalValues(const QStringList &arguments)
             && !isOptionName(optionName(argument)) && !split.value) {
             split.value = argument;
         } else if (command && command->argument != Argument::File && command->argument != Argument::DateRow
-            && equals > 0) {
+            && command->argument != Argument::DateRowText && equals > 0) {
             split.forParser << argument.left(equals);
             split.value = argument.mid(equals + 1);
         } else {
@@ -260,7 +260,7 @@ int run(const QStringList &arguments, const Environment &environment)
     if (!chosen)
         return output.fail(
             u"нет команды: --day, --tomorrow, --week, --parity-weeks, --ics, --pdf, --import, --sync, "
-            u"--cancel, --set-lesson, --restore или --changes (справка: zelovarika --help)."_s,
+            u"--cancel, --set-lesson, --restore, --changes или --homework (справка: zelovarika --help)."_s,
             ExitUsage);
     const QString chosenName = QString::fromUtf16(chosen->name);
     for (const Modifier &modifier : Modifiers) {
@@ -274,14 +274,16 @@ int run(const QStringList &arguments, const Environment &environment)
         positional.prepend(*split.value);
     const bool takesArgument = chosen->argument == Argument::Date || chosen->argument == Argument::Count
         || chosen->argument == Argument::DateRow;
-    if (positional.size() > (takesArgument ? 1 : 0))
+    const bool takesText = chosen->argument == Argument::DateRowText;
+    if (positional.size() > (takesText ? 2 : takesArgument ? 1 : 0))
         return output.fail(u"лишний аргумент «%1»."_s.arg(positional.last()), ExitUsage);
-    if (chosen->argument == Argument::DateRow && positional.isEmpty())
+    if ((chosen->argument == Argument::DateRow || takesText) && positional.isEmpty())
         return output.fail(u"--%1: после даты укажите номер пары."_s.arg(chosenName), ExitUsage);
+    if (takesText && positional.size() < 2)
+        return output.fail(u"--%1: после номера пары укажите текст задания."_s.arg(chosenName), ExitUsage);
 
     try {
-        return chosen->run(Context(parser, modifiers, *chosenOption,
-            positional.isEmpty() ? std::nullopt : std::optional<QString>(positional.first()), environment));
+        return chosen->run(Context(parser, modifiers, *chosenOption, positional, environment));
     } catch (const UsageError &error) {
         return output.fail(error.message(), ExitUsage);
     } catch (const UserError &error) {

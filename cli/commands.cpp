@@ -6,6 +6,7 @@
 #include "cli/daytext.h"
 #include "cli/output.h"
 #include "domain/changes.h"
+#include "domain/homework.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
@@ -239,13 +240,13 @@ int runImport(const Context &context)
 
 // The date and the lesson number of a command that changes a date's lesson,
 // and that date's plan with every row.
-struct LessonPlace
+struct DatedRow
 {
     DayPlan plan;
     int row = 0;
 };
 
-LessonPlace lessonPlace(const Context &context)
+DatedRow lessonPlace(const Context &context)
 {
     const QDate date = Context::date(context.commandValue());
     const int row = Context::number(context.argument(), 1, LessonCount, u"номер пары"_s);
@@ -253,14 +254,19 @@ LessonPlace lessonPlace(const Context &context)
 }
 
 // "12.03.2027, пара 2".
+QString placeText(const QDate &date, int row)
+{
+    return date.toString(u"dd.MM.yyyy"_s) + u", пара "_s + QString::number(row);
+}
+
 QString placeText(const LessonChange &change)
 {
-    return change.date.toString(u"dd.MM.yyyy"_s) + u", пара "_s + QString::number(change.row);
+    return placeText(change.date, change.row);
 }
 
 int runCancel(const Context &context)
 {
-    const LessonPlace place = lessonPlace(context);
+    const DatedRow place = lessonPlace(context);
     if (const QString why = whyNoLesson(place.plan, place.row); !why.isEmpty())
         throw UserError(why);
     const LessonChange change = cancellation(place.plan, place.row);
@@ -271,7 +277,7 @@ int runCancel(const Context &context)
 
 int runSetLesson(const Context &context)
 {
-    const LessonPlace place = lessonPlace(context);
+    const DatedRow place = lessonPlace(context);
     if (const QString why = whyNoRow(place.plan, place.row); !why.isEmpty())
         throw UserError(why);
     const auto given = [&](Option option) {
@@ -296,7 +302,7 @@ int runSetLesson(const Context &context)
 
 int runRestore(const Context &context)
 {
-    const LessonPlace place = lessonPlace(context);
+    const DatedRow place = lessonPlace(context);
     const LessonChange *change = context.schedule().Extras.changeOf(place.plan.date, place.row);
     if (!change)
         throw UserError(u"%1, пара %2 — как в расписании: менять нечего."_s.arg(
@@ -328,7 +334,74 @@ int runChanges(const Context &context)
 
 } // namespace
 
-const std::array<Command, 12> Commands {{
+// The homework of a date's lesson, or the reason there is none to change.
+const Homework &homeworkAt(const DatedRow &place)
+{
+    const PlannedRow *row = place.plan.row(place.row);
+    if (!row || !row->homework)
+        throw UserError(u"%1, пара %2: задания нет."_s.arg(
+            place.plan.date.toString(u"dd.MM.yyyy"_s), QString::number(place.row)));
+    return *row->homework;
+}
+
+int runHomework(const Context &context)
+{
+    const QList<ListedHomework> listed = listHomework(
+        context.schedule(), readStudyCalendar(context.stored()), context.today(), context.isSet(Option::All));
+    if (context.isSet(Option::Json)) {
+        QJsonArray array;
+        for (const ListedHomework &entry : listed)
+            array.append(homeworkListJson(entry));
+        context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        return ExitOk;
+    }
+    QStringList lines;
+    for (const ListedHomework &entry : listed)
+        lines << QStringList {entry.place.date.toString(u"dd.MM.yyyy"_s), QString::number(entry.place.row),
+            entry.task.subject.trimmed(), (entry.task.done ? u"✓ "_s : QString()) + entry.task.text.trimmed(),
+            entry.takesPlace ? QString() : entry.where}
+                     .join(u'\t')
+                     .trimmed();
+    context.output().line(lines.isEmpty() ? u"Заданий нет"_s : lines.join(u'\n'));
+    return ExitOk;
+}
+
+int runHomeworkSet(const Context &context)
+{
+    const DatedRow place = lessonPlace(context);
+    if (const QString why = whyNoLesson(place.plan, place.row); !why.isEmpty())
+        throw UserError(why);
+    const QString text = context.arguments().value(1);
+    if (text.trimmed().isEmpty())
+        throw UsageError(u"--homework-set: текст задания пуст."_s);
+    const PlannedRow &row = *place.plan.row(place.row);
+    context.timetable().setHomework(
+        homeworkFor(place.plan, place.row, text, row.homework && row.homework->done));
+    context.output().line(
+        placeText(place.plan.date, place.row) + u", "_s + row.lesson.Subject.trimmed() + u": задано."_s);
+    return ExitOk;
+}
+
+int runHomeworkDone(const Context &context)
+{
+    const DatedRow place = lessonPlace(context);
+    Homework task = homeworkAt(place);
+    task.done = true;
+    task.changed = QDateTime();
+    context.timetable().setHomework(task);
+    context.output().line(placeText(place.plan.date, place.row) + u": выполнено."_s);
+    return ExitOk;
+}
+
+int runHomeworkRemove(const Context &context)
+{
+    const DatedRow place = lessonPlace(context);
+    context.timetable().removeHomework(homeworkAt(place).id);
+    context.output().line(placeText(place.plan.date, place.row) + u": задание удалено."_s);
+    return ExitOk;
+}
+
+const std::array<Command, 16> Commands {{
     {u"day", Argument::Date, nullptr,
         u"Занятия дня: за --day можно указать дату ДД.ММ.ГГГГ или ГГГГ-ММ-ДД, без неё сегодня.", runDay},
     {u"tomorrow", Argument::None, nullptr, u"Что показывает кнопка «Завтра».", runTomorrow},
@@ -354,12 +427,21 @@ const std::array<Command, 12> Commands {{
     {u"restore", Argument::DateRow, u"ДАТА", u"Пара N на эту дату снова как в расписании: --restore ДАТА N.",
         runRestore},
     {u"changes", Argument::None, nullptr, u"Изменения расписания на даты, от старых к новым.", runChanges},
+    {u"homework", Argument::None, nullptr, u"Домашние задания с сегодняшнего дня (с --all и выполненные).",
+        runHomework},
+    {u"homework-set", Argument::DateRowText, u"ДАТА",
+        u"Задать домашнее задание к паре: --homework-set ДАТА N ТЕКСТ.", runHomeworkSet},
+    {u"homework-done", Argument::DateRow, u"ДАТА", u"Задание к паре выполнено: --homework-done ДАТА N.",
+        runHomeworkDone},
+    {u"homework-remove", Argument::DateRow, u"ДАТА", u"Удалить задание к паре: --homework-remove ДАТА N.",
+        runHomeworkRemove},
 }};
 
 const std::array<Modifier, OptionCount> Modifiers {{
-    {Option::Json, u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks changes"},
+    {Option::Json, u"json", nullptr, u"Вывести в JSON.", u"day tomorrow week parity-weeks changes homework"},
     {Option::Schedule, u"schedule", u"ФАЙЛ", u"Читать этот файл расписания вместо указанного в настройках.",
-        u"day tomorrow week ics pdf import sync cancel set-lesson restore changes"},
+        u"day tomorrow week ics pdf import sync cancel set-lesson restore changes homework homework-set "
+        u"homework-done homework-remove"},
     {Option::From, u"from", u"ДАТА",
         u"Первый день выгрузки или импорта (ДД.ММ.ГГГГ или ГГГГ-ММ-ДД; выгружаются годы с 2000 по 2500).",
         u"ics import sync"},
@@ -390,6 +472,7 @@ const std::array<Modifier, OptionCount> Modifiers {{
     {Option::Room, u"room", u"ТЕКСТ", u"Аудитория на эту дату.", u"set-lesson"},
     {Option::Start, u"start", u"Ч:ММ", u"Начало занятия на эту дату.", u"set-lesson"},
     {Option::Teacher, u"teacher", u"ТЕКСТ", u"Преподаватель на эту дату.", u"set-lesson"},
+    {Option::All, u"all", nullptr, u"С выполненными заданиями.", u"homework"},
 }};
 
 QDate Context::today() const

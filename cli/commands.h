@@ -44,9 +44,10 @@ enum class Option {
     Kind,
     Room,
     Start,
-    Teacher
+    Teacher,
+    All
 };
-inline constexpr std::size_t OptionCount = 17;
+inline constexpr std::size_t OptionCount = 18;
 
 // What a command gets from the parsed line.
 class Context final
@@ -55,13 +56,13 @@ public:
     // modifiers: the parser's option for each Option, in its order; command:
     // the option of the command being run.
     Context(const QCommandLineParser &parser, const QList<QCommandLineOption> &modifiers,
-        const QCommandLineOption &command, const std::optional<QString> &argument,
-        const Environment &environment)
+        const QCommandLineOption &command, const QStringList &arguments, const Environment &environment)
         : m_parser(parser)
         , m_modifiers(modifiers)
         , m_command(command)
-        , m_argument(argument.value_or(QString()))
-        , m_hasArgument(argument.has_value())
+        , m_arguments(arguments)
+        , m_argument(arguments.value(0))
+        , m_hasArgument(!arguments.isEmpty())
         , m_environment(environment)
         , m_stored(environment.settings)
         , m_timetable(environment.settings)
@@ -86,6 +87,8 @@ public:
     const QString &argument() const { return m_argument; }
     // Whether a value was written, even an empty one ("--day=").
     bool hasArgument() const { return m_hasArgument; }
+    // Every value after the command ("--homework-set ДАТА N ТЕКСТ": N and ТЕКСТ).
+    const QStringList &arguments() const { return m_arguments; }
 
     // A date written ДД.ММ.ГГГГ or ГГГГ-ММ-ДД; throws UsageError on a text that
     // is no date, telling a date that does not exist (31.02.2027) apart.
@@ -113,6 +116,7 @@ private:
     const QCommandLineParser &m_parser;
     const QList<QCommandLineOption> &m_modifiers;
     const QCommandLineOption &m_command;
+    QStringList m_arguments;
     QString m_argument;
     bool m_hasArgument = false;
     const Environment &m_environment;
@@ -123,8 +127,8 @@ private:
 
 // The value a command takes after it, when it takes one: DateRow is a date
 // written with the command and a lesson's number after it ("--cancel
-// 12.03.2027 2").
-enum class Argument { None, Date, Count, File, DateRow };
+// 12.03.2027 2"), DateRowText a text after the number.
+enum class Argument { None, Date, Count, File, DateRow, DateRowText };
 
 struct Command
 {
@@ -135,7 +139,7 @@ struct Command
     int (*run)(const Context &);
 };
 
-extern const std::array<Command, 12> Commands;
+extern const std::array<Command, 16> Commands;
 
 // Options that qualify a command, with the commands they apply to.
 struct Modifier

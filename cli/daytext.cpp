@@ -93,6 +93,9 @@ QString dayText(const DayPlan &plan)
             lines << u"\tнедели: "_s + row.weeks.text();
         if (!row.changeNote.isEmpty())
             lines << u'\t' + row.changeNote;
+        if (row.homework)
+            lines << (row.homework->done ? u"\tзадание (выполнено): "_s : u"\tзадание: "_s)
+                    + row.homework->text.simplified();
     }
     for (const PlannedRow &row : plan.rows)
         if (row.cancelled)
@@ -113,7 +116,7 @@ QJsonObject dayJson(const DayPlan &plan, int lessonLength)
                              : QJsonValue();
         };
         static const QJsonObject lessonKeys = withKeys({"number"_L1, "start"_L1, "end"_L1, "startText"_L1,
-            "subject"_L1, "kind"_L1, "room"_L1, "teacher"_L1, "weeks"_L1, "change"_L1});
+            "subject"_L1, "kind"_L1, "room"_L1, "teacher"_L1, "weeks"_L1, "change"_L1, "homework"_L1});
         QJsonObject lesson = lessonKeys;
         lesson["number"_L1] = row.number;
         lesson["start"_L1] = time(0);
@@ -127,6 +130,9 @@ QJsonObject dayJson(const DayPlan &plan, int lessonLength)
         if (row.change)
             lesson["change"_L1]
                 = QJsonObject {{u"kind"_s, changeKindName(kindOf(*row.change))}, {u"text"_s, row.changeNote}};
+        if (row.homework)
+            lesson["homework"_L1]
+                = QJsonObject {{u"text"_s, row.homework->text}, {u"done"_s, row.homework->done}};
         lessons.append(lesson);
     }
     QJsonArray cancelled;
@@ -175,6 +181,14 @@ QJsonObject changeJson(const ListedChange &change)
         {u"number"_s, change.change.row}, {u"lesson"_s, change.lesson.trimmed()},
         {u"kind"_s, changeKindName(kindOf(change.change))}, {u"text"_s, change.text},
         {u"applies"_s, change.applies}};
+}
+
+QJsonObject homeworkListJson(const ListedHomework &homework)
+{
+    return QJsonObject {{u"date"_s, homework.place.date.toString(Qt::ISODate)},
+        {u"number"_s, homework.place.row}, {u"subject"_s, homework.task.subject.trimmed()},
+        {u"text"_s, homework.task.text}, {u"done"_s, homework.task.done},
+        {u"takesPlace"_s, homework.takesPlace}};
 }
 
 } // namespace zlv::cli

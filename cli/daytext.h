@@ -3,6 +3,7 @@
 
 #include "domain/changes.h"
 #include "domain/dayplan.h"
+#include "domain/homework.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -29,5 +30,8 @@ QJsonObject replacementJson(const Replacement &replacement);
 
 // One change as --changes --json lists it.
 QJsonObject changeJson(const ListedChange &change);
+
+// One homework as --homework --json lists it.
+QJsonObject homeworkListJson(const ListedHomework &homework);
 
 } // namespace zlv::cli

@@ -109,6 +109,31 @@ void TimetableDocument::removeChange(qint64 id)
     writeExtras([&](TimetableDatabase &database) { database.removeChange(id); });
 }
 
+void TimetableDocument::setHomework(const Homework &homework)
+{
+    writeExtras([&](TimetableDatabase &database) { database.setHomework(homework); });
+}
+
+void TimetableDocument::removeHomework(qint64 id)
+{
+    writeExtras([&](TimetableDatabase &database) { database.removeHomework(id); });
+}
+
+QHash<QString, WrittenItem> TimetableDocument::written(const QString &calendar) const
+{
+    if (!m_read.extrasProblem.isEmpty() || !QFileInfo::exists(databasePath()))
+        return {};
+    return TimetableDatabase(databasePath()).written(calendar);
+}
+
+void TimetableDocument::setWritten(const QString &calendar, const QHash<QString, WrittenItem> &items)
+{
+    // The record of what was written changes nothing that is shown.
+    if (!m_read.extrasProblem.isEmpty())
+        throw UserError(m_read.extrasProblem);
+    TimetableDatabase::openOrCreate(databasePath(), identity()).setWritten(calendar, items);
+}
+
 void TimetableDocument::keepIdentity()
 {
     if (m_read.identity.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "model/schedule.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -64,6 +65,14 @@ public:
     void setChange(const LessonChange &change);
     void setMove(const LessonChange &cancelled, const LessonChange &given);
     void removeChange(qint64 id);
+    // The homework of a date's row, in place of what it had; an empty text removes it.
+    void setHomework(const Homework &homework);
+    void removeHomework(qint64 id);
+
+    // What the sync last wrote to a calendar (its address) of this
+    // timetable, by UID; empty without a database. Throws UserError.
+    QHash<QString, WrittenItem> written(const QString &calendar) const;
+    void setWritten(const QString &calendar, const QHash<QString, WrittenItem> &items);
 
     // Whether path names the file in use, links and relative names followed.
     bool isFileInUse(const QString &path) const;

@@ -134,6 +134,9 @@ bool applyChange(PlannedRow &row, const LessonChange &change, const TimetableExt
         return false;
     row.change = change;
     row.changeNote = changeText(change, extras);
+    if (const LessonChange *from
+        = change.move != 0 && !change.cancelled ? extras.changeWithId(change.move) : nullptr)
+        row.movedFrom = LessonPlace {from->date, from->row};
     if (change.cancelled) {
         row.cancelled = true;
         return true;
@@ -145,6 +148,19 @@ bool applyChange(PlannedRow &row, const LessonChange &change, const TimetableExt
     if (change.start)
         setStart(row, *change.start);
     return true;
+}
+
+// The homework a row shows: its own, or for a lesson moved here that of its
+// old place; none for a lesson moved away or another lesson than it was set for.
+std::optional<Homework> homeworkIn(const PlannedRow &row, const QDate &date, const TimetableExtras &extras)
+{
+    if (row.change && row.change->move != 0 && row.change->cancelled)
+        return std::nullopt;
+    const LessonPlace setIn = row.movedFrom.value_or(LessonPlace {date, row.number});
+    const Homework *task = extras.homeworkOf(setIn.date, setIn.row);
+    if (!task || printableText(task->subject).trimmed() != printableText(row.lesson.Subject).trimmed())
+        return std::nullopt;
+    return *task;
 }
 
 // The rows shown of the plan's day in its week type: the lessons of the
@@ -170,6 +186,8 @@ void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay, const 
             = plan.date.isValid() ? schedule.Extras.changeOf(plan.date, number) : nullptr)
             if (!applyChange(row, *change, schedule.Extras))
                 plan.staleChanges.append(*change);
+        if (plan.date.isValid())
+            row.homework = homeworkIn(row, plan.date, schedule.Extras);
         plan.rows.append(row);
     }
 }
@@ -315,6 +333,8 @@ QString shownSubject(const PlannedRow &row)
         marks << row.weeks.mark();
     if (row.change)
         marks << changeMark(kindOf(*row.change));
+    if (row.homework)
+        marks << (row.homework->done ? u"задание выполнено"_s : u"задано"_s);
     marks.removeAll(QString());
     return marks.isEmpty() ? row.lesson.Subject : row.lesson.Subject + u" ("_s + marks.join(u", "_s) + u')';
 }
@@ -329,6 +349,9 @@ QString lessonNote(const PlannedRow &row)
         lines << u"Недели: "_s + row.weeks.text();
     if (!row.changeNote.isEmpty())
         lines << row.changeNote;
+    if (row.homework)
+        lines << (row.homework->done ? u"Задание (выполнено): "_s : u"Задание: "_s)
+                + row.homework->text.trimmed();
     return lines.join(u'\n');
 }
 

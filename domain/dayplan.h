@@ -36,6 +36,15 @@ int rowsShown(int lessonsPerDay);
 // lesson; "-" also stands for a kind or room left out.
 bool isPlaceholder(const QString &text);
 
+// A lesson row of a date.
+struct LessonPlace
+{
+    QDate date;
+    int row = 0;
+
+    bool operator==(const LessonPlace &other) const { return date == other.date && row == other.row; }
+};
+
 // One lesson row of a date.
 struct PlannedRow
 {
@@ -51,6 +60,11 @@ struct PlannedRow
     // The subject the timetable gives this row on this date before any
     // change: what a change made now is made for; empty for no lesson.
     QString ownSubject;
+    // Where a lesson moved here came from.
+    std::optional<LessonPlace> movedFrom;
+    // The homework set for this lesson on this date (for a lesson moved
+    // here, the homework of its old place).
+    std::optional<Homework> homework;
     bool cancelled = false; // the lesson is cancelled for this date: its texts say which
 
     bool isLesson() const { return !cancelled && !isPlaceholder(lesson.Subject); }

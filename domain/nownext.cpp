@@ -72,11 +72,13 @@ QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTi
         lines << u"Сейчас: "_s + QString::number(on->row.number) + u". "_s
                 + shortSubject(on->row.lesson.Subject) + roomPart(on->row.lesson) + teacherText(on->row)
                 + u", до "_s + clockText(on->end.time());
-    if (const auto &next = where.next)
+    if (const auto &next = where.next) {
         lines << u"Далее: "_s + QString::number(next->row.number) + u". "_s
                 + shortSubject(next->row.lesson.Subject) + u" в "_s + clockText(next->start.time())
                 + roomPart(next->row.lesson) + teacherText(next->row);
-    else
+        if (const auto &task = next->row.homework; task && !task->done)
+            lines << u"Задано: "_s + shortSubject(task->firstLine());
+    } else
         lines << u"Сегодня занятий больше нет"_s;
     return lines;
 }

@@ -37,6 +37,8 @@ QString reminderBody(const PlannedRow &row)
     if (!isPlaceholder(row.lesson.Kind))
         body += u", "_s + row.lesson.Kind.trimmed();
     body += roomText(row.lesson.Room) + teacherText(row);
+    if (row.homework && !row.homework->done)
+        body += u". Задание: "_s + row.homework->firstLine();
     // A NUL would cut the text short on its way to the desktop, and other
     // control characters have no picture.
     return printableText(body);

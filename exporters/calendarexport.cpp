@@ -198,6 +198,9 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
         description += u"; преподаватель: "_s + teacher;
     if (!row.changeNote.isEmpty())
         description += u"; "_s + row.changeNote;
+    if (row.homework)
+        description
+            += (row.homework->done ? u"\nЗадание (выполнено): "_s : u"\nЗадание: "_s) + row.homework->text;
     icalcomponent_add_property(event.get(), icalproperty_new_description(utf8(description).constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
     icalcomponent_add_property(event.get(), icalproperty_new_sequence(0));

@@ -195,6 +195,13 @@ const LessonChange *TimetableExtras::changeOf(const QDate &date, int row) const
     return found == changes.crend() ? nullptr : &*found;
 }
 
+const Homework *TimetableExtras::homeworkOf(const QDate &date, int row) const
+{
+    const auto found = std::find_if(homework.cbegin(), homework.cend(),
+        [&](const Homework &task) { return task.date == date && task.row == row; });
+    return found == homework.cend() ? nullptr : &*found;
+}
+
 const LessonChange *TimetableExtras::changeWithId(qint64 id) const
 {
     const auto found = std::find_if(

@@ -4,7 +4,9 @@
 #include "model/lesson.h"
 #include "model/term.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -95,15 +97,46 @@ struct LessonChange
     }
 };
 
+// What was set for a lesson on one date: the homework of that occurrence.
+struct Homework
+{
+    qint64 id = 0;
+    QDate date;
+    int row = 0; // 1 .. 6
+    QString subject; // the lesson it was set for
+    QString text; // several lines
+    bool done = false;
+    QDateTime changed; // when the text or the mark last changed, UTC
+
+    QString firstLine() const { return text.section(u'\n', 0, 0).trimmed(); }
+    bool operator==(const Homework &other) const
+    {
+        return id == other.id && date == other.date && row == other.row && subject == other.subject
+            && text == other.text && done == other.done;
+    }
+};
+
+// What the sync last wrote of an event or a task of this timetable, to tell
+// a change on the server (another device's) from one of the program's.
+struct WrittenItem
+{
+    QByteArray etag; // as the server answered the write; empty when it did not say
+    QByteArray digest; // of all the program wrote
+    QByteArray fields; // of what a student changes elsewhere: time, title, room, text, done
+};
+
 // What a timetable keeps beyond the schedule file: the details of its
-// lessons by [parity][day][row], and the changes for particular dates.
+// lessons by [parity][day][row], the changes for particular dates, and the
+// homework of lessons.
 struct TimetableExtras
 {
     using Cell = std::tuple<int, int, int>; // parity 1..2, day 1..6, row 1..6
     std::map<Cell, LessonDetails> details; // empty details are not kept
     QList<LessonChange> changes; // in the order they were made
+    QList<Homework> homework; // by date and row
 
-    bool isEmpty() const { return details.empty() && changes.isEmpty(); }
+    bool isEmpty() const { return details.empty() && changes.isEmpty() && homework.isEmpty(); }
+    const Homework *homeworkOf(const QDate &date, int row) const;
     const LessonDetails *detailsOf(int parity, int day, int row) const
     {
         const auto found = details.find({parity, day, row});

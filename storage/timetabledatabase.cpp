@@ -33,6 +33,15 @@ constexpr const char *MigrationToVersion1[] = {
     " made_for TEXT NOT NULL, move INTEGER NOT NULL DEFAULT 0, UNIQUE (date, row))",
 };
 
+constexpr const char *MigrationToVersion2[] = {
+    "CREATE TABLE homework (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT NULL, row INTEGER NOT NULL,"
+    " subject TEXT NOT NULL, text TEXT NOT NULL, done INTEGER NOT NULL, changed TEXT NOT NULL, UNIQUE (date, "
+    "row))",
+    "CREATE TABLE written (calendar TEXT NOT NULL, uid TEXT NOT NULL, etag TEXT NOT NULL, digest TEXT NOT "
+    "NULL,"
+    " fields TEXT NOT NULL, PRIMARY KEY (calendar, uid))",
+};
+
 QString connectionName()
 {
     static QAtomicInteger<quint64> next;
@@ -177,6 +186,9 @@ void TimetableDatabase::migrate()
     if (found < 1)
         for (const char *step : MigrationToVersion1)
             exec(step);
+    if (found < 2)
+        for (const char *step : MigrationToVersion2)
+            exec(step);
     if (found < SchemaVersion) {
         qCDebug(databaseLog) << m_path << "from version" << found << "to" << SchemaVersion;
         exec(QByteArray("PRAGMA user_version = " + QByteArray::number(SchemaVersion)).constData());
@@ -245,7 +257,116 @@ TimetableExtras TimetableDatabase::extras() const
         if (change.date.isValid() && change.row >= 1 && change.row <= LessonCount)
             extras.changes.append(change);
     }
+    // A database of version 1 has no homework yet.
+    if (version() < 2)
+        return extras;
+    QSqlQuery homework(QSqlDatabase::database(m_connection));
+    if (!homework.exec(
+            u"SELECT id, date, row, subject, text, done, changed FROM homework ORDER BY date, row"_s))
+        throw unreadable(m_path);
+    while (homework.next()) {
+        Homework task;
+        task.id = homework.value(0).toLongLong();
+        task.date = QDate::fromString(homework.value(1).toString(), Qt::ISODate);
+        task.row = homework.value(2).toInt();
+        task.subject = homework.value(3).toString();
+        task.text = homework.value(4).toString();
+        task.done = homework.value(5).toBool();
+        task.changed = QDateTime::fromString(homework.value(6).toString(), Qt::ISODate);
+        if (task.date.isValid() && task.row >= 1 && task.row <= LessonCount)
+            extras.homework.append(task);
+    }
     return extras;
+}
+
+int TimetableDatabase::version() const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    if (!query.exec(u"PRAGMA user_version"_s) || !query.next())
+        throw unreadable(m_path);
+    return query.value(0).toInt();
+}
+
+qint64 TimetableDatabase::setHomework(const Homework &task)
+{
+    qint64 id = 0;
+    transaction([&] {
+        migrate();
+        QSqlQuery remove(QSqlDatabase::database(m_connection));
+        remove.prepare(u"DELETE FROM homework WHERE date = ? AND row = ?"_s);
+        remove.addBindValue(task.date.toString(Qt::ISODate));
+        remove.addBindValue(task.row);
+        if (!remove.exec())
+            throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
+        if (task.text.trimmed().isEmpty())
+            return;
+        QSqlQuery insert(QSqlDatabase::database(m_connection));
+        insert.prepare(
+            u"INSERT INTO homework (date, row, subject, text, done, changed) VALUES (?, ?, ?, ?, ?, ?)"_s);
+        insert.addBindValue(task.date.toString(Qt::ISODate));
+        insert.addBindValue(task.row);
+        insert.addBindValue(text(task.subject));
+        insert.addBindValue(text(task.text));
+        insert.addBindValue(task.done ? 1 : 0);
+        const QDateTime changed = task.changed.isValid() ? task.changed : QDateTime::currentDateTimeUtc();
+        insert.addBindValue(changed.toUTC().toString(Qt::ISODate));
+        if (!insert.exec())
+            throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
+        id = insert.lastInsertId().toLongLong();
+    });
+    return id;
+}
+
+void TimetableDatabase::removeHomework(qint64 id)
+{
+    transaction([&] {
+        migrate();
+        QSqlQuery query(QSqlDatabase::database(m_connection));
+        query.prepare(u"DELETE FROM homework WHERE id = ?"_s);
+        query.addBindValue(id);
+        if (!query.exec())
+            throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
+    });
+}
+
+QHash<QString, WrittenItem> TimetableDatabase::written(const QString &calendar) const
+{
+    QHash<QString, WrittenItem> items;
+    if (version() < 2)
+        return items;
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    query.prepare(u"SELECT uid, etag, digest, fields FROM written WHERE calendar = ?"_s);
+    query.addBindValue(calendar);
+    if (!query.exec())
+        throw unreadable(m_path);
+    while (query.next())
+        items.insert(query.value(0).toString(),
+            {query.value(1).toString().toUtf8(), query.value(2).toString().toUtf8(),
+                query.value(3).toString().toUtf8()});
+    return items;
+}
+
+void TimetableDatabase::setWritten(const QString &calendar, const QHash<QString, WrittenItem> &items)
+{
+    transaction([&] {
+        migrate();
+        QSqlQuery remove(QSqlDatabase::database(m_connection));
+        remove.prepare(u"DELETE FROM written WHERE calendar = ?"_s);
+        remove.addBindValue(calendar);
+        if (!remove.exec())
+            throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
+        QSqlQuery insert(QSqlDatabase::database(m_connection));
+        insert.prepare(u"INSERT INTO written (calendar, uid, etag, digest, fields) VALUES (?, ?, ?, ?, ?)"_s);
+        for (auto item = items.cbegin(); item != items.cend(); ++item) {
+            insert.addBindValue(text(calendar));
+            insert.addBindValue(text(item.key()));
+            insert.addBindValue(text(QString::fromUtf8(item->etag)));
+            insert.addBindValue(text(QString::fromUtf8(item->digest)));
+            insert.addBindValue(text(QString::fromUtf8(item->fields)));
+            if (!insert.exec())
+                throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
+        }
+    });
 }
 
 void TimetableDatabase::setDetails(const std::map<TimetableExtras::Cell, LessonDetails> &details)

@@ -3,6 +3,7 @@
 
 #include "model/extras.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -23,7 +24,8 @@ class TimetableDatabase final
 {
 public:
     // Version 1: the identity, the lessons' details and the changes.
-    static constexpr int SchemaVersion = 1;
+    // Version 2: the homework, and what the sync last wrote to each calendar.
+    static constexpr int SchemaVersion = 2;
 
     // The database of a schedule file: "zlv.zlv.db" beside it (links
     // followed), or, where that folder refuses new files, one in the user's
@@ -57,10 +59,21 @@ public:
     // Takes a change back, with its other half.
     void removeChange(qint64 id);
 
+    // The homework of a date's row, in place of any it had; empty text
+    // removes it. Gives its id, 0 when removed.
+    qint64 setHomework(const Homework &homework);
+    void removeHomework(qint64 id);
+
+    // What the sync last wrote to a calendar collection (its address), by UID.
+    QHash<QString, WrittenItem> written(const QString &calendar) const;
+    // Replaces that record of one calendar whole, in one write.
+    void setWritten(const QString &calendar, const QHash<QString, WrittenItem> &items);
+
 private:
     explicit TimetableDatabase(QString path, QString connection);
     void open(bool create);
     void migrate();
+    int version() const;
     void exec(const char *sql) const;
     qint64 insertChange(const LessonChange &change);
     void removeAt(const QDate &date, int row);

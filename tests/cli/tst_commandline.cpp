@@ -176,7 +176,7 @@ void CommandLineTest::jsonOutput()
         (QJsonObject {{u"number"_s, 1}, {u"start"_s, u"08:30"_s}, {u"end"_s, u"09:15"_s},
             {u"startText"_s, u"8:30"_s}, {u"subject"_s, u"Физика"_s}, {u"kind"_s, u"практика"_s},
             {u"room"_s, QString()}, {u"teacher"_s, QJsonValue()}, {u"weeks"_s, QJsonValue()},
-            {u"change"_s, QJsonValue()}}));
+            {u"change"_s, QJsonValue()}, {u"homework"_s, QJsonValue()}}));
 
     const Run week = run(sandbox, {u"--week"_s, u"--json"_s});
     const QJsonArray days = QJsonDocument::fromJson(week.out.toUtf8()).array();
