@@ -4,6 +4,7 @@
 #include "caldav/passwordstore.h"
 #include "ui/changes/changesdialogs.h"
 #include "ui/exportdialog/exportdialog.h"
+#include "ui/homework/homeworkdialogs.h"
 #include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
 #include "ui/paritydialog/paritydialog.h"
@@ -84,6 +85,8 @@ WidgetDialogs::WidgetDialogs()
     add<MoveQuestion>(&askMove);
     add<ExtraLessonQuestion>(&askExtraLesson);
     add<ChangesQuestion>(&askChanges);
+    add<HomeworkQuestion>(&askHomework);
+    add<HomeworkListQuestion>(&showHomeworkList);
     add<ImportQuestion>([this](QWidget *parent, const ImportQuestion &question) {
         return askImport(parent, question, *this);
     });

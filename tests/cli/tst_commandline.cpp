@@ -90,6 +90,7 @@ private slots:
     void plantedLink_refusedForEveryTarget_data();
     void plantedLink_refusedForEveryTarget();
     void dateChanges_madeListedAndTakenBack();
+    void homework_setDoneListedRemoved();
     void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
     void wanted_data();
@@ -344,6 +345,14 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         u"--start"_s, u"утром"_s} << 2 << u"«утром» — не время начала"_s;
     QTest::newRow("--restore with nothing changed")
         << QStringList {u"--restore"_s, u"2025-09-08"_s, u"1"_s} << 1 << u"менять нечего"_s;
+    QTest::newRow("--homework-set without a text") << QStringList {u"--homework-set"_s, u"2025-09-08"_s,
+        u"1"_s} << 2 << u"после номера пары укажите текст задания"_s;
+    QTest::newRow("--homework-set on an empty row") << QStringList {u"--homework-set"_s, u"2025-09-08"_s,
+        u"2"_s, u"упр. 1"_s} << 1 << u"08.09.2025 в паре 2 занятия нет."_s;
+    QTest::newRow("--homework-done with none set") << QStringList {u"--homework-done"_s, u"2025-09-08"_s,
+        u"1"_s} << 1 << u"08.09.2025, пара 1: задания нет."_s;
+    QTest::newRow("--all without --homework")
+        << QStringList {u"--day"_s, u"--all"_s} << 2 << u"--all не применяется к --day"_s;
     QTest::newRow("--room without --set-lesson")
         << QStringList {u"--day"_s, u"--room"_s, u"5"_s} << 2 << u"--room не применяется к --day"_s;
     QTest::newRow("--calendar without --sync") << QStringList {u"--day"_s, u"--calendar"_s, u"Учёба"_s} << 2
@@ -578,6 +587,37 @@ void CommandLineTest::dateChanges_madeListedAndTakenBack()
     after.remove(u"zlv.zlv.db"_s);
     after.remove(u"week.ics"_s);
     QCOMPARE(after, before);
+}
+
+void CommandLineTest::homework_setDoneListedRemoved()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    sandbox.time.set(QDateTime(QDate(2025, 9, 1), QTime(7, 0)));
+    QCOMPARE(run(sandbox, {u"--homework-set"_s, u"08.09.2025"_s, u"1"_s, u"упр. 5–9"_s}).out,
+        u"08.09.2025, пара 1, Математика: задано.\n"_s);
+    QCOMPARE(run(sandbox, {u"--day"_s, u"2025-09-08"_s}).out,
+        u"Понедельник, 08.09.2025, числитель\n1\t8:30\tМатематика\tлекция\t101\n\tзадание: упр. 5–9\n"_s);
+    QCOMPARE(run(sandbox, {u"--homework"_s}).out, u"08.09.2025\t1\tМатематика\tупр. 5–9\n"_s);
+    QCOMPARE(run(sandbox, {u"--homework-done"_s, u"08.09.2025"_s, u"1"_s}).code, 0);
+    QCOMPARE(run(sandbox, {u"--homework"_s}).out, u"Заданий нет\n"_s);
+    const QJsonArray all
+        = QJsonDocument::fromJson(run(sandbox, {u"--homework"_s, u"--all"_s, u"--json"_s}).out.toUtf8())
+              .array();
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all[0].toObject(),
+        (QJsonObject {{u"date"_s, u"2025-09-08"_s}, {u"number"_s, 1}, {u"subject"_s, u"Математика"_s},
+            {u"text"_s, u"упр. 5–9"_s}, {u"done"_s, true}, {u"takesPlace"_s, true}}));
+    const QJsonObject day
+        = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2025-09-08"_s, u"--json"_s}).out.toUtf8())
+              .object();
+    QCOMPARE(day.value(u"lessons"_s).toArray()[0].toObject().value(u"homework"_s).toObject(),
+        (QJsonObject {{u"text"_s, u"упр. 5–9"_s}, {u"done"_s, true}}));
+    // From a later day on it is not listed.
+    sandbox.time.set(QDateTime(QDate(2025, 9, 9), QTime(7, 0)));
+    QCOMPARE(run(sandbox, {u"--homework"_s, u"--all"_s}).out, u"Заданий нет\n"_s);
+    QCOMPARE(run(sandbox, {u"--homework-remove"_s, u"08.09.2025"_s, u"1"_s}).code, 0);
+    QCOMPARE(run(sandbox, {u"--homework-done"_s, u"08.09.2025"_s, u"1"_s}).code, 1);
 }
 
 void CommandLineTest::helpAll_isTheHelp()

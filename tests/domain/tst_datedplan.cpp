@@ -4,6 +4,7 @@
 
 #include "domain/changes.h"
 #include "domain/dayplan.h"
+#include "domain/homework.h"
 #include "domain/nownext.h"
 #include "domain/reminders.h"
 
@@ -96,6 +97,7 @@ private slots:
     void staleChange_isNeverApplied_andListedAsSuch();
     void nowNextAndReminders_followTheChanges();
     void changesMadeFromAPlan();
+    void homework_followsItsLesson();
 };
 
 void DatedPlanTest::dates_data()
@@ -231,6 +233,78 @@ void DatedPlanTest::changesMadeFromAPlan()
     QCOMPARE(whyNoRow(holiday, 1), u"23.02.2027 — выходной."_s);
     const DayPlan summer = planFor(QDate(2027, 7, 5), schedule, LessonCount, springTerm());
     QCOMPARE(whyNoRow(summer, 1), u"05.07.2027 — каникулы."_s);
+}
+
+void DatedPlanTest::homework_followsItsLesson()
+{
+    Schedule schedule = springSchedule();
+    const StudyCalendar term = springTerm();
+    // Set on Monday 22 February's first lesson, the next such lesson is a
+    // fortnight on (numerator Mondays), the Monday between being a denominator one.
+    const DayPlan monday = planFor(QDate(2027, 2, 22), schedule, LessonCount, term);
+    Homework task = homeworkFor(monday, 1, u"упр. 5–9\nи конспект"_s, false);
+    QCOMPARE(task.subject, u"Пн1"_s);
+    QCOMPARE(nextLessonOf(monday, 1, schedule, term), (LessonPlace {QDate(2027, 3, 1), 1}));
+    // Tuesday 16 February's lesson: Tuesday 23 February is a holiday, so the numerator Tuesday of 2 March.
+    const DayPlan tuesday = planFor(QDate(2027, 2, 16), schedule, LessonCount, term);
+    QCOMPARE(nextLessonOf(tuesday, 1, schedule, term), (LessonPlace {QDate(2027, 3, 2), 1}));
+    // A numerator Thursday's lecture that runs in weeks 1 to 8: from week 5
+    // the next is week 7's, after week 7 there is none.
+    Schedule analysis = schedule;
+    analysis.Timetable.at(1, 4, 1).Subject = u"Матанализ"_s;
+    const DayPlan week5 = planFor(QDate(2027, 3, 11), analysis, LessonCount, term);
+    QCOMPARE(nextLessonOf(week5, 1, analysis, term), (LessonPlace {QDate(2027, 3, 25), 1}));
+    const DayPlan week7 = planFor(QDate(2027, 3, 25), analysis, LessonCount, term);
+    QCOMPARE(nextLessonOf(week7, 1, analysis, term), std::nullopt);
+
+    task.id = 7;
+    schedule.Extras.homework = {task};
+    const DayPlan shown = planFor(QDate(2027, 2, 22), schedule, LessonCount, term);
+    QCOMPARE(shown.row(1)->homework->text, task.text);
+    QCOMPARE(shownSubject(*shown.row(1)), u"Пн1 (задано)"_s);
+    QVERIFY(lessonNote(*shown.row(1)).endsWith(u"Задание: упр. 5–9\nи конспект"_s));
+    QCOMPARE(reminderBody(*shown.row(1)),
+        u"1-е занятие в 8:30, лекция, ауд. 101, Иванов И. И.. Задание: упр. 5–9"_s);
+    const QStringList hint = trayHintLines(shown, 90, QDateTime(QDate(2027, 2, 22), QTime(8, 0)));
+    QCOMPARE(hint.last(), u"Задано: упр. 5–9"_s);
+
+    // The lesson moved: the homework goes with it; cancelled: it no longer takes place.
+    LessonChange from;
+    from.id = 20;
+    from.date = QDate(2027, 2, 22);
+    from.row = 1;
+    from.cancelled = true;
+    from.madeFor = u"Пн1"_s;
+    from.move = 21;
+    LessonChange to;
+    to.id = 21;
+    to.date = QDate(2027, 2, 25);
+    to.row = 6;
+    to.subject = u"Пн1"_s;
+    to.move = 20;
+    Schedule moved = schedule;
+    moved.Extras.changes << from << to;
+    QVERIFY(!planFor(QDate(2027, 2, 22), moved, LessonCount, term).row(1)->homework);
+    QCOMPARE(planFor(QDate(2027, 2, 25), moved, LessonCount, term).row(6)->homework->id, 7);
+    QList<ListedHomework> listed = listHomework(moved, term, QDate(2027, 2, 1), false);
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0].where, u"25.02.2027, пара 6 (перенесено)"_s);
+    QVERIFY(listed[0].takesPlace);
+
+    Schedule cancelled = schedule;
+    from.move = 0;
+    cancelled.Extras.changes << from;
+    listed = listHomework(cancelled, term, QDate(2027, 2, 1), false);
+    QCOMPARE(listed[0].where, u"22.02.2027, пара 1: занятие не состоится"_s);
+    QVERIFY(!listed[0].takesPlace);
+
+    // Done ones only when asked for, and none before the day asked from.
+    schedule.Extras.homework[0].done = true;
+    QVERIFY(listHomework(schedule, term, QDate(2027, 2, 1), false).isEmpty());
+    QCOMPARE(listHomework(schedule, term, QDate(2027, 2, 1), true).size(), 1);
+    QVERIFY(listHomework(schedule, term, QDate(2027, 2, 23), true).isEmpty());
+    QCOMPARE(shownSubject(*planFor(QDate(2027, 2, 22), schedule, LessonCount, term).row(1)),
+        u"Пн1 (задание выполнено)"_s);
 }
 
 QTEST_APPLESS_MAIN(DatedPlanTest)

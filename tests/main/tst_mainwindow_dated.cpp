@@ -6,6 +6,7 @@
 #include "storage/programsettings.h"
 #include "support/mainwindowfixture.h"
 #include "ui/changes/changesdialogs.h"
+#include "ui/homework/homeworkdialogs.h"
 #include "ui/widgets/fittedlabel.h"
 #include "ui/widgets/rotatedlabel.h"
 
@@ -79,6 +80,7 @@ private slots:
     void lessonMenu_changesTheDateShown();
     void moveAndExtraLesson_showWhereTheyGo();
     void changesList_takesChangesBack();
+    void homework_writtenOnALesson_markedOnTheNextOne();
 };
 
 void MainWindowDatedTest::dayButtons_showTheirDateAsItsPlanSays()
@@ -206,6 +208,50 @@ void MainWindowDatedTest::changesList_takesChangesBack()
     QCOMPARE(f.subject(1), test::numberedSubject(1, 1, 1));
     QCOMPARE(f.subject(2), u"Отменено: "_s + test::numberedSubject(1, 1, 2));
     QCOMPARE(f.box.dialogs.unexpected, 0);
+}
+
+void MainWindowDatedTest::homework_writtenOnALesson_markedOnTheNextOne()
+{
+    Fixture f(QDateTime(QDate(2027, 2, 22), QTime(7, 0)));
+    // Written on today's first lesson for the next one of its subject and kind.
+    f.box.dialogs.onAsk<HomeworkQuestion>([](const HomeworkQuestion &question) {
+        // The next numerator Monday; from 8 March the Saturday that follows Monday's plan.
+        const QDate expected
+            = question.place.date == QDate(2027, 2, 22) ? QDate(2027, 3, 8) : QDate(2027, 3, 20);
+        QCOMPARE(question.next(question.place), (LessonPlace {expected, 1}));
+    });
+    f.box.dialogs.answer<HomeworkQuestion>(HomeworkAnswer {{QDate(2027, 3, 8), 1}, u"упр. 5–9"_s, false});
+    f.lessonItem(1, u"Homework"_s)->trigger();
+    QCOMPARE(f.box.dialogs.asked<HomeworkQuestion>().first().lesson, test::numberedSubject(1, 1, 1));
+    QCOMPARE(f.subject(1), test::numberedSubject(1, 1, 1)); // nothing set for today's
+    f.click(u"RadioButton2"_s);
+    f.click(u"RadioButton1"_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"22 февраля 2027 г."_s);
+    // Two weeks on, in the numerator Monday of 8 March.
+    f.box.time.set(QDateTime(QDate(2027, 3, 8), QTime(7, 0)));
+    f.click(u"Button8"_s);
+    QCOMPARE(f.subject(1), test::numberedSubject(1, 1, 1) + u" (задано)"_s);
+    QVERIFY(f.child<FittedLabel>(u"Label9"_s)->description().contains(u"Задание: упр. 5–9"_s));
+
+    // "Задания…" ticks it done.
+    f.box.dialogs.answer<HomeworkListQuestion>(Shown {});
+    f.box.dialogs.onAsk<HomeworkListQuestion>([](const HomeworkListQuestion &question) {
+        const QList<ListedHomework> listed = question.list(false);
+        QCOMPARE(listed.size(), 1);
+        question.tick(listed.first(), true);
+        QVERIFY(question.list(false).isEmpty());
+        QCOMPARE(question.list(true).size(), 1);
+    });
+    f.trigger(u"HomeworkList"_s);
+    QCOMPARE(f.subject(1), test::numberedSubject(1, 1, 1) + u" (задание выполнено)"_s);
+
+    // Emptied, it is gone.
+    f.box.dialogs.answer<HomeworkQuestion>(HomeworkAnswer {{QDate(2027, 3, 8), 1}, QString(), false});
+    f.lessonItem(1, u"Homework"_s)->trigger();
+    QCOMPARE(f.subject(1), test::numberedSubject(1, 1, 1));
+    QVERIFY(f.box.timetable.schedule().Extras.homework.isEmpty());
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+    QVERIFY(f.box.dialogs.errors.isEmpty());
 }
 
 QTEST_MAIN(MainWindowDatedTest)

@@ -88,6 +88,8 @@ private slots:
     void document_keepsItsIdentityWhenTheFilesMove();
     void document_withoutDatabase_readsNothingMore();
     void folderThatRefusesNewFiles_keepsTheDatabaseInTheDataFolder();
+    void version1_isReadAndTakenToVersion2AtTheFirstWrite();
+    void homeworkAndWritten_keptPerPlaceAndCalendar();
 };
 
 void TimetableDatabaseTest::extras_writtenAndReadBack()
@@ -287,6 +289,84 @@ void TimetableDatabaseTest::folderThatRefusesNewFiles_keepsTheDatabaseInTheDataF
     QCOMPARE(box.timetable.databasePath(), path);
     QFile::setPermissions(box.path(u"shared"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qunsetenv("XDG_DATA_HOME");
+}
+
+void TimetableDatabaseTest::version1_isReadAndTakenToVersion2AtTheFirstWrite()
+{
+    test::Sandbox box;
+    const QString path = box.path(u"old.db"_s);
+    {
+        // As the first version of the program left it.
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"old"_s);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &sql :
+            {u"CREATE TABLE about (key TEXT PRIMARY KEY, value TEXT NOT NULL)"_s,
+                u"CREATE TABLE lessons (parity INTEGER NOT NULL, day INTEGER NOT NULL, row INTEGER NOT NULL,"
+                u" teacher TEXT NOT NULL DEFAULT '', weeks TEXT NOT NULL DEFAULT '', PRIMARY KEY (parity, day, row))"_s,
+                u"CREATE TABLE changes (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT NULL, row "
+                u"INTEGER NOT NULL,"
+                u" cancelled INTEGER NOT NULL, subject TEXT, kind TEXT, room TEXT, start TEXT, teacher TEXT,"
+                u" made_for TEXT NOT NULL, move INTEGER NOT NULL DEFAULT 0, UNIQUE (date, row))"_s,
+                u"INSERT INTO about VALUES ('identity', 'old-id')"_s,
+                u"INSERT INTO lessons VALUES (1, 2, 3, 'Петров', '1–8')"_s,
+                u"INSERT INTO changes (date, row, cancelled, made_for) VALUES ('2027-03-01', 1, 1, 'Физика')"_s,
+                u"PRAGMA user_version = 1"_s})
+            QVERIFY2(query.exec(sql), qPrintable(sql));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"old"_s);
+
+    TimetableDatabase database(path);
+    QCOMPARE(database.identity(), u"old-id"_s);
+    TimetableExtras extras = database.extras();
+    QCOMPARE(extras.detailsOf(1, 2, 3)->teacher, u"Петров"_s);
+    QCOMPARE(extras.changes.size(), 1);
+    QVERIFY(extras.homework.isEmpty());
+    QVERIFY(database.written(u"https://cal/"_s).isEmpty());
+
+    Homework task;
+    task.date = QDate(2027, 3, 2);
+    task.row = 2;
+    task.subject = u"Химия"_s;
+    task.text = u"лаб. 2"_s;
+    database.setHomework(task);
+    extras = database.extras();
+    QCOMPARE(extras.homework.size(), 1);
+    QCOMPARE(extras.changes.size(), 1); // kept
+    QCOMPARE(extras.detailsOf(1, 2, 3)->weeks.text(), u"1–8"_s);
+}
+
+void TimetableDatabaseTest::homeworkAndWritten_keptPerPlaceAndCalendar()
+{
+    test::Sandbox box;
+    TimetableDatabase database = TimetableDatabase::openOrCreate(box.path(u"a.db"_s), u"id"_s);
+    Homework task;
+    task.date = QDate(2027, 3, 2);
+    task.row = 2;
+    task.subject = u"Химия"_s;
+    task.text = u"лаб. 2"_s;
+    database.setHomework(task);
+    task.text = u"лаб. 3"_s;
+    task.done = true;
+    const qint64 id = database.setHomework(task); // in the place of the first
+    TimetableExtras extras = database.extras();
+    QCOMPARE(extras.homework.size(), 1);
+    QCOMPARE(extras.homework[0].id, id);
+    QVERIFY(extras.homework[0].done);
+    QVERIFY(extras.homework[0].changed.isValid());
+    task.text.clear();
+    QCOMPARE(database.setHomework(task), 0); // an empty text removes it
+    QVERIFY(database.extras().homework.isEmpty());
+
+    database.setWritten(u"https://a/"_s, {{u"u1"_s, {"e1", "d1", "f1"}}});
+    database.setWritten(u"https://b/"_s, {{u"u2"_s, {"", "d2", "f2"}}});
+    database.setWritten(u"https://a/"_s, {{u"u3"_s, {"e3", "d3", "f3"}}});
+    const QHash<QString, WrittenItem> a = database.written(u"https://a/"_s);
+    QCOMPARE(a.size(), 1);
+    QCOMPARE(a.value(u"u3"_s).etag, QByteArray("e3"));
+    QCOMPARE(database.written(u"https://b/"_s).value(u"u2"_s).fields, QByteArray("f2"));
 }
 
 int main(int argc, char *argv[])

@@ -16,6 +16,7 @@
 #include "ui/common/errorbox.h"
 #include "ui/common/readablecolor.h"
 #include "ui/common/unsavedtimetable.h"
+#include "ui/homework/homeworkcommands.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/main/servicemenu.h"
@@ -562,8 +563,12 @@ QMenu *TForm1::lessonMenu(int lesson)
     auto *menu = new QMenu(this);
     menu->setObjectName(u"LessonMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_state.Shown && !m_state.Shown->isDayOff())
+    if (m_state.Shown && !m_state.Shown->isDayOff()) {
+        fillHomeworkMenu(menu, m_service->context(), *m_state.Shown, lesson);
+        if (!menu->isEmpty())
+            menu->addSeparator();
         fillLessonMenu(menu, m_service->context(), *m_state.Shown, lesson);
+    }
     return menu;
 }
 

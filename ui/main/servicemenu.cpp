@@ -7,6 +7,7 @@
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
 #include "ui/exportdialog/exportcommand.h"
+#include "ui/homework/homeworkcommands.h"
 #include "ui/importdialog/importcommand.h"
 #include "ui/lessonlength/lessonlengthcommand.h"
 #include "ui/paritydialog/weektypecommand.h"
@@ -45,6 +46,7 @@ constexpr ServiceEntry ServiceEntries[] = {
     {&make<ReplacementsCommand>, false},
     {&make<TermDatesCommand>, false},
     {&make<ChangesCommand>, false},
+    {&make<HomeworkListCommand>, false},
     {&make<ImportCommand>, false},
     {&make<SyncCommand>, false},
     {&make<FollowTermCommand>, false},
