@@ -62,7 +62,7 @@ QString whyNoRow(const DayPlan &plan, int row)
 
 QString whyNoLesson(const DayPlan &plan, int row)
 {
-    if (const QString why = whyNoRow(plan, row); !why.isEmpty())
+    if (QString why = whyNoRow(plan, row); !why.isEmpty())
         return why;
     const PlannedRow &planned = *plan.row(row);
     if (planned.cancelled)

@@ -8,4 +8,5 @@ cd "$(dirname "$0")/.."
 cmake --build build >/dev/null # generated headers and moc files
 # The product's sources as the build compiles them (a source archive has no
 # git to list them): every file but the tests', the benchmarks' and generated ones.
-run-clang-tidy -p build -quiet "^$PWD/(?!tests/|bench/|build)[^/].*\.cpp\$"
+# The logging and test macros are used with no extra argument, as Qt documents.
+run-clang-tidy -p build -quiet -extra-arg=-Wno-gnu-zero-variadic-macro-arguments "^$PWD/(?!tests/|bench/|build)[^/].*\.cpp\$"

@@ -81,8 +81,8 @@ QString TimetableDatabase::pathFor(const QString &scheduleFile)
     const QFileInfo file(scheduleFile);
     const QString full
         = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
-    const QString beside = full + u".db"_s;
-    const QString elsewhere = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+    QString beside = full + u".db"_s;
+    QString elsewhere = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + u"/zelovarika/timetables/"_s
         + QString::fromLatin1(
             QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha256).toHex().left(16))
