@@ -3,11 +3,8 @@
 // the printed page and the network included.
 
 #include "app/program.h"
-#include "caldav/syncnow.h"
-#include "cli/commandline.h"
-#include "importer/feedsource.h"
+#include "app/windowcommands.h"
 #include "platform/singleinstance.h"
-#include "print/timetableprint.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -94,6 +91,6 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (zlv::cli::wanted(arguments))
-        return zlv::cli::exec(argc, argv, {&zlv::print::guiPrinting(), &zlv::import::fetchFeed, &zlv::caldav::syncNow});
+        return zlv::cli::exec(argc, argv, zlv::windowProgramCapabilities());
     return runWindows(argc, argv);
 }

@@ -11,11 +11,8 @@
 // notification area.
 
 #include "app/afterfirstframe.h"
-#include "caldav/syncnow.h"
-#include "cli/commandline.h"
-#include "importer/feedsource.h"
-#include "print/timetableprint.h"
 #include "app/program.h"
+#include "app/windowcommands.h"
 #include "bench/firstframe.h"
 
 #include <QAction>
@@ -117,7 +114,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (zlv::cli::wanted(arguments))
-        return zlv::cli::exec(argc, argv, {&zlv::print::guiPrinting(), &zlv::import::fetchFeed, &zlv::caldav::syncNow});
+        return zlv::cli::exec(argc, argv, zlv::windowProgramCapabilities());
 
     const char *opening = std::getenv("ZLV_BENCH_OPEN");
     const char *stay = std::getenv("ZLV_BENCH_STAY");

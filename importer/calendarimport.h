@@ -97,8 +97,9 @@ struct Result
 // problem when the text is not iCalendar, holds no event, or no event is
 // readable; a bad event among good ones is left out and counted.
 Result importCalendar(const Request &request);
-// importCalendar through a pointer, for the command line (app/modules.h).
-using CalendarImporter = Result (*)(const Request &request);
+// importCalendar as the command line is given it: only the window program
+// links the calendar library.
+using Importer = Result (*)(const Request &request);
 
 // The kind that a word in parentheses at the end of a summary stands for
 // ("(лекция)", "(лаб.)", "(практика)"): the editor's "лекция", "лаба" or

@@ -65,7 +65,8 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), &ics::write, &import::importCalendar,
+            import::fetchFeed, caldav::syncNow});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/windowcommands.h"
+
+#include "caldav/syncnow.h"
+#include "exporters/calendarexport.h"
+#include "importer/calendarimport.h"
+#include "importer/feedsource.h"
+#include "print/timetableprint.h"
+
+namespace zlv {
+
+cli::Capabilities windowProgramCapabilities()
+{
+    return {
+        &print::guiPrinting(), &ics::write, &import::importCalendar, &import::fetchFeed, &caldav::syncNow};
+}
+
+} // namespace zlv
