@@ -58,13 +58,10 @@ int main(int argc, char *argv[])
         c.Label46->setText(QString::fromUtf16(parityWord(parity)));
         c.dayButtons[shown]->setGeometry(DayButtons[shown].enlargedPlace());
     }
-    ScheduleValues startTimes {};
-    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
-        startTimes[startTimeValueIndex(lesson)] = schedule.StartTimes[lesson - 1];
-        c.grid->setLesson(
-            lesson, dayOff ? TPara() : schedule.Timetable.at(parity, today.dayOfWeek(), lesson));
-    }
-    c.grid->setStartTimes(startTimes);
+    // A day off leaves the grid as it was built, as the program's does.
+    if (!dayOff)
+        c.grid->show(weekdayPlan(today.dayOfWeek(), parity, schedule, LessonCount));
+    c.grid->setStartTimes(schedule.StartTimes);
     // The reload button's text as start-up sets it.
     c.fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
     c.cl1->setTime(time.now().time());
