@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
+#include "ui/common/windowstyle.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/replacements/replacementsdialog.h"
 
@@ -34,6 +35,7 @@ Program::ApplicationSetUp::ApplicationSetUp()
     QApplication::setWindowIcon(programIcon());
     useRussian();
     installFontSubstitutes();
+    useWindowStyle();
 }
 
 Program::Program(bool minimized)

@@ -14,6 +14,7 @@
 #include "domain/weekparity.h"
 #include "platform/fonts.h"
 #include "support/sampletimetable.h"
+#include "ui/common/windowstyle.h"
 #include "ui/main/lessongrid.h"
 #include "ui/main/mainlayout.h"
 #include "ui/widgets/analogclock.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installFontSubstitutes();
+    useWindowStyle();
 
     // Today as start-up shows it, from the timetable the program reads.
     const SystemTimeSource time;

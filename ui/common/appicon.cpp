@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include <limits>
 
@@ -44,8 +46,8 @@ const QList<Drawing> &drawings()
 // place first draws it at its size: at start only the window system asks
 // for sizes, and a window does not even draw its icon everywhere. What is
 // decoded goes into a plain icon that then answers as if it held all the
-// drawings, since it holds the one that fits best; QPixmap's own cache
-// decodes each file once for all the program's icons.
+// drawings, since it holds the one that fits best; each file is decoded
+// once for all the program's icons.
 class ProgramIconEngine final : public QIconEngine
 {
 public:
@@ -86,7 +88,7 @@ public:
         if (!drawing)
             return QPixmap();
         if (!m_decoded.availableSizes().contains(drawing->size))
-            m_decoded.addPixmap(QPixmap(drawing->file));
+            m_decoded.addPixmap(pngPixmap(drawing->file));
         return m_decoded.pixmap(size, 1.0, mode, state);
     }
 
@@ -121,6 +123,18 @@ private:
 };
 
 } // namespace
+
+QPixmap pngPixmap(const QString &file)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(file, &pixmap))
+        return pixmap;
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    pixmap = QPixmap::fromImageReader(&reader);
+    QPixmapCache::insert(file, pixmap);
+    return pixmap;
+}
 
 QIcon programIcon()
 {

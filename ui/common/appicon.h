@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace zlv {
 
@@ -15,5 +16,10 @@ QIcon programIcon();
 // the window; a window shows first with this one, and the full icon follows.
 inline constexpr int TitleBarLargestSide = 64;
 QIcon titleBarProgramIcon();
+
+// A PNG picture of the resources, read by Qt's own PNG reader alone: read by
+// its name, a picture is first offered to every image format plugin, each
+// loaded for it. Kept in the pixmap cache.
+QPixmap pngPixmap(const QString &file);
 
 } // namespace zlv
