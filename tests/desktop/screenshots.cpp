@@ -14,6 +14,7 @@
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/windowstyle.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/replacements/replacementsdialog.h"
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"zelovarika"_s);
     QApplication::setWindowIcon(zlv::programIcon());
     zlv::installFontSubstitutes();
+    zlv::useWindowStyle();
 
     const QStringList windows = {u"main"_s, u"editor"_s, u"about"_s, u"replacements"_s, u"printed"_s};
     const QStringList args = QApplication::arguments();
