@@ -4,12 +4,12 @@
 #include "ui/common/appicon.h"
 
 #include <QApplication>
-#include <qdrawutil.h>
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
+#include <qdrawutil.h>
 
 using namespace Qt::Literals::StringLiterals;
 
