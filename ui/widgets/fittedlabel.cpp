@@ -48,7 +48,6 @@ FittedLabel::FittedLabel(QWidget *parent)
 {
     [[maybe_unused]] static const bool described = (QAccessible::installFactory(accessibleFittedLabel), true);
     setTextFormat(Qt::PlainText);
-    refit();
 }
 
 void FittedLabel::setField(const QString &field)
@@ -59,7 +58,6 @@ void FittedLabel::setField(const QString &field)
 void FittedLabel::setWholeText(const QString &text)
 {
     setText(text);
-    refit();
 }
 
 void FittedLabel::setNote(const QString &note)
@@ -67,6 +65,8 @@ void FittedLabel::setNote(const QString &note)
     if (note == m_note)
         return;
     m_note = note;
+    // The note is the tooltip at once, whether the label was painted or not.
+    m_fitted = false;
     refit();
 }
 
@@ -79,11 +79,13 @@ QString FittedLabel::description() const
 
 QFont FittedLabel::shownFont() const
 {
+    refit();
     return m_shownFont;
 }
 
 QString FittedLabel::shownText() const
 {
+    refit();
     return m_shownText;
 }
 
@@ -105,14 +107,16 @@ FittedLabel::Fit FittedLabel::fitFor(const QString &whole, int room) const
     return fit;
 }
 
-void FittedLabel::refit()
+void FittedLabel::refit() const
 {
     const int room = contentsRect().width();
+    const QString whole = text();
+    if (m_fitted && room == m_fitsRoom && whole == m_shownWhole)
+        return;
     if (room != m_fitsRoom) {
         m_fits.clear();
         m_fitsRoom = room;
     }
-    const QString whole = text();
     auto fit = m_fits.constFind(whole);
     if (fit == m_fits.constEnd()) {
         constexpr qsizetype MostKept = 32;
@@ -121,8 +125,9 @@ void FittedLabel::refit()
         fit = m_fits.insert(whole, fitFor(whole, room));
     }
     // No repaint asked for here: a new text has it from setText, a new size
-    // or font from Qt, and paintEvent refits what QLabel::setText changed.
-    m_fittedFor = whole;
+    // or font from Qt.
+    m_fitted = true;
+    m_shownWhole = whole;
     m_shownFont = fit->font;
     m_shownText = fit->text;
     // A shortened text is the tooltip whole, with the note under it.
@@ -130,15 +135,21 @@ void FittedLabel::refit()
     const QString toolTip
         = shown.isEmpty() || m_note.isEmpty() ? QString(shown + m_note) : QString(shown + u'\n' + m_note);
     if (toolTip != m_toolTip)
-        setToolTip(toolTip);
+        const_cast<FittedLabel *>(this)->setToolTip(toolTip);
     m_toolTip = toolTip;
+}
+
+bool FittedLabel::event(QEvent *event)
+{
+    // The tooltip is the fit's: a label never painted has none yet.
+    if (event->type() == QEvent::ToolTip)
+        refit();
+    return QLabel::event(event);
 }
 
 void FittedLabel::paintEvent(QPaintEvent *)
 {
-    // The text may have been set through QLabel::setText.
-    if (text() != m_fittedFor)
-        refit();
+    refit();
     QPainter painter(this);
     painter.setFont(m_shownFont);
     painter.setPen(palette().color(foregroundRole()));
@@ -150,14 +161,8 @@ void FittedLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_fits.clear();
-        refit();
+        m_fitted = false;
     }
-}
-
-void FittedLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    refit();
 }
 
 } // namespace zlv

@@ -9,7 +9,8 @@ namespace zlv {
 // A one-line label that always shows the start of its text: a text too wide
 // for the label is drawn one or two pixel sizes smaller while that stays
 // readable, else shortened at its end with "…". text() stays the whole text,
-// so a screen reader reads it whole; a shortened text is also the tooltip.
+// so a screen reader reads it whole; a shortened text is also the tooltip,
+// set once the label is painted or asked what it shows.
 class FittedLabel final : public QLabel
 {
     Q_OBJECT
@@ -38,9 +39,9 @@ public:
     static constexpr int SmallerSteps = 2;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Fit
@@ -49,19 +50,22 @@ private:
         QString text;
     };
     Fit fitFor(const QString &whole, int room) const;
-    void refit();
+    // Fits the text when it, the width or the font changed since the last
+    // fit: measuring takes the text's shaping, and a cell is given its
+    // placeholder and often a text or two before it is first painted.
+    void refit() const;
 
     QString m_field;
-    QString m_fittedFor;
-    QFont m_shownFont;
-    QString m_shownText;
+    mutable bool m_fitted = false;
+    mutable QString m_shownWhole; // the text fitted
+    mutable QFont m_shownFont;
+    mutable QString m_shownText;
     QString m_note;
-    QString m_toolTip; // as last set
+    mutable QString m_toolTip; // as last set
     // A cell shows the same few texts again and again as days are clicked;
-    // measuring one takes the text's shaping, so each fit is kept until the
-    // label's width or font changes.
-    QHash<QString, Fit> m_fits;
-    int m_fitsRoom = -1;
+    // each fit is kept until the label's width or font changes.
+    mutable QHash<QString, Fit> m_fits;
+    mutable int m_fitsRoom = -1;
 };
 
 } // namespace zlv
