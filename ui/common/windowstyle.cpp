@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
@@ -84,11 +85,15 @@ QIcon WindowStyle::standardIcon(StandardPixmap which, const QStyleOption *option
 void WindowStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameGroupBox || baseStyle()->name().compare(u"fusion", Qt::CaseInsensitive) != 0) {
+    // Fusion's own frame as Qt 6.4 draws it, its picture read by the PNG
+    // reader; any other style or version draws its own.
+    static const bool fusionOf64
+        = QLibraryInfo::version().majorVersion() == 6 && QLibraryInfo::version().minorVersion() == 4;
+    if (element != PE_FrameGroupBox || !fusionOf64
+        || baseStyle()->name().compare(u"fusion", Qt::CaseInsensitive) != 0) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    // Fusion's own frame (Qt 6.4), its picture read by the PNG reader.
     constexpr int FusionGroupBoxTopMargin = 3;
     const QPixmap frame = pngPixmap(u":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"_s);
     const auto *box = qobject_cast<const QGroupBox *>(widget);
