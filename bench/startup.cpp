@@ -63,8 +63,8 @@ struct Series
 // (the platform's own start) and of the main window's static twin (the
 // window itself, nothing else), and memory within so many megabytes of the
 // empty window's, at the first frame and once all four windows exist.
-constexpr double kEmptyTargetOffscreen = 3.0;
-constexpr double kEmptyTargetX11 = 2.0;
+constexpr double kEmptyTargetOffscreen = 2.5;
+constexpr double kEmptyTargetX11 = 1.8;
 constexpr double kTwinTarget = 1.25;
 constexpr double kFirstFrameMemoryTargetMb = 10;
 constexpr double kAllWindowsMemoryTargetMb = 15;
