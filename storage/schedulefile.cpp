@@ -62,11 +62,14 @@ ScheduleValues read(const QString &path)
                     + fileErrorReason(path, errno, file.errorString()));
             break;
         }
-        // Lines are decoded straight from the chunk; only a line that goes on
-        // into the next chunk is gathered in a buffer first.
+        // The chunk is decoded at once, one character for each byte, and its
+        // lines cut from that; only a line that goes on into the next chunk
+        // is gathered in a buffer and decoded by itself.
         const char *const data = chunk.constData();
         const qsizetype endOfFile = chunk.indexOf(EndOfFile);
         const qsizetype limit = endOfFile < 0 ? chunk.size() : endOfFile;
+        const QString decoded = cp1251::decode(QByteArrayView(data, limit));
+        const bool byteForCharacter = decoded.size() == limit;
         qsizetype start = 0;
         while (count < ScheduleValueCount) {
             const auto *newline = static_cast<const char *>(std::memchr(data + start, '\n', limit - start));
@@ -80,7 +83,8 @@ ScheduleValues read(const QString &path)
             }
             const qsizetype stop = newline - data;
             QByteArrayView text(data + start, stop - start);
-            if (!line.isEmpty()) {
+            const bool gathered = !line.isEmpty();
+            if (gathered) {
                 line.append(text);
                 text = line;
             }
@@ -88,7 +92,8 @@ ScheduleValues read(const QString &path)
                 text.chop(1);
             if (text.size() > MaxValueLength)
                 throw valueTooLong(path, count + 1);
-            values[count++] = cp1251::decode(text);
+            values[count++]
+                = gathered || !byteForCharacter ? cp1251::decode(text) : decoded.mid(start, text.size());
             line.clear();
             start = stop + 1;
         }

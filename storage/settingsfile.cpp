@@ -218,13 +218,19 @@ QStringList SettingsFile::ReadStrings(
     const std::optional<Text> read = text();
     if (!read)
         return values;
-    // One walk through the section for all the keys; the first line of a key counts.
+    // One walk through the section for all the keys; the first line of a key
+    // counts. Each name is folded into the same buffer, a key being short.
     QHash<QString, qsizetype> wanted;
+    wanted.reserve(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i)
         wanted.insert(keys[i].toCaseFolded(), i);
+    QString folded;
     scanSection(read->text, read->start, section,
         [&](QStringView name, QStringView line, qsizetype pos, qsizetype contentEnd, Lookup &) {
-            const auto at = wanted.find(name.toString().toCaseFolded());
+            folded.resize(name.size());
+            std::transform(
+                name.begin(), name.end(), folded.begin(), [](QChar c) { return c.toCaseFolded(); });
+            const auto at = wanted.find(folded);
             if (at == wanted.end())
                 return;
             Lookup key;
