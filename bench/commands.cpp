@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -127,8 +128,19 @@ int main(int argc, char *argv[])
     longWord[zlv::lessonValueIndex(1, 1, 1, zlv::Field::Subject)] = QString(kLongWordLetters, u'ж');
     zlv::schedulefile::write(temporary.filePath(u"word.zlv"_s), longWord);
 
+    // A timetable with its database: a lesson cancelled and homework set on the day asked for.
+    QFile::copy(temporary.filePath(u"zlv.zlv"_s), temporary.filePath(u"dated.zlv"_s));
+    runOnce(program, {u"--cancel"_s, u"2027-03-02"_s, u"2"_s, u"--schedule"_s, u"dated.zlv"_s});
+    runOnce(program,
+        {u"--homework-set"_s, u"2027-03-02"_s, u"1"_s, u"Задачи 1–5"_s, u"--schedule"_s, u"dated.zlv"_s});
+    if (!QFileInfo::exists(temporary.filePath(u"dated.zlv.db"_s)))
+        fail("the timetable's database was not written");
+
     std::vector<Command> commands {
         {"--day 2027-03-02 --json", {u"--day"_s, u"2027-03-02"_s, u"--json"_s}, kCommandTarget, {}, {}},
+        {"--day, with its database",
+            {u"--day"_s, u"2027-03-02"_s, u"--json"_s, u"--schedule"_s, u"dated.zlv"_s}, kCommandTarget, {},
+            {}},
         {"--day 2027-03-02", {u"--day"_s, u"2027-03-02"_s}, kCommandTarget, {}, {}},
         {"--tomorrow", {u"--tomorrow"_s}, kCommandTarget, {}, {}},
         {"--week 2027-03-02 --json", {u"--week"_s, u"2027-03-02"_s, u"--json"_s}, kCommandTarget, {}, {}},
