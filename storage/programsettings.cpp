@@ -248,19 +248,31 @@ void readEntry(StoredReplacement &stored)
 
 QList<StoredReplacement> ProgramSettings::storedReplacements() const
 {
-    QStringList keys;
-    for (int entry = 1; entry <= ReplacementCapacity; ++entry)
-        for (QStringView prefix : ReplacementKeys)
-            keys << prefix.toString() + QString::number(entry);
-    const QStringList values = file().ReadStrings(str(ReplacementSection), keys, QString());
+    // The section read once, each key told by its name ("data-", "day-" or
+    // "cz-" and the entry's number, as QString::number writes it); the first
+    // line of a key counts.
+    std::array<std::array<std::optional<QString>, ReplacementKeys.size()>, ReplacementCapacity> texts;
+    file().ReadSectionValues(str(ReplacementSection), [&texts](QStringView key, const QString &value) {
+        for (std::size_t field = 0; field < ReplacementKeys.size(); ++field) {
+            const QStringView prefix = ReplacementKeys[field];
+            if (!key.startsWith(prefix, Qt::CaseInsensitive))
+                continue;
+            const QStringView number = key.mid(prefix.size());
+            const int entry = number.startsWith(u'0') ? -1 : digitsValue(number, 1, 2);
+            if (entry >= 1 && entry <= ReplacementCapacity && !texts[entry - 1][field])
+                texts[entry - 1][field] = value;
+            return;
+        }
+    });
     QList<StoredReplacement> entries;
+    entries.reserve(ReplacementCapacity);
     for (int entry = 1; entry <= ReplacementCapacity; ++entry) {
+        const auto &read = texts[entry - 1];
         StoredReplacement stored;
         stored.entry = entry;
-        const int at = (entry - 1) * 3;
-        stored.dateText = values[at];
-        stored.dayText = values[at + 1];
-        stored.parityText = values[at + 2];
+        stored.dateText = read[0].value_or(QString());
+        stored.dayText = read[1].value_or(QString());
+        stored.parityText = read[2].value_or(QString());
         readEntry(stored);
         entries.append(stored);
     }

@@ -211,33 +211,40 @@ std::optional<SettingsFile::Text> SettingsFile::text() const
     return Text {cp1251::decode(*bytes), byteOrderMarkLength(*bytes)};
 }
 
+void SettingsFile::ReadSectionValues(
+    const QString &section, const std::function<void(QStringView key, const QString &value)> &each) const
+{
+    const std::optional<Text> read = text();
+    if (!read)
+        return;
+    scanSection(read->text, read->start, section,
+        [&](QStringView name, QStringView line, qsizetype pos, qsizetype contentEnd, Lookup &) {
+            Lookup key;
+            noteKey(key, line, pos, contentEnd);
+            each(name, storedValue(key));
+        });
+}
+
 QStringList SettingsFile::ReadStrings(
     const QString &section, const QStringList &keys, const QString &defaultValue) const
 {
     QStringList values(keys.size(), defaultValue);
-    const std::optional<Text> read = text();
-    if (!read)
-        return values;
-    // One walk through the section for all the keys; the first line of a key
-    // counts. Each name is folded into the same buffer, a key being short.
+    // One walk through the section for all the keys; the first line of a
+    // key counts. Each name is folded into the same buffer, a key being short.
     QHash<QString, qsizetype> wanted;
     wanted.reserve(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i)
         wanted.insert(keys[i].toCaseFolded(), i);
     QString folded;
-    scanSection(read->text, read->start, section,
-        [&](QStringView name, QStringView line, qsizetype pos, qsizetype contentEnd, Lookup &) {
-            folded.resize(name.size());
-            std::transform(
-                name.begin(), name.end(), folded.begin(), [](QChar c) { return c.toCaseFolded(); });
-            const auto at = wanted.find(folded);
-            if (at == wanted.end())
-                return;
-            Lookup key;
-            noteKey(key, line, pos, contentEnd);
-            values[*at] = storedValue(key);
-            wanted.erase(at);
-        });
+    ReadSectionValues(section, [&](QStringView name, const QString &value) {
+        folded.resize(name.size());
+        std::transform(name.begin(), name.end(), folded.begin(), [](QChar c) { return c.toCaseFolded(); });
+        const auto at = wanted.find(folded);
+        if (at == wanted.end())
+            return;
+        values[*at] = value;
+        wanted.erase(at);
+    });
     return values;
 }
 

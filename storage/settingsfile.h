@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace zlv {
@@ -38,6 +39,10 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // ReadString for each key in turn, the file read once.
     QStringList ReadStrings(const QString &section, const QStringList &keys, const QString &defaultValue) const;
+    // Each key line of the first section of that name in turn, its value as
+    // ReadString gives it; a key written twice comes twice.
+    void ReadSectionValues(
+        const QString &section, const std::function<void(QStringView key, const QString &value)> &each) const;
 
     // A decimal number with an optional sign, or "$" or "0x" followed by hex
     // digits; anything else, or a number beyond 32 bits, gives the default.
