@@ -33,8 +33,11 @@ bool ContentLine::is(QByteArrayView upperName) const
 
 ContentLine::Kind ContentLine::kind(QByteArray *component) const
 {
-    // The library takes the name as it stands, in any case, and the value trimmed.
-    const Kind kind = is("BEGIN") ? Begin : is("END") ? End : Property;
+    // The library takes the name as it stands, in any case, when a value or
+    // a parameter follows it, and the value trimmed.
+    const auto named
+        = [this](QByteArrayView upperName) { return text.size() > upperName.size() && is(upperName); };
+    const Kind kind = named("BEGIN") ? Begin : named("END") ? End : Property;
     if (kind != Property && component) {
         const qsizetype colon = text.indexOf(':');
         *component = colon < 0 ? QByteArray() : text.sliced(colon + 1).trimmed().toByteArray().toUpper();
@@ -123,7 +126,14 @@ icalcomponent *ComponentParser::add(const ContentLine &line)
 
 icalcomponent *ComponentParser::finish()
 {
-    return icalparser_clean(m_parser);
+    // The library's own clean-up keeps what it hands back and frees it again
+    // with the parser: each component left open gets an END line instead.
+    for (int open = 0; open <= MaxNesting; ++open) {
+        m_line = "END:X-UNENDED";
+        if (icalcomponent *root = icalparser_add_line(m_parser, m_line.data()))
+            return root;
+    }
+    return nullptr;
 }
 
 icalcomponent *parseText(QByteArrayView text)

@@ -70,8 +70,9 @@ public:
     // The outermost component once its last line is added (the caller frees
     // it), else nullptr.
     icalcomponent *add(const ContentLine &line);
-    // What was read of a text that ended inside a component; the caller
-    // frees it. Nullptr when nothing was.
+    // What was read of a component whose last line the library did not take
+    // for one, or of a text that ended inside it, with each component left
+    // open closed; the caller frees it. Nullptr when nothing was read.
     icalcomponent *finish();
 
 private:

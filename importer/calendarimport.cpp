@@ -561,33 +561,35 @@ void readFeed(const QByteArray &source, Lessons &lessons, Feed &feed)
                     give = values <= (event ? MaxEventValues : MaxZoneLines)
                         || (event && (line.is("SUMMARY") || line.is("UID")));
                 }
-                if (give) {
-                    if (icalcomponent *read = parser->add(line)) {
-                        Component component(read);
-                        parser.reset();
-                        if (!event) {
-                            if (values <= MaxZoneLines) {
-                                icalcomponent_add_component(
-                                    feed.calendar.zones.back().get(), component.release());
-                                ++zoneCount;
-                            }
-                        } else if (values > MaxEventValues) {
-                            feed.events << Event {};
-                            feed.events.back().name = eventName(component.get());
-                            feed.events.back().problem
-                                = u"больше %1 строк и дат (EXDATE, RDATE): расписание столько не читает"_s
-                                      .arg(MaxEventValues);
-                        } else {
-                            feed.events << readEvent(feed.calendar, lessons, calendar, component.get());
+                // The component's last line, which the library may read otherwise:
+                // then it closes the component as at the end of a text.
+                const bool last = depth == 2 && lineKind == ics::ContentLine::End;
+                icalcomponent *read = give ? parser->add(line) : nullptr;
+                if (!read && last)
+                    read = parser->finish();
+                if (read) {
+                    Component component(read);
+                    parser.reset();
+                    if (!event) {
+                        if (values <= MaxZoneLines) {
+                            icalcomponent_add_component(
+                                feed.calendar.zones.back().get(), component.release());
+                            ++zoneCount;
                         }
+                    } else if (values > MaxEventValues) {
+                        feed.events << Event {};
+                        feed.events.back().name = eventName(component.get());
+                        feed.events.back().problem
+                            = u"больше %1 строк и дат (EXDATE, RDATE): расписание столько не читает"_s.arg(
+                                MaxEventValues);
+                    } else {
+                        feed.events << readEvent(feed.calendar, lessons, calendar, component.get());
                     }
                 }
             }
             if (lineKind == ics::ContentLine::End && depth > 0) {
                 if (depth == 2 && !zones && inCalendar && kind == "VEVENT")
                     ++feed.eventCount;
-                if (depth == 2)
-                    parser.reset(); // a component whose own END the library did not take
                 --depth;
             }
         }
@@ -890,7 +892,7 @@ Result importCalendar(const Request &request)
             summary.badEvents << BadEvent {event.name, event.problem};
     }
     if (events.isEmpty()) {
-        const BadEvent &bad = summary.badEvents.first();
+        const BadEvent bad = summary.badEvents.value(0, BadEvent {u"?"_s, u"не читается"_s});
         throw UserError(u"Ни одно событие календаря не читается: «%1» — %2."_s.arg(bad.event, bad.problem));
     }
 
