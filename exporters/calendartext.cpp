@@ -50,7 +50,7 @@ ContentLines::ContentLines(QByteArrayView text)
 {
     if (m_text.startsWith("\xEF\xBB\xBF"))
         m_text = m_text.sliced(3);
-    if (!std::memchr(m_text.data(), '\n', size_t(m_text.size())))
+    if (m_text.indexOf('\n') < 0)
         m_end = '\r';
 }
 
@@ -90,10 +90,8 @@ bool ContentLines::next(ContentLine *line)
 
 QString textProblem(QByteArrayView text)
 {
-    if (const void *nul = std::memchr(text.data(), '\0', size_t(text.size()))) {
-        const qsizetype at = qsizetype(static_cast<const char *>(nul) - text.data());
-        return u"в строке %1 нулевой байт"_s.arg(text.first(at).count('\n') + 1);
-    }
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        return u"в строке %1 нулевой байт"_s.arg(text.first(nul).count('\n') + 1);
     ContentLines lines(text);
     ContentLine line;
     int depth = 0;

@@ -251,7 +251,7 @@ private:
             for (icalproperty *p = icalcomponent_get_first_property(o, ICAL_RRULE_PROPERTY); p;
                  p = icalcomponent_get_next_property(o, ICAL_RRULE_PROPERTY)) {
                 const icalrecurrencetype rule = icalproperty_get_rrule(p);
-                if (const QString problem = ruleProblem(rule, start); !problem.isEmpty())
+                if (QString problem = ruleProblem(rule, start); !problem.isEmpty())
                     return problem;
                 if (rule.freq != ICAL_YEARLY_RECURRENCE)
                     return u"время меняется не раз в год (%1)"_s.arg(
@@ -864,7 +864,7 @@ QString kindInSummary(const QString &summary, QString *subject)
     const QRegularExpressionMatch match = pattern.match(summary);
     if (!match.hasMatch())
         return QString();
-    const QString kind = kindOfWord(match.captured(2));
+    QString kind = kindOfWord(match.captured(2));
     if (!kind.isEmpty() && subject)
         *subject = match.captured(1);
     return kind;
