@@ -924,10 +924,15 @@ Result importCalendar(const Request &request)
                                           : summary.from.addYears(1).addDays(-1);
         if (summary.to < summary.from)
             throw UserError(u"Дата «по» раньше даты «с»."_s);
-        if (!request.from.isValid() && !term.isSet() && summary.from.daysTo(summary.to) >= MaxRangeDays)
-            summary.from = summary.to.addYears(-1).addDays(1);
-        if (summary.from.daysTo(summary.to) >= MaxRangeDays)
-            throw UserError(u"Промежуток длиннее %1 дней."_s.arg(MaxRangeDays));
+        // An end not asked for keeps the range within a year; two asked for must.
+        if (summary.from.daysTo(summary.to) >= MaxRangeDays) {
+            if (summary.rangeSource == RangeSource::Asked)
+                throw UserError(u"Промежуток длиннее %1 дней."_s.arg(MaxRangeDays));
+            if (request.from.isValid())
+                summary.to = summary.from.addDays(MaxRangeDays - 1);
+            else
+                summary.from = summary.to.addDays(1 - MaxRangeDays);
+        }
     }
 
     QHash<QString, QSet<QDateTime>> overridden; // by UID, the instances given as events of their own

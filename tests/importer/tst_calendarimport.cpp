@@ -501,32 +501,38 @@ void CalendarImportTest::badCalendar_data()
 {
     QTest::addColumn<QByteArray>("calendar");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QDate>("to");
 
     QTest::newRow("a web page") << QByteArray("<!DOCTYPE html><html><body>Вход</body></html>")
-                                << u"Это не календарь iCalendar"_s;
-    QTest::newRow("empty") << QByteArray() << u"Это не календарь iCalendar"_s;
+                                << u"Это не календарь iCalendar"_s << QDate(2026, 12, 31);
+    QTest::newRow("empty") << QByteArray() << u"Это не календарь iCalendar"_s << QDate(2026, 12, 31);
     QTest::newRow("no event") << feed({u"BEGIN:VTODO\nUID:t\nSUMMARY:Сдать\nEND:VTODO"_s})
-                              << u"В календаре нет ни одного события (VEVENT)."_s;
+                              << u"В календаре нет ни одного события (VEVENT)."_s << QDate(2026, 12, 31);
     QTest::newRow("an unreadable date") << feed({vevent(u"a"_s, u"DTSTART:2026-13-45\nSUMMARY:Физика"_s)})
-                                        << u"«Физика» — не читается дата"_s;
+                                        << u"«Физика» — не читается дата"_s << QDate(2026, 12, 31);
     QTest::newRow("an unknown time zone")
         << feed({vevent(u"a"_s, u"DTSTART;TZID=Mars/Olympus:20260907T083000\nSUMMARY:Физика"_s)})
-        << u"«Физика» — неизвестный часовой пояс «Mars/Olympus»."_s;
+        << u"«Физика» — неизвестный часовой пояс «Mars/Olympus»."_s << QDate(2026, 12, 31);
     QTest::newRow("nothing in the range")
         << feed({vevent(u"a"_s, u"DTSTART:20250907T083000\nSUMMARY:Физика"_s),
                vevent(u"b"_s, u"DTSTART;VALUE=DATE:20260907\nSUMMARY:Праздник"_s)})
         << u"В календаре нет занятий с 01.09.2026 по 31.12.2026, которые можно перенести в расписание. "
-           u"Пропущено событий на весь день: 1."_s;
+           u"Пропущено событий на весь день: 1."_s
+        << QDate(2026, 12, 31);
+    QTest::newRow("a range longer than a year")
+        << feed({vevent(u"a"_s, u"DTSTART:20260907T083000\nSUMMARY:Физика"_s)})
+        << u"Промежуток длиннее 366 дней."_s << QDate(2027, 9, 2);
 }
 
 void CalendarImportTest::badCalendar()
 {
     QFETCH(QByteArray, calendar);
     QFETCH(QString, message);
+    QFETCH(QDate, to);
     import::Request request;
     request.source = calendar;
     request.from = QDate(2026, 9, 1);
-    request.to = QDate(2026, 12, 31);
+    request.to = to;
     try {
         import::importCalendar(request);
         QFAIL("no error");
