@@ -10,6 +10,7 @@
 //
 // Usage: zlv_import [runs of each, default 5] [only the feeds whose name holds this]
 //        zlv_import --run import|floor FILE     (one run, as the harness starts it)
+//        zlv_import --write FOLDER              (the feeds as files, feed-1.ics ..., to look into)
 
 #include "bench/benchdata.h"
 #include "importer/calendarimport.h"
@@ -236,7 +237,7 @@ std::vector<Case> cases()
         {"10 MB of single events",
             [] {
                 return filled({},
-                    [](int i) {
+                    [](int i) -> QByteArray {
                         return "BEGIN:VEVENT\r\nDTSTART:20260907T083000\r\nUID:" + QByteArray::number(i)
                             + "\r\nEND:VEVENT\r\n";
                     },
@@ -447,6 +448,15 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--run") == 0)
         return child(argv[2], argv[3]);
+    if (argc == 3 && qstrcmp(argv[1], "--write") == 0) {
+        int written = 0;
+        for (const Case &c : cases())
+            if (!bench::writeFile(
+                    QDir(QString::fromLocal8Bit(argv[2])).filePath(u"feed-%1.ics"_s.arg(++written)),
+                    c.make()))
+                fail("cannot write a feed");
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir temporary;
     if (!temporary.isValid())
