@@ -249,6 +249,38 @@ std::vector<Case> cases()
                     "BEGIN:VEVENT\r\nDTSTART:20260907T083000\r\nSUMMARY:Физика\r\n",
                     [](int) { return QByteArray("X-A:b\r\n"); }, "END:VEVENT\r\n");
             }},
+        {"190,000 RRULEs in one event",
+            [] {
+                return calendar(event("a",
+                    "DTSTART:20260907T083000\r\n" + QByteArray("RRULE:FREQ=YEARLY\r\n").repeated(190000)));
+            }},
+        {"100 VTIMEZONEs of 2,000 rules each",
+            [] {
+                QByteArray zones;
+                for (int i = 0; i < 100; ++i)
+                    zones += "BEGIN:VTIMEZONE\r\nTZID:Z" + QByteArray::number(i)
+                        + "\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0300\r\n"
+                          "TZOFFSETTO:+0300\r\n"
+                        + QByteArray("RRULE:FREQ=YEARLY\r\n").repeated(2000)
+                        + "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+                return calendar(zones + event("a", "DTSTART;TZID=Z1:20260907T083000\r\n"));
+            }},
+        {"10 MB of parameters in one event",
+            [] {
+                return filled(
+                    "BEGIN:VEVENT\r\nDTSTART:20260907T083000\r\nSUMMARY:Физика\r\n",
+                    [](int) { return QByteArray("LOCATION;X-A=1;X-B=2;X-C=3;X-D=4;X-E=5:a\r\n"); },
+                    "END:VEVENT\r\n");
+            }},
+        {"10 MB of events in zones nobody knows",
+            [] {
+                return filled({},
+                    [](int i) -> QByteArray {
+                        return "BEGIN:VEVENT\r\nDTSTART;TZID=Zone/N" + QByteArray::number(i)
+                            + ":20260907T083000\r\nEND:VEVENT\r\n";
+                    },
+                    {});
+            }},
         {"10 MB of EXDATE values in one line",
             [] {
                 return filled(

@@ -37,10 +37,14 @@ constexpr int MaxOccurrences = 300000; // a whole university's term
 // it looks for a rule's next occurrence, for one rule and for the file.
 constexpr qint64 MaxRuleSteps = 100000;
 constexpr qint64 MaxSteps = 1000000;
-// Lines and dates of one event, and lines of one zone, given to the library.
-constexpr int MaxEventValues = 200000;
-constexpr int MaxZoneLines = 2000;
-constexpr int MaxZones = 100;
+// Properties and parameters of one event, and of one zone, given to the
+// library (a few hundred bytes each there); a rule takes it 2.7 KB, so
+// rules are counted apart.
+constexpr int MaxEventValues = 250000;
+constexpr int MaxEventRules = 16;
+constexpr int MaxZoneLines = 1000;
+constexpr int MaxZoneRules = 100;
+constexpr int MaxZones = 20;
 // Without a range or a term the feed is searched this far either side of
 // today; more days than TermGapDays without a lesson part two terms.
 constexpr int SearchDays = 366;
@@ -182,6 +186,7 @@ public:
     std::vector<Component> zones;
     QTimeZone student = QTimeZone::systemTimeZone(); // whose wall clock the lessons keep
     QList<SystemZone> systemZones;
+    QSet<std::pair<int, QByteArray>> oversized; // zones left out for their length, by calendar and TZID
 
     // The zone of a property's TZID; none for UTC or floating times. Throws
     // EventProblem for a zone that neither the file nor the system knows.
@@ -232,6 +237,11 @@ private:
             if (icaltimezone *zone = icalcomponent_get_timezone(own, tzid.constData()))
                 return {Zone {zone, {}}, {}};
         }
+        if (oversized.contains({calendar, tzid}))
+            return {{},
+                u"часовой пояс %1 описан длиннее, чем бывает (больше %2 строк или %3 правил)"_s.arg(
+                    quoted(QString::fromUtf8(tzid)), QString::number(MaxZoneLines),
+                    QString::number(MaxZoneRules))};
         if (icaltimezone *library = icaltimezone_get_builtin_timezone(tzid.constData()))
             return {Zone {library, {}}, {}};
         if (icaltimezone *library = icaltimezone_get_builtin_timezone_from_tzid(tzid.constData()))
@@ -483,13 +493,37 @@ bool isRead(const ics::ContentLine &line)
         std::begin(names), std::end(names), [&](QByteArrayView name) { return line.is(name); });
 }
 
-// The values a line gives the library: a list one per value, of which the
-// library keeps at most 500.
-int valuesOf(const ics::ContentLine &line)
+// What a line costs the library: a property for each value of a list (of
+// which it keeps at most 500), each with its own copy of the parameters.
+int weightOf(const ics::ContentLine &line)
 {
-    if (!line.is("RDATE") && !line.is("EXDATE") && !line.is("CATEGORIES"))
-        return 1;
-    return int(std::min<qsizetype>(line.text.count(',') + 1, 500));
+    int parameters = 0;
+    bool quoted = false;
+    for (const char c : line.text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ':')
+            break;
+        else if (!quoted && c == ';')
+            ++parameters;
+    }
+    const bool list = line.is("RDATE") || line.is("EXDATE") || line.is("CATEGORIES");
+    const int values = list ? int(std::min<qsizetype>(line.text.count(',') + 1, 500)) : 1;
+    return values * (1 + parameters);
+}
+
+// Why a component is left out once it has given the library so many lines
+// and rules; empty while it is read.
+QString limitProblem(bool event, int values, int rules)
+{
+    if (!event)
+        return values > MaxZoneLines || rules > MaxZoneRules ? u"-"_s : QString();
+    if (values > MaxEventValues)
+        return u"больше %1 строк, дат (EXDATE, RDATE) и их параметров: расписание столько не читает"_s.arg(
+            MaxEventValues);
+    if (rules > MaxEventRules)
+        return u"больше %1 правил повторения (RRULE)"_s.arg(MaxEventRules);
+    return QString();
 }
 
 // The file read component by component: each VCALENDAR's zones first, then
@@ -526,6 +560,8 @@ void readFeed(const QByteArray &source, Lessons &lessons, Feed &feed)
         std::optional<ics::ComponentParser> parser;
         QByteArray kind; // of the component being read at depth 2
         int values = 0;
+        int rules = 0;
+        QString over; // why the component being read is left out, once it is
         int lastLine = 0;
         int zoneCount = 0;
         while (lines.next(&line)) {
@@ -543,7 +579,8 @@ void readFeed(const QByteArray &source, Lessons &lessons, Feed &feed)
                     }
                 } else if (depth == 2 && inCalendar) {
                     kind = name;
-                    values = 0;
+                    values = rules = 0;
+                    over.clear();
                     if ((zones && kind == "VTIMEZONE" && zoneCount < MaxZones)
                         || (!zones && kind == "VEVENT"))
                         parser.emplace();
@@ -552,14 +589,15 @@ void readFeed(const QByteArray &source, Lessons &lessons, Feed &feed)
             // The lines of the component being read that the library is to see.
             if (parser && depth >= 2) {
                 const bool event = kind == "VEVENT";
-                bool give = true;
-                if (event)
-                    give = depth == 2 && (lineKind != ics::ContentLine::Property || isRead(line));
+                bool give
+                    = !event || (depth == 2 && (lineKind != ics::ContentLine::Property || isRead(line)));
                 if (give && lineKind == ics::ContentLine::Property) {
-                    values += event ? valuesOf(line) : 1;
-                    // Past the limit only the name is still read, to say which event it was.
-                    give = values <= (event ? MaxEventValues : MaxZoneLines)
-                        || (event && (line.is("SUMMARY") || line.is("UID")));
+                    values += weightOf(line);
+                    rules += line.is("RRULE");
+                    if (over.isEmpty())
+                        over = limitProblem(event, values, rules);
+                    // Past a limit only the name is still read, to say which event it was.
+                    give = over.isEmpty() || (event && (line.is("SUMMARY") || line.is("UID")));
                 }
                 // The component's last line, which the library may read otherwise:
                 // then it closes the component as at the end of a text.
@@ -571,17 +609,19 @@ void readFeed(const QByteArray &source, Lessons &lessons, Feed &feed)
                     Component component(read);
                     parser.reset();
                     if (!event) {
-                        if (values <= MaxZoneLines) {
+                        if (over.isEmpty()) {
                             icalcomponent_add_component(
                                 feed.calendar.zones.back().get(), component.release());
                             ++zoneCount;
+                        } else if (icalproperty *id
+                            = icalcomponent_get_first_property(component.get(), ICAL_TZID_PROPERTY)) {
+                            feed.calendar.oversized.insert(
+                                {calendar, fromUtf8(icalproperty_get_tzid(id)).toUtf8()});
                         }
-                    } else if (values > MaxEventValues) {
+                    } else if (!over.isEmpty()) {
                         feed.events << Event {};
                         feed.events.back().name = eventName(component.get());
-                        feed.events.back().problem
-                            = u"больше %1 строк и дат (EXDATE, RDATE): расписание столько не читает"_s.arg(
-                                MaxEventValues);
+                        feed.events.back().problem = over;
                     } else {
                         feed.events << readEvent(feed.calendar, lessons, calendar, component.get());
                     }

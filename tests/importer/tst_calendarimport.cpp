@@ -660,6 +660,9 @@ void CalendarImportTest::hostileFeed_data()
                 + QDateTime(QDate(2026, 9, 7), QTime(10, 10))
                       .addSecs(600 * i)
                       .toString(u"yyyyMMdd'T'HHmmss"_s);
+    QTest::newRow("seventeen rules in one event")
+        << ruled(QString(u"RRULE:FREQ=WEEKLY\n"_s).repeated(17).chopped(1))
+        << u"«Шум»: больше 16 правил повторения (RRULE)."_s;
     QTest::newRow("6,000 dates of one event")
         << ruled(dates.join(u'\n')) << u"«Шум»: больше 5000 повторений"_s;
     QTest::newRow("a zone that changes every second")
