@@ -179,6 +179,30 @@ QString ruleProblem(const icalrecurrencetype &rule, const icaltimetype &start)
     return QString();
 }
 
+// Whether the calendar library may look a name up among the system's zone
+// files: it opens the file of that name below the zone folder, so
+// "../../dev/stdin" in a feed had it wait for input, and "../x/fifo" forever.
+bool isZoneFileName(QByteArrayView name)
+{
+    if (name.isEmpty() || name.size() > 128)
+        return false;
+    qsizetype start = 0;
+    while (start <= name.size()) {
+        qsizetype end = name.indexOf('/', start);
+        if (end < 0)
+            end = name.size();
+        const QByteArrayView part = name.sliced(start, end - start);
+        if (part.isEmpty() || part == "." || part == "..")
+            return false;
+        for (const char c : part)
+            if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z') && !(c >= '0' && c <= '9') && c != '_'
+                && c != '-' && c != '+' && c != '.')
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 class Calendar
 {
 public:
@@ -242,10 +266,14 @@ private:
                 u"часовой пояс %1 описан длиннее, чем бывает (больше %2 строк или %3 правил)"_s.arg(
                     quoted(QString::fromUtf8(tzid)), QString::number(MaxZoneLines),
                     QString::number(MaxZoneRules))};
-        if (icaltimezone *library = icaltimezone_get_builtin_timezone(tzid.constData()))
-            return {Zone {library, {}}, {}};
-        if (icaltimezone *library = icaltimezone_get_builtin_timezone_from_tzid(tzid.constData()))
-            return {Zone {library, {}}, {}};
+        // The library's own names, and those it writes with its prefix.
+        static constexpr QByteArrayView prefix = "/freeassociation.sourceforge.net/";
+        if (isZoneFileName(tzid))
+            if (icaltimezone *library = icaltimezone_get_builtin_timezone(tzid.constData()))
+                return {Zone {library, {}}, {}};
+        if (tzid.startsWith(prefix) && isZoneFileName(QByteArrayView(tzid).sliced(prefix.size())))
+            if (icaltimezone *library = icaltimezone_get_builtin_timezone_from_tzid(tzid.constData()))
+                return {Zone {library, {}}, {}};
         if (QTimeZone::isTimeZoneIdAvailable(tzid))
             return {Zone {nullptr, QTimeZone(tzid)}, {}};
         return {{}, u"неизвестный часовой пояс %1"_s.arg(quoted(QString::fromUtf8(tzid)))};

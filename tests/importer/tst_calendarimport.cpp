@@ -102,6 +102,7 @@ private slots:
     void manyUnreadableEvents_listsAFewAndCountsTheRest();
     void weekTypeDisagreement_offersTheFeedsWeeks();
     void windowsZone_followsTheSystemOverTheFeedsDescription();
+    void zoneNameAsAPath_opensNoFileOutsideTheZones();
 };
 
 void CalendarImportTest::roundTrip_data()
@@ -850,6 +851,31 @@ void CalendarImportTest::windowsZone_followsTheSystemOverTheFeedsDescription()
     QCOMPARE(result.summary.startTimes[0], u"5:30"_s);
     QVERIFY(result.summary.lines().contains(u"Часовой пояс Windows «Russian Standard Time» взят из системы: "
                                             u"Europe/Moscow."_s));
+}
+
+void CalendarImportTest::zoneNameAsAPath_opensNoFileOutsideTheZones()
+{
+    // A zone file of the system's, copied where a feed's TZID climbs out of
+    // the zone folder to reach it: the calendar library would open it, as it
+    // would a FIFO or the terminal, and wait.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(u"/usr/share/zoneinfo/Asia/Tokyo"_s, dir.filePath(u"tz"_s)));
+    const QString climbing = u"../../../../../../../.."_s + dir.filePath(u"tz"_s);
+    import::Request request;
+    request.source
+        = feed({vevent(u"a@uni"_s, u"DTSTART;TZID=%1:20260908T083000\nSUMMARY:Физика"_s.arg(climbing)),
+            vevent(u"b@uni"_s, u"DTSTART;TZID=Asia/Tokyo:20260909T083000\nSUMMARY:Химия"_s)});
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    const import::Result result = import::importCalendar(request);
+    QCOMPARE(result.summary.placed, 1);
+    QCOMPARE(result.summary.badEvents.size(), 1);
+    QVERIFY2(result.summary.badEvents.first().problem.startsWith(u"неизвестный часовой пояс «../"_s),
+        qPrintable(result.summary.badEvents.first().problem));
+    // Tokyo's 8:30 is 23:30 the day before in UTC, where the test runs.
+    const auto &times = result.summary.startTimes;
+    QVERIFY(std::find(times.begin(), times.end(), u"23:30"_s) != times.end());
 }
 
 QTEST_GUILESS_MAIN(CalendarImportTest)
