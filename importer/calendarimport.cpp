@@ -285,7 +285,9 @@ private:
     {
         for (icalcomponent *o = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); o;
              o = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
-            const icaltimetype start = icalcomponent_get_dtstart(o);
+            // As written: the library's own reading of DTSTART looks its TZID up among the zone files.
+            icalproperty *onset = icalcomponent_get_first_property(o, ICAL_DTSTART_PROPERTY);
+            const icaltimetype start = onset ? icalproperty_get_dtstart(onset) : icaltime_null_time();
             for (icalproperty *p = icalcomponent_get_first_property(o, ICAL_RRULE_PROPERTY); p;
                  p = icalcomponent_get_next_property(o, ICAL_RRULE_PROPERTY)) {
                 const icalrecurrencetype rule = icalproperty_get_rrule(p);
