@@ -245,7 +245,10 @@ private:
         // that come with them, some of which still change the clocks in Russia.
         if (const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(tzid); !iana.isEmpty()) {
             if (const QTimeZone system(iana); system.isValid()) {
-                systemZones << SystemZone {QString::fromUtf8(tzid), QString::fromUtf8(iana)};
+                const SystemZone taken {QString::fromUtf8(tzid), QString::fromUtf8(iana)};
+                if (std::none_of(systemZones.begin(), systemZones.end(),
+                        [&](const SystemZone &z) { return z.feedName == taken.feedName; }))
+                    systemZones << taken;
                 return {Zone {nullptr, system}, {}};
             }
         }

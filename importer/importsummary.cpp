@@ -120,8 +120,8 @@ QStringList Summary::lines() const
                 QString::number(conflict.lesson), variants.first(), others);
         }
         if (feedWeeks.isSet()) {
-            lines << u"Чётность недель в программе не совпадает с чередованием занятий в календаре: из-за "
-                     u"этого конфликтов %1."_s.arg(conflictsByWeeks);
+            lines << u"Чётность недель в программе не совпадает с чередованием занятий в календаре, отсюда "
+                     u"конфликтов: %1."_s.arg(conflictsByWeeks);
             lines << u"По календарю подойдёт «Чётность недель» от выбранной недели: неделя с %1 — %2 "
                      u"(в zlv1.ini: anchor=%3, anchorparity=%4)."_s.arg(summaryDate(feedWeeks.monday),
                          QString::fromUtf16(parityWord(feedWeeks.parity)),

@@ -808,8 +808,8 @@ void CalendarImportTest::weekTypeDisagreement_offersTheFeedsWeeks()
     QCOMPARE(s.conflictsByWeeks, int(s.conflicts.size()));
     const QStringList lines = s.lines();
     QVERIFY2(
-        lines.contains(u"Чётность недель в программе не совпадает с чередованием занятий в календаре: из-за "
-                       u"этого конфликтов 2."_s),
+        lines.contains(u"Чётность недель в программе не совпадает с чередованием занятий в календаре, отсюда "
+                       u"конфликтов: 2."_s),
         qPrintable(lines.join(u'\n')));
     QVERIFY(lines.contains(
         u"По календарю подойдёт «Чётность недель» от выбранной недели: неделя с 08.02.2027 — %1 "
