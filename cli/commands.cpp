@@ -225,6 +225,7 @@ int runImport(const Context &context)
 
     import::Request request;
     request.calendar = readStudyCalendar(context.stored());
+    request.today = context.today(); // the calendar's term that holds it, when no range is given
     if (context.isSet(Option::From))
         request.from = Context::date(context.value(Option::From));
     if (context.isSet(Option::To))

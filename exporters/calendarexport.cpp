@@ -4,6 +4,7 @@
 #include "buildinfo.h"
 #include "domain/printabletext.h"
 #include "domain/weekparity.h"
+#include "exporters/calendartext.h"
 #include "model/usererror.h"
 #include "storage/safewrite.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -146,15 +148,22 @@ bool isStamp(icalproperty_kind kind)
 
 void collectLines(icalcomponent *component, QList<QByteArray> &lines)
 {
-    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); p;
-         p = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
-        if (!isStamp(icalproperty_isa(p)))
-            lines << propertyText(p);
-    }
-    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-        lines << QByteArray(icalcomponent_kind_to_string(icalcomponent_isa(c)));
-        collectLines(c, lines);
+    // Walked with a list of components still to do rather than by recursion:
+    // a server's object may nest as deep as it likes.
+    std::vector<icalcomponent *> pending {component};
+    while (!pending.empty()) {
+        icalcomponent *next = pending.back();
+        pending.pop_back();
+        for (icalproperty *p = icalcomponent_get_first_property(next, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(next, ICAL_ANY_PROPERTY)) {
+            if (!isStamp(icalproperty_isa(p)))
+                lines << propertyText(p);
+        }
+        for (icalcomponent *c = icalcomponent_get_first_component(next, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(next, ICAL_ANY_COMPONENT)) {
+            lines << QByteArray(icalcomponent_kind_to_string(icalcomponent_isa(c)));
+            pending.push_back(c);
+        }
     }
 }
 
@@ -266,7 +275,8 @@ Component newCalendar()
 
 std::optional<StoredEvent> readStoredEvent(const QByteArray &object)
 {
-    const Component root(icalparser_parse_string(object.constData()));
+    // Read line by line, and not at all when nested deeper than any calendar program writes.
+    const Component root(parseText(object));
     if (!root)
         return std::nullopt;
     icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT

@@ -28,11 +28,27 @@ struct Request
     // The start times of the schedule file in use: rows that the calendar
     // leaves without a time of their own keep them.
     std::array<QString, LessonCount> currentStartTimes {};
-    // Both ends included; either may be invalid. An end not given is the
-    // term's when it counts, else the range runs one year from the first
-    // occurrence.
+    // Both ends included; either may be invalid, and together they span at
+    // most MaxRangeDays. An end not given is the term's when it counts; with
+    // neither end nor a term, the range is the feed's term that holds today,
+    // else its next one, else its last (terms part where no lesson falls for
+    // more than two weeks); a feed with no lesson within a year of today is
+    // read for one year from its first lesson.
     QDate from;
     QDate to;
+    QDate today; // invalid: the system's date
+};
+
+inline constexpr int MaxRangeDays = 366;
+
+// How the range of the summary came about.
+enum class RangeSource {
+    Asked, // from the request
+    Term, // the term of the settings
+    FeedTermNow, // the feed's term that holds today
+    FeedTermNext, // the feed's next term after today
+    FeedTermLast, // the feed's last term before today
+    FirstLesson, // one year from the feed's first lesson
 };
 
 // A cell that got different lessons on different dates: the one kept first.
@@ -52,8 +68,16 @@ struct Conflict
 // An event left out whole, with why.
 struct BadEvent
 {
-    QString event; // its summary, else its identifier
+    QString event; // its summary, else its identifier, shortened
     QString problem;
+};
+
+// A zone named the Windows way whose lessons follow the system's zone of that
+// name, whatever the feed's own description of it says.
+struct SystemZone
+{
+    QString feedName; // "Russian Standard Time"
+    QString systemName; // "Europe/Moscow"
 };
 
 // What the import did and what it left out; every occurrence of the range is
@@ -73,6 +97,16 @@ struct Summary
     int daysOff = 0; // days off by the replacements
     int outsideTerm = 0; // holidays before or after the term
     QList<BadEvent> badEvents;
+    RangeSource rangeSource = RangeSource::Asked;
+    int calendars = 1; // VCALENDARs in the file, all of them read
+    int endsEarlyAt = 0; // the line where a feed cut short breaks off; 0 when it ends as it should
+    QList<SystemZone> systemZones;
+    // The week rule that the feed's alternation of lessons implies, set when
+    // the program's own rule puts the lessons of one cell into different
+    // weeks' types and this one would not: what "Чётность недель" should be
+    // set to (ProgramSettings::setWeekAnchor).
+    WeekAnchor feedWeeks;
+    int conflictsByWeeks = 0; // the conflicts that the feed's week rule would not have
     // Occurrences with a text changed, by what was changed.
     int unencodable = 0;
     int lineBreaks = 0;
@@ -87,6 +121,10 @@ struct Summary
 // "01.09.2026": a date as the summary writes it.
 QString summaryDate(const QDate &date);
 
+// A text of the feed as the summary and the import's messages quote it: at
+// most 60 characters, the rest cut off with "…".
+QString quotedText(const QString &text);
+
 struct Result
 {
     ScheduleValues values; // the schedule file to write: "-" for an empty field
@@ -95,7 +133,11 @@ struct Result
 
 // Builds a timetable from the calendar's events. Throws UserError naming the
 // problem when the text is not iCalendar, holds no event, or no event is
-// readable; a bad event among good ones is left out and counted.
+// readable; a bad event among good ones is left out and counted. Whatever the
+// feed, the import ends within seconds and a few hundred megabytes: a feed
+// that would take more (rules repeating more often than daily, nesting
+// deeper than calendar programs write, more occurrences than any timetable
+// has) is refused, or the events that would are left out.
 Result importCalendar(const Request &request);
 // importCalendar as the command line is given it: only the window program
 // links the calendar library.
@@ -105,5 +147,9 @@ using Importer = Result (*)(const Request &request);
 // ("(лекция)", "(лаб.)", "(практика)"): the editor's "лекция", "лаба" or
 // "упр"; empty when the summary ends in no such word. subject gets the rest.
 QString kindInSummary(const QString &summary, QString *subject);
+
+// The editor's kind that a word stands for, as kindInSummary reads it
+// ("Лекция", "лаб.", "семинар"); empty for any other word ("Учёба").
+QString kindOfWord(const QString &word);
 
 } // namespace zlv::import

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The import's summary in words, on Qt Core alone: the command line prints
-// it without linking the calendar library (that stays in the calendar module).
+// The import's summary in words, on Qt Core alone: no call into the calendar
+// library.
 #include "importer/calendarimport.h"
 
 #include "domain/dayplan.h"
@@ -16,6 +16,8 @@ namespace {
 constexpr int ListedVariants = 3;
 constexpr int ListedDates = 6;
 constexpr int CrowdedConflicts = 6;
+// So many unreadable events are named, the rest counted.
+constexpr int ListedBadEvents = 10;
 
 QString datesText(const QList<QDate> &dates)
 {
@@ -30,11 +32,11 @@ QString datesText(const QList<QDate> &dates)
 
 QString lessonText(const TPara &lesson)
 {
-    QStringList parts {lesson.Subject};
+    QStringList parts {quotedText(lesson.Subject)};
     if (lesson.Kind != u"-"_s)
-        parts << lesson.Kind;
+        parts << quotedText(lesson.Kind);
     if (lesson.Room != u"-"_s)
-        parts << lesson.Room;
+        parts << quotedText(lesson.Room);
     return u"«"_s + parts.join(u", "_s) + u"»"_s;
 }
 
@@ -45,10 +47,36 @@ QString summaryDate(const QDate &date)
     return date.toString(u"dd.MM.yyyy"_s);
 }
 
+QString quotedText(const QString &text)
+{
+    constexpr int Longest = 60;
+    return text.size() > Longest ? text.left(Longest - 1) + u'…' : text;
+}
+
 QStringList Summary::lines() const
 {
     QStringList lines;
-    lines << u"Промежуток: %1–%2."_s.arg(summaryDate(from), summaryDate(to));
+    const QString range = u"Промежуток: %1–%2"_s.arg(summaryDate(from), summaryDate(to));
+    switch (rangeSource) {
+    case RangeSource::Asked:
+        lines << range + u'.';
+        break;
+    case RangeSource::Term:
+        lines << range + u" — семестр из настроек программы."_s;
+        break;
+    case RangeSource::FeedTermNow:
+        lines << range + u" — семестр календаря, в который входит сегодняшний день."_s;
+        break;
+    case RangeSource::FeedTermNext:
+        lines << range + u" — ближайший семестр календаря после сегодняшнего дня."_s;
+        break;
+    case RangeSource::FeedTermLast:
+        lines << range + u" — последний семестр календаря (позже сегодняшнего дня занятий в нём нет)."_s;
+        break;
+    case RangeSource::FirstLesson:
+        lines << range + u" — год от первого занятия календаря."_s;
+        break;
+    }
     lines << u"Занятий перенесено в расписание: %1, заполнено клеток: %2."_s.arg(placed).arg(cells);
     QStringList times;
     for (const QString &time : startTimes)
@@ -67,8 +95,10 @@ QStringList Summary::lines() const
     counted(outsideTerm, u"Пропущено занятий вне семестра"_s);
     if (!badEvents.isEmpty()) {
         lines << u"Пропущено нечитаемых событий: %1."_s.arg(badEvents.size());
-        for (const BadEvent &bad : badEvents)
+        for (const BadEvent &bad : badEvents.mid(0, ListedBadEvents))
             lines << u"  «%1»: %2."_s.arg(bad.event, bad.problem);
+        if (badEvents.size() > ListedBadEvents)
+            lines << u"  и ещё %1."_s.arg(badEvents.size() - ListedBadEvents);
     }
     counted(kindFromSummary, u"Вид занятия взят из названия"_s);
     counted(lineBreaks, u"Переводы строк и управляющие символы заменены пробелом"_s);
@@ -89,10 +119,25 @@ QStringList Summary::lines() const
                 QString::fromUtf16(parityWord(conflict.parity)), weekdayName(conflict.day).toLower(),
                 QString::number(conflict.lesson), variants.first(), others);
         }
-        if (crowded)
+        if (feedWeeks.isSet()) {
+            lines << u"Чётность недель в программе не совпадает с чередованием занятий в календаре, отсюда "
+                     u"конфликтов: %1."_s.arg(conflictsByWeeks);
+            lines << u"По календарю подойдёт «Чётность недель» от выбранной недели: неделя с %1 — %2 "
+                     u"(в zlv1.ini: anchor=%3, anchorparity=%4)."_s.arg(summaryDate(feedWeeks.monday),
+                         QString::fromUtf16(parityWord(feedWeeks.parity)),
+                         feedWeeks.monday.toString(Qt::ISODate), QString::number(feedWeeks.parity));
+        } else if (crowded) {
             lines << u"Похоже, это календарь нескольких групп или всей кафедры: возьмите календарь "
                      u"своей группы."_s;
+        }
     }
+    for (const SystemZone &zone : systemZones)
+        lines << u"Часовой пояс Windows «%1» взят из системы: %2."_s.arg(zone.feedName, zone.systemName);
+    if (calendars > 1)
+        lines << u"Календарей (VCALENDAR) в файле: %1, прочитаны все."_s.arg(calendars);
+    if (endsEarlyAt)
+        lines << u"Календарь обрывается на строке %1, не дойдя до конца (END:VCALENDAR): похоже, файл или "
+                 u"загрузка оборваны; прочитано то, что было до обрыва."_s.arg(endsEarlyAt);
     return lines;
 }
 

@@ -10,7 +10,9 @@
 # notification area under Xvfb, against an empty window (memory at 20 s,
 # wake-ups and CPU over a minute); the sync against a Radicale server of its
 # own that keeps connections alive and counts them, against a minimal client's
-# same uploads; and the micro-benchmarks, each beside its floor.
+# same uploads; the import of hostile feeds and of a department's feed,
+# each as a whole process, against libical's own parse and expansion of the
+# same file; and the micro-benchmarks, each beside its floor.
 # Usage: scripts/bench.sh [start-up runs of each program, default 40]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +21,7 @@ runs=${1:-40}
 scripts/install-deps.sh --test
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZLV_BUILD_TESTS=OFF \
   -DZLV_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build-bench --target zlv_commands zlv_startup zlv_idle zlv_micro zlv_sync
+cmake --build build-bench --target zlv_commands zlv_startup zlv_idle zlv_micro zlv_sync zlv_import
 bench=build-bench/bench
 
 scratch=$(mktemp -d)
@@ -72,6 +74,9 @@ tests/with-xvfb.sh "$bench/zlv_idle" 60
 echo
 
 "$bench/zlv_sync" 10
+echo
+
+"$bench/zlv_import" 5
 echo
 
 "$bench/zlv_micro" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -9,6 +9,8 @@ packages=(
   cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   libxcb1-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   libical-dev
+  # the system's zone data, which libical and Qt read the feeds' zones from
+  tzdata
   qtkeychain-qt6-dev
   # what a timetable keeps beyond its schedule file, in SQLite through Qt SQL
   libqt6sql6-sqlite

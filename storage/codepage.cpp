@@ -2,17 +2,15 @@
 #include "storage/codepage.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <memory>
 
 namespace zlv::cp1251 {
 namespace {
 
 constexpr char Name[] = "windows-1251";
-// What the converter writes for a character the code page lacks; a file
-// never receives it from here (the schedule file would end there).
-constexpr char Substitute = 0x1A;
 
 // One converter each per thread, opened once: a schedule file is read and
 // written line by line. The code page keeps no state between characters.
@@ -23,44 +21,34 @@ QStringDecoder &decoder()
     return converter;
 }
 
-QByteArray convert(QStringView text)
+using ByteTable = std::array<qint16, 0x10000>;
+
+// The byte of each character the code page holds, -1 for any other: the
+// decoder's 256 characters turned round, once. Texts are encoded through it
+// rather than a converter per character (once a converter meets a character
+// it lacks, its error flag stays set, and opening one is dear: a long text
+// of such characters took minutes). No character outside the Basic
+// Multilingual Plane is held.
+const ByteTable &byteTable()
 {
-    thread_local QStringEncoder converter(Name);
-    converter.resetState();
-    return converter.encode(text);
+    static const std::unique_ptr<const ByteTable> table = [] {
+        auto bytes = std::make_unique<ByteTable>();
+        bytes->fill(-1);
+        QStringDecoder converter(Name);
+        for (int b = 0; b < 256; ++b) {
+            const QString character = converter.decode(QByteArray(1, char(b)));
+            if (character.size() == 1)
+                (*bytes)[character.front().unicode()] = qint16(b);
+        }
+        return bytes;
+    }();
+    return *table;
 }
 
 // The length of the character at i: two for a surrogate pair.
 qsizetype characterLength(QStringView text, qsizetype i)
 {
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-}
-
-qsizetype characterCount(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i))
-        ++count;
-    return count;
-}
-
-// A text the converter wrote one byte per character for, with no substitute.
-bool wholly(QStringView text, const QByteArray &bytes)
-{
-    return !bytes.contains(Substitute) && bytes.size() == characterCount(text);
-}
-
-// The byte of one character, or nothing when the code page lacks it: the
-// converter then raises its error flag, which stays set once raised, so the
-// character gets a converter of its own. A character that Unicode lets be
-// ignored it drops without a word; that is lacking too.
-std::optional<char> byteOf(QStringView character)
-{
-    QStringEncoder converter(Name);
-    const QByteArray bytes = converter.encode(character);
-    if (converter.hasError() || bytes.size() != 1)
-        return std::nullopt;
-    return bytes.front();
 }
 
 } // namespace
@@ -72,31 +60,22 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
-    QByteArray bytes = convert(text);
-    if (wholly(text, bytes))
-        return bytes;
+    const ByteTable &table = byteTable();
+    QByteArray bytes;
+    bytes.reserve(text.size());
     // Each character the code page lacks, also one outside the Basic
     // Multilingual Plane, becomes one '?'.
-    bytes.clear();
-    for (qsizetype i = 0; i < text.size();) {
-        const QStringView character = text.mid(i, characterLength(text, i));
-        bytes += byteOf(character).value_or('?');
-        i += character.size();
+    for (qsizetype i = 0; i < text.size(); i += characterLength(text, i)) {
+        const qint16 byte = table[text[i].unicode()];
+        bytes += byte >= 0 && characterLength(text, i) == 1 ? char(byte) : '?';
     }
     return bytes;
 }
 
 bool canEncode(QStringView text)
 {
-    if (wholly(text, convert(text)))
-        return true;
-    for (qsizetype i = 0; i < text.size();) {
-        const QStringView character = text.mid(i, characterLength(text, i));
-        if (!byteOf(character))
-            return false;
-        i += character.size();
-    }
-    return true;
+    const ByteTable &table = byteTable();
+    return std::all_of(text.begin(), text.end(), [&](QChar c) { return table[c.unicode()] >= 0; });
 }
 
 } // namespace zlv::cp1251

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "importer/calendarimport.h"
 #include "storage/fileerror.h"
@@ -92,6 +93,16 @@ private slots:
     void badCalendar();
     void kindInSummary_data();
     void kindInSummary();
+    void rangeWithoutTermDates_data();
+    void rangeWithoutTermDates();
+    void hostileFeed_data();
+    void hostileFeed();
+    void feedFraming_data();
+    void feedFraming();
+    void manyUnreadableEvents_listsAFewAndCountsTheRest();
+    void weekTypeDisagreement_offersTheFeedsWeeks();
+    void windowsZone_followsTheSystemOverTheFeedsDescription();
+    void zoneNameAsAPath_opensNoFileOutsideTheZones();
 };
 
 void CalendarImportTest::roundTrip_data()
@@ -148,8 +159,8 @@ void CalendarImportTest::roundTrip_data()
     term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
     term.replacements[QDate(2026, 9, 12)] = Replacement {QDate(2026, 9, 12), 1, 2};
     term.replacements[QDate(2026, 9, 22)] = Replacement {QDate(2026, 9, 22), Replacement::DayOff, 0};
-    QTest::newRow("replacements, holidays and the term") << february << kUsualTimes << term
-                                                         << QDate(2026, 9, 1) << QDate(2026, 10, 31);
+    QTest::newRow("replacements, holidays and the term")
+        << february << kUsualTimes << term << QDate(2026, 9, 1) << QDate(2026, 10, 31);
 }
 
 void CalendarImportTest::roundTrip()
@@ -238,8 +249,8 @@ void CalendarImportTest::universityFeeds_data()
                vevent(u"x@uni"_s,
                    u"DTSTART;TZID=\"(UTC+03:00) Москва\":20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
                    u"SUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
-        << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}} << moscowRows
-        << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
+        << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}}
+        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
 
     QTest::newRow("a zone by its Windows name, a holiday as a whole date")
         << feed({vevent(u"w@uni"_s,
@@ -313,14 +324,33 @@ void CalendarImportTest::universityFeeds_data()
     term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
     term.replacements[QDate(2026, 9, 14)] = Replacement {QDate(2026, 9, 14), Replacement::DayOff, 0};
     term.replacements[QDate(2026, 9, 27)] = Replacement {QDate(2026, 9, 27), 1, 1};
-    QTest::newRow("a holiday, a working Sunday and the end of the term")
-        << feed({vevent(u"m@uni"_s,
-                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Физика\nCATEGORIES:лекция\n"
-                     u"LOCATION:418"_s),
-               vevent(u"s@uni"_s,
-                   u"DTSTART:20260927T053000Z\nSUMMARY:Физика\nCATEGORIES:лекция\nLOCATION:418"_s)})
-        << term << moscowRows << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}} << moscowRows
-        << Counts {{u"placed"_s, 5}, {u"cells"_s, 2}, {u"daysOff"_s, 1}, {u"outsideTerm"_s, 1}};
+    QTest::newRow("a holiday, a working Sunday and the end of the term") << feed(
+        {vevent(u"m@uni"_s,
+             u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Физика\nCATEGORIES:лекция\n"
+             u"LOCATION:418"_s),
+            vevent(
+                u"s@uni"_s, u"DTSTART:20260927T053000Z\nSUMMARY:Физика\nCATEGORIES:лекция\nLOCATION:418"_s)})
+                                                                         << term << moscowRows
+                                                                         << Cells {{2, 1, 1, physics},
+                                                                                {1, 1, 1, physics}}
+                                                                         << moscowRows
+                                                                         << Counts {{u"placed"_s, 5},
+                                                                                {u"cells"_s, 2},
+                                                                                {u"daysOff"_s, 1},
+                                                                                {u"outsideTerm"_s, 1}};
+
+    QTest::newRow("a mail program's colour category gives way to the kind in the title")
+        << feed({vevent(u"o@uni"_s,
+                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика (лекция)\n"
+                     u"CATEGORIES:Учёба\nLOCATION:418"_s),
+               vevent(u"k@uni"_s,
+                   u"DTSTART:20260908T071000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Химия (лекция)\n"
+                   u"CATEGORIES:Лаба\nLOCATION:101"_s)})
+        << StudyCalendar(kAutumn) << moscowRows
+        << Cells {{2, 1, 1, physics}, {1, 1, 1, physics},
+               {2, 2, 2, {u"Химия (лекция)"_s, u"Лаба"_s, u"101"_s}},
+               {1, 2, 2, {u"Химия (лекция)"_s, u"Лаба"_s, u"101"_s}}}
+        << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 4}, {u"kindFromSummary"_s, 2}};
 
     const QString longName = QString(zlv::import::MaxFieldLength + 100, u'ж');
     QTest::newRow("line breaks, characters outside the code page, a text too long")
@@ -365,9 +395,9 @@ void CalendarImportTest::universityFeeds()
                 result.values[i].left(80), expected[i].left(80))));
     const Counts got {{u"placed"_s, s.placed}, {u"cells"_s, s.cells}, {u"moved"_s, s.moved},
         {u"allDay"_s, s.allDay}, {u"cancelled"_s, s.cancelled}, {u"sunday"_s, s.sunday},
-        {u"daysOff"_s, s.daysOff}, {u"outsideTerm"_s, s.outsideTerm},
-        {u"bad"_s, int(s.badEvents.size())}, {u"kindFromSummary"_s, s.kindFromSummary},
-        {u"lineBreaks"_s, s.lineBreaks}, {u"unencodable"_s, s.unencodable}, {u"shortened"_s, s.shortened},
+        {u"daysOff"_s, s.daysOff}, {u"outsideTerm"_s, s.outsideTerm}, {u"bad"_s, int(s.badEvents.size())},
+        {u"kindFromSummary"_s, s.kindFromSummary}, {u"lineBreaks"_s, s.lineBreaks},
+        {u"unencodable"_s, s.unencodable}, {u"shortened"_s, s.shortened},
         {u"conflicts"_s, int(s.conflicts.size())}};
     for (auto count = got.begin(); count != got.end(); ++count)
         QVERIFY2(count.value() == counts.value(count.key()),
@@ -390,6 +420,7 @@ void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
     request.source = calendar;
     request.calendar = StudyCalendar(kAutumn);
     request.currentStartTimes = kUsualTimes;
+    request.today = QDate(2026, 9, 1);
     const import::Result result = import::importCalendar(request);
 
     QCOMPARE(result.values[lessonValueIndex(2, 1, 1, Field::Subject)], u"Физика"_s);
@@ -406,9 +437,9 @@ void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
                  u"знаменатель, понедельник, пара 1: оставлено «Физика» — 07.09.2026, 21.09.2026, "
                  u"05.10.2026; также «Химия» — 21.09.2026."_s),
         qPrintable(result.summary.text()));
-    // No range asked: from the first lesson for one year.
+    // No range asked: the feed's next term, its first lesson to its last.
     QCOMPARE(result.summary.from, QDate(2026, 9, 7));
-    QCOMPARE(result.summary.to, QDate(2027, 9, 6));
+    QCOMPARE(result.summary.to, QDate(2026, 10, 5));
 }
 
 void CalendarImportTest::summaryNamesEverySkipAndChange()
@@ -471,35 +502,41 @@ void CalendarImportTest::badCalendar_data()
 {
     QTest::addColumn<QByteArray>("calendar");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QDate>("to");
 
     QTest::newRow("a web page") << QByteArray("<!DOCTYPE html><html><body>Вход</body></html>")
-                                << u"Это не календарь iCalendar"_s;
-    QTest::newRow("empty") << QByteArray() << u"Это не календарь iCalendar"_s;
+                                << u"Это не календарь iCalendar"_s << QDate(2026, 12, 31);
+    QTest::newRow("empty") << QByteArray() << u"Это не календарь iCalendar"_s << QDate(2026, 12, 31);
     QTest::newRow("no event") << feed({u"BEGIN:VTODO\nUID:t\nSUMMARY:Сдать\nEND:VTODO"_s})
-                              << u"В календаре нет ни одного события (VEVENT)."_s;
+                              << u"В календаре нет ни одного события (VEVENT)."_s << QDate(2026, 12, 31);
     QTest::newRow("an unreadable date") << feed({vevent(u"a"_s, u"DTSTART:2026-13-45\nSUMMARY:Физика"_s)})
-                                        << u"«Физика» — не читается дата"_s;
+                                        << u"«Физика» — не читается дата"_s << QDate(2026, 12, 31);
     QTest::newRow("a start line the library cannot read, in Russian alone")
         << feed({vevent(u"a"_s, u"DTSTART20260907T083000\nSUMMARY:Физика"_s)})
-        << u"«Физика» — не читается дата или время начала (DTSTART)."_s;
+        << u"«Физика» — не читается дата или время начала (DTSTART)."_s << QDate(2026, 12, 31);
     QTest::newRow("an unknown time zone")
         << feed({vevent(u"a"_s, u"DTSTART;TZID=Mars/Olympus:20260907T083000\nSUMMARY:Физика"_s)})
-        << u"«Физика» — неизвестный часовой пояс «Mars/Olympus»."_s;
+        << u"«Физика» — неизвестный часовой пояс «Mars/Olympus»."_s << QDate(2026, 12, 31);
     QTest::newRow("nothing in the range")
         << feed({vevent(u"a"_s, u"DTSTART:20250907T083000\nSUMMARY:Физика"_s),
                vevent(u"b"_s, u"DTSTART;VALUE=DATE:20260907\nSUMMARY:Праздник"_s)})
         << u"В календаре нет занятий с 01.09.2026 по 31.12.2026, которые можно перенести в расписание. "
-           u"Пропущено событий на весь день: 1."_s;
+           u"Пропущено событий на весь день: 1."_s
+        << QDate(2026, 12, 31);
+    QTest::newRow("a range longer than a year")
+        << feed({vevent(u"a"_s, u"DTSTART:20260907T083000\nSUMMARY:Физика"_s)})
+        << u"Промежуток длиннее 366 дней."_s << QDate(2027, 9, 2);
 }
 
 void CalendarImportTest::badCalendar()
 {
     QFETCH(QByteArray, calendar);
     QFETCH(QString, message);
+    QFETCH(QDate, to);
     import::Request request;
     request.source = calendar;
     request.from = QDate(2026, 9, 1);
-    request.to = QDate(2026, 12, 31);
+    request.to = to;
     try {
         import::importCalendar(request);
         QFAIL("no error");
@@ -530,6 +567,318 @@ void CalendarImportTest::kindInSummary()
     QString rest;
     QCOMPARE(import::kindInSummary(summary, &rest), kind);
     QCOMPARE(rest, subject);
+}
+
+void CalendarImportTest::rangeWithoutTermDates_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("lesson"); // numerator, Monday, first row
+
+    QTest::newRow("the term that holds today")
+        << QDate(2026, 10, 20) << QDate(2026, 9, 7) << QDate(2026, 12, 21)
+        << u"Промежуток: 07.09.2026–21.12.2026 — семестр календаря, в который входит сегодняшний день."_s
+        << u"Физика"_s;
+    QTest::newRow("in the holidays, the next term")
+        << QDate(2026, 7, 15) << QDate(2026, 9, 7) << QDate(2026, 12, 21)
+        << u"Промежуток: 07.09.2026–21.12.2026 — ближайший семестр календаря после сегодняшнего дня."_s
+        << u"Физика"_s;
+    QTest::newRow("in the spring term")
+        << QDate(2026, 3, 2) << QDate(2026, 2, 9) << QDate(2026, 5, 25)
+        << u"Промежуток: 09.02.2026–25.05.2026 — семестр календаря, в который входит сегодняшний день."_s
+        << u"История"_s;
+    QTest::newRow("after the feed's last term")
+        << QDate(2027, 3, 1) << QDate(2026, 9, 7) << QDate(2026, 12, 21)
+        << u"Промежуток: 07.09.2026–21.12.2026 — последний семестр календаря (позже сегодняшнего дня занятий "
+           u"в нём нет)."_s
+        << u"Физика"_s;
+    QTest::newRow("years later, from the first lesson")
+        << QDate(2030, 1, 1) << QDate(2026, 2, 9) << QDate(2027, 2, 8)
+        << u"Промежуток: 09.02.2026–08.02.2027 — год от первого занятия календаря."_s << u"История"_s;
+}
+
+void CalendarImportTest::rangeWithoutTermDates()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, lesson);
+    // Last term's lessons stay in the feed beside this term's.
+    import::Request request;
+    request.source = feed({vevent(u"spring@uni"_s,
+                               u"DTSTART:20260209T083000\nRRULE:FREQ=WEEKLY;UNTIL=20260526T000000\n"
+                               u"SUMMARY:История"_s),
+        vevent(u"autumn@uni"_s,
+            u"DTSTART:20260907T083000\nRRULE:FREQ=WEEKLY;UNTIL=20261222T000000\nSUMMARY:Физика"_s)});
+    request.calendar = StudyCalendar(kAutumn);
+    request.currentStartTimes = kUsualTimes;
+    request.today = today;
+    const import::Result result = import::importCalendar(request);
+    QCOMPARE(result.summary.from, from);
+    QCOMPARE(result.summary.to, to);
+    QCOMPARE(result.summary.lines().first(), firstLine);
+    QCOMPARE(result.values[lessonValueIndex(1, 1, 1, Field::Subject)], lesson);
+    if (from.month() == 9)
+        QCOMPARE(result.summary.placed, 16);
+}
+
+void CalendarImportTest::hostileFeed_data()
+{
+    QTest::addColumn<QByteArray>("calendar");
+    QTest::addColumn<QString>("message"); // in the error, or in the summary when the import goes on
+
+    const QString good = vevent(u"good@uni"_s, u"DTSTART:20260907T083000\nSUMMARY:Физика"_s);
+    const auto ruled = [&](const QString &rule) {
+        return feed({good, vevent(u"bad@uni"_s, u"DTSTART:20260907T101000\n"_s + rule + u"\nSUMMARY:Шум"_s)});
+    };
+    QTest::newRow("every second, never matching")
+        << feed({vevent(u"a"_s,
+               u"DTSTART:20260907T083000\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\n"
+               u"SUMMARY:Шум"_s)})
+        << u"Ни одно событие календаря не читается: «Шум» — правило повторяется чаще раза в день (SECONDLY)"_s;
+    QTest::newRow("every minute") << ruled(u"RRULE:FREQ=MINUTELY;COUNT=100000"_s)
+                                  << u"«Шум»: правило повторяется чаще раза в день (MINUTELY)"_s;
+    QTest::newRow("every hour among daily ones") << ruled(u"RRULE:FREQ=DAILY\nRRULE:FREQ=HOURLY"_s)
+                                                 << u"«Шум»: правило повторяется чаще раза в день (HOURLY)"_s;
+    QTest::newRow("daily at several hours")
+        << ruled(u"RRULE:FREQ=DAILY;BYHOUR=8,9,10"_s) << u"чаще раза в день (BYHOUR)"_s;
+    QTest::newRow("monthly on a sixth Monday") << ruled(u"RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"_s)
+                                               << u"«Шум»: правило повторения по месяцам или годам"_s;
+    QTest::newRow("monthly on 30 February") << ruled(u"RRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30"_s)
+                                            << u"в форме, которой расписание не читает (BYMONTHDAY)"_s;
+    QTest::newRow("monthly from the 31st, in February only") << feed(
+        {good, vevent(u"bad@uni"_s, u"DTSTART:20260831T101000\nRRULE:FREQ=MONTHLY;BYMONTH=2\nSUMMARY:Шум"_s)})
+                                                             << u"(BYMONTHDAY)"_s;
+    QTest::newRow("daily, counted from 1700")
+        << feed({good,
+               vevent(u"bad@uni"_s,
+                   u"DTSTART:17000101T101000\nRRULE:FREQ=DAILY;COUNT=10;BYMONTH=2;BYMONTHDAY=30\n"
+                   u"SUMMARY:Шум"_s)})
+        << u"«Шум»: правило повторения начинается 01.01.1700 и считает повторения (COUNT)"_s;
+    QStringList dates;
+    for (int i = 0; i < 6000; ++i)
+        dates << u"RDATE:"_s
+                + QDateTime(QDate(2026, 9, 7), QTime(10, 10))
+                      .addSecs(600 * i)
+                      .toString(u"yyyyMMdd'T'HHmmss"_s);
+    QTest::newRow("seventeen rules in one event")
+        << ruled(QString(u"RRULE:FREQ=WEEKLY\n"_s).repeated(17).chopped(1))
+        << u"«Шум»: больше 16 правил повторения (RRULE)."_s;
+    QTest::newRow("6,000 dates of one event")
+        << ruled(dates.join(u'\n')) << u"«Шум»: больше 5000 повторений"_s;
+    QTest::newRow("a zone that changes every second")
+        << feed({u"BEGIN:VTIMEZONE\nTZID:Fast\nBEGIN:STANDARD\nDTSTART:16010101T000000\nRRULE:FREQ=SECONDLY\n"
+                 u"TZOFFSETFROM:+0300\nTZOFFSETTO:+0200\nEND:STANDARD\nEND:VTIMEZONE"_s,
+               good, vevent(u"z@uni"_s, u"DTSTART;TZID=Fast:20260907T101000\nSUMMARY:Шум"_s)})
+        << u"«Шум»: часовой пояс «Fast»: правило повторяется чаще раза в день (SECONDLY)"_s;
+    QTest::newRow("a zone that changes monthly")
+        << feed({u"BEGIN:VTIMEZONE\nTZID:Odd\nBEGIN:STANDARD\nDTSTART:19700101T000000\nRRULE:FREQ=MONTHLY\n"
+                 u"TZOFFSETFROM:+0300\nTZOFFSETTO:+0200\nEND:STANDARD\nEND:VTIMEZONE"_s,
+               good, vevent(u"z@uni"_s, u"DTSTART;TZID=Odd:20260907T101000\nSUMMARY:Шум"_s)})
+        << u"«Шум»: часовой пояс «Odd»: время меняется не раз в год (MONTHLY)"_s;
+    QTest::newRow("a zone's name of a million letters") << feed({good,
+        vevent(u"z@uni"_s, u"DTSTART;TZID=%1:20260907T101000\nSUMMARY:Шум"_s.arg(QString(1000000, u'z')))})
+                                                        << u"«Шум»: неизвестный часовой пояс «"_s
+            + QString(59, u'z') + u"…»."_s;
+    QTest::newRow("nested five deep")
+        << feed(
+               {u"BEGIN:VEVENT\nUID:x\nDTSTART:20260907T083000\nBEGIN:VALARM\nBEGIN:X-A\nBEGIN:X-B\nEND:X-B\n"
+                u"END:X-A\nEND:VALARM\nEND:VEVENT"_s})
+        << u"Календарь iCalendar не читается: в строке 9 компоненты вложены глубже 4 уровней."_s;
+    QTest::newRow("a NUL byte") << feed({good}).replace("Физика", QByteArray("Физ\0ика", 12))
+                                << u"Календарь iCalendar не читается: в строке 8 нулевой байт."_s;
+    QTest::newRow("an unreadable start date")
+        << feed({good, vevent(u"d@uni"_s, u"DTSTART:20261345T101000\nSUMMARY:Шум"_s)})
+        << u"«Шум»: не читается дата начала."_s;
+    QStringList daily;
+    for (int i = 0; i < 2700; ++i)
+        daily << vevent(u"d%1"_s.arg(i), u"DTSTART:20260907T083000\nRRULE:FREQ=DAILY\nSUMMARY:Пара"_s);
+    QTest::newRow("a whole university's lessons")
+        << feed(daily) << u"В календаре больше 300000 занятий с 01.09.2026 по 31.12.2026"_s;
+    QStringList never;
+    for (int i = 0; i < 9000; ++i)
+        never << vevent(
+            u"n%1"_s.arg(i), u"DTSTART:20260907T083000\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30"_s);
+    QTest::newRow("rules the library would search through")
+        << feed(never) << u"В календаре столько повторений, что расписание из него не составить"_s;
+}
+
+void CalendarImportTest::hostileFeed()
+{
+    QFETCH(QByteArray, calendar);
+    QFETCH(QString, message);
+    import::Request request;
+    request.source = calendar;
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    QString said;
+    try {
+        said = import::importCalendar(request).summary.text();
+    } catch (const UserError &error) {
+        said = error.message();
+    }
+    QVERIFY2(said.contains(message), qPrintable(said.left(2000)));
+}
+
+void CalendarImportTest::feedFraming_data()
+{
+    QTest::addColumn<QByteArray>("calendar");
+    QTest::addColumn<int>("placed");
+    QTest::addColumn<QString>("line"); // of the summary; empty for none beyond the usual
+
+    const QByteArray one = feed({vevent(u"a"_s, u"DTSTART:20260907T083000\nSUMMARY:Физика"_s)});
+    QTest::newRow("a byte order mark") << QByteArray("\xEF\xBB\xBF" + one) << 1 << QString();
+    QTest::newRow("LF line ends, small letters")
+        << QByteArray(one).replace("\r\n", "\n").replace("BEGIN:VCALENDAR", "begin:vcalendar") << 1
+        << QString();
+    const QByteArray two = feed({vevent(u"a"_s, u"DTSTART:20260907T083000\nSUMMARY:Физика"_s),
+        vevent(u"b"_s, u"DTSTART:20260908T083000\nSUMMARY:Химия"_s)});
+    QTest::newRow("cut short inside an event")
+        << two.left(two.indexOf("SUMMARY:Химия")) << 1
+        << u"Календарь обрывается на строке 13, не дойдя до конца (END:VCALENDAR): похоже, файл или загрузка "
+           u"оборваны; прочитано то, что было до обрыва."_s;
+    QTest::newRow("cut short after its last event")
+        << two.left(two.indexOf("END:VCALENDAR")) << 2 << u"Календарь обрывается на строке 15"_s;
+    QTest::newRow("three calendars in one file")
+        << one + feed({vevent(u"b"_s, u"DTSTART:20260908T083000\nSUMMARY:Химия"_s)})
+            + feed({vevent(u"c"_s, u"DTSTART:20260909T083000\nSUMMARY:История"_s)})
+        << 3 << u"Календарей (VCALENDAR) в файле: 3, прочитаны все."_s;
+}
+
+void CalendarImportTest::feedFraming()
+{
+    QFETCH(QByteArray, calendar);
+    QFETCH(int, placed);
+    QFETCH(QString, line);
+    import::Request request;
+    request.source = calendar;
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    const import::Result result = import::importCalendar(request);
+    QCOMPARE(result.summary.placed, placed);
+    const QStringList lines = result.summary.lines();
+    if (line.isEmpty())
+        QCOMPARE(lines.size(), 3);
+    else
+        QVERIFY2(lines.last().startsWith(line), qPrintable(lines.join(u'\n')));
+}
+
+void CalendarImportTest::manyUnreadableEvents_listsAFewAndCountsTheRest()
+{
+    QStringList events {vevent(u"good"_s, u"DTSTART:20260907T083000\nSUMMARY:Физика"_s)};
+    for (int i = 0; i < 2000; ++i)
+        events << vevent(u"bad%1"_s.arg(i),
+            u"DTSTART;TZID=Mars/Olympus:20260907T083000\nSUMMARY:"_s + QString(200, u'я')
+                + QString::number(i));
+    import::Request request;
+    request.source = feed(events);
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    const import::Result result = import::importCalendar(request);
+    QCOMPARE(result.summary.badEvents.size(), 2000);
+    const QStringList lines = result.summary.lines();
+    QCOMPARE(lines.size(), 3 + 1 + 10 + 1);
+    QCOMPARE(lines[3], u"Пропущено нечитаемых событий: 2000."_s);
+    QCOMPARE(lines[4], u"  «"_s + QString(59, u'я') + u"…»: неизвестный часовой пояс «Mars/Olympus»."_s);
+    QCOMPARE(lines[14], u"  и ещё 1990."_s);
+}
+
+void CalendarImportTest::weekTypeDisagreement_offersTheFeedsWeeks()
+{
+    // The feed alternates physics and chemistry on Mondays through the
+    // spring term; the built-in rule turns the week's type on 1 April.
+    const QByteArray calendar = feed({vevent(u"p@uni"_s,
+                                          u"DTSTART:20270208T083000\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=9\n"
+                                          u"SUMMARY:Физика"_s),
+        vevent(
+            u"c@uni"_s, u"DTSTART:20270215T083000\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=9\nSUMMARY:Химия"_s)});
+    import::Request request;
+    request.source = calendar;
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2027, 2, 8);
+    request.to = QDate(2027, 6, 6);
+    const import::Result builtIn = import::importCalendar(request);
+    const import::Summary &s = builtIn.summary;
+    QVERIFY(!s.conflicts.isEmpty());
+    QVERIFY(s.feedWeeks.isSet());
+    QCOMPARE(s.feedWeeks.monday, QDate(2027, 2, 8));
+    QCOMPARE(s.conflictsByWeeks, int(s.conflicts.size()));
+    const QStringList lines = s.lines();
+    QVERIFY2(
+        lines.contains(u"Чётность недель в программе не совпадает с чередованием занятий в календаре, отсюда "
+                       u"конфликтов: 2."_s),
+        qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(
+        u"По календарю подойдёт «Чётность недель» от выбранной недели: неделя с 08.02.2027 — %1 "
+        u"(в zlv1.ini: anchor=2027-02-08, anchorparity=%2)."_s
+            .arg(QString::fromUtf16(parityWord(s.feedWeeks.parity)))
+            .arg(s.feedWeeks.parity)));
+    QVERIFY(!lines.last().startsWith(u"Похоже, это календарь нескольких групп"_s));
+
+    // With the week rule it offers, every lesson has its cell.
+    request.calendar = StudyCalendar(s.feedWeeks);
+    const import::Result counted = import::importCalendar(request);
+    QVERIFY(counted.summary.conflicts.isEmpty());
+    QVERIFY(!counted.summary.feedWeeks.isSet());
+    QCOMPARE(counted.values[lessonValueIndex(s.feedWeeks.parity, 1, 1, Field::Subject)], u"Физика"_s);
+    QCOMPARE(counted.values[lessonValueIndex(3 - s.feedWeeks.parity, 1, 1, Field::Subject)], u"Химия"_s);
+}
+
+void CalendarImportTest::windowsZone_followsTheSystemOverTheFeedsDescription()
+{
+    // An old description of Moscow with summer time from the last Sunday of March.
+    const QByteArray calendar = feed(
+        {u"BEGIN:VTIMEZONE\nTZID:Russian Standard Time\nBEGIN:STANDARD\nDTSTART:16011028T030000\n"
+         u"RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nTZOFFSETFROM:+0400\nTZOFFSETTO:+0300\nEND:STANDARD\n"
+         u"BEGIN:DAYLIGHT\nDTSTART:16010325T020000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\n"
+         u"TZOFFSETFROM:+0300\nTZOFFSETTO:+0400\nEND:DAYLIGHT\nEND:VTIMEZONE"_s,
+            vevent(u"w@uni"_s,
+                u"DTSTART;TZID=Russian Standard Time:20270315T083000\nRRULE:FREQ=WEEKLY;COUNT=4\n"
+                u"SUMMARY:Физика"_s)});
+    import::Request request;
+    request.source = calendar;
+    request.calendar = StudyCalendar(kAutumn);
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2027, 3, 1);
+    request.to = QDate(2027, 4, 30);
+    const import::Result result = import::importCalendar(request);
+    // Moscow's 8:30 is 5:30 in UTC, where the test runs, before and after 28 March.
+    QCOMPARE(result.summary.moved, 0);
+    QCOMPARE(result.summary.placed, 4);
+    QCOMPARE(result.summary.startTimes[0], u"5:30"_s);
+    QVERIFY(result.summary.lines().contains(u"Часовой пояс Windows «Russian Standard Time» взят из системы: "
+                                            u"Europe/Moscow."_s));
+}
+
+void CalendarImportTest::zoneNameAsAPath_opensNoFileOutsideTheZones()
+{
+    // A zone file of the system's, copied where a feed's TZID climbs out of
+    // the zone folder to reach it: the calendar library would open it, as it
+    // would a FIFO or the terminal, and wait.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(u"/usr/share/zoneinfo/Asia/Tokyo"_s, dir.filePath(u"tz"_s)));
+    const QString climbing = u"../../../../../../../.."_s + dir.filePath(u"tz"_s);
+    import::Request request;
+    request.source
+        = feed({vevent(u"a@uni"_s, u"DTSTART;TZID=%1:20260908T083000\nSUMMARY:Физика"_s.arg(climbing)),
+            vevent(u"b@uni"_s, u"DTSTART;TZID=Asia/Tokyo:20260909T083000\nSUMMARY:Химия"_s)});
+    request.currentStartTimes = kUsualTimes;
+    request.from = QDate(2026, 9, 1);
+    request.to = QDate(2026, 12, 31);
+    const import::Result result = import::importCalendar(request);
+    QCOMPARE(result.summary.placed, 1);
+    QCOMPARE(result.summary.badEvents.size(), 1);
+    QVERIFY2(result.summary.badEvents.first().problem.startsWith(u"неизвестный часовой пояс «../"_s),
+        qPrintable(result.summary.badEvents.first().problem));
+    // Tokyo's 8:30 is 23:30 the day before in UTC, where the test runs.
+    const auto &times = result.summary.startTimes;
+    QVERIFY(std::find(times.begin(), times.end(), u"23:30"_s) != times.end());
 }
 
 QTEST_GUILESS_MAIN(CalendarImportTest)
