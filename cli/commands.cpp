@@ -337,8 +337,6 @@ int runChanges(const Context &context)
     return ExitOk;
 }
 
-} // namespace
-
 // The homework of a date's lesson, or the reason there is none to change.
 const Homework &homeworkAt(const DatedRow &place)
 {
@@ -405,6 +403,8 @@ int runHomeworkRemove(const Context &context)
     context.output().line(placeText(place.plan.date, place.row) + u": задание удалено."_s);
     return ExitOk;
 }
+
+} // namespace
 
 const std::array<Command, 16> Commands {{
     {u"day", Argument::Date, nullptr,
