@@ -7,10 +7,13 @@
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
+#include "ui/common/errorbox.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/replacements/replacementsdialog.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,10 +49,17 @@ Program::Program(bool minimized)
     // The large icon sizes go to the window system once the window is on the
     // screen.
     afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
+    // The session's end asks no question: the editor's unsaved work goes to
+    // its recovery file, offered at the next start.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &m_main,
+        [this] { runHandler(m_services, &m_main, [this] { m_main.sessionEnding(); }); });
     if (minimized)
         m_main.startInTray();
     else
         m_main.show();
+    // The welcome or the recovery file's question over the window, once it is shown.
+    QTimer::singleShot(
+        0, &m_main, [this] { runHandler(m_services, &m_main, [this] { m_main.greetStudent(); }); });
 }
 
 } // namespace zlv

@@ -3,6 +3,7 @@
 
 #include "caldav/passwordstore.h"
 #include "ui/changes/changesdialogs.h"
+#include "ui/common/unsavedtimetable.h"
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/importdialog/importdialog.h"
 #include "ui/lessonlength/lessonlengthdialog.h"
@@ -11,6 +12,7 @@
 #include "ui/replacements/replacementseditor.h"
 #include "ui/syncdialog/syncdialog.h"
 #include "ui/termdialog/termdialog.h"
+#include "ui/welcome/welcomedialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -84,6 +86,10 @@ WidgetDialogs::WidgetDialogs()
     add<MoveQuestion>(&askMove);
     add<ExtraLessonQuestion>(&askExtraLesson);
     add<ChangesQuestion>(&askChanges);
+    add<WelcomeQuestion>(&askWelcome);
+    add<UnsavedChangesQuestion>(&askUnsavedChanges);
+    add<OpenSavedQuestion>(&askOpenSaved);
+    add<RecoveryQuestion>(&askRecovery);
     add<ImportQuestion>([this](QWidget *parent, const ImportQuestion &question) {
         return askImport(parent, question, *this);
     });

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real window program's first start in an empty folder, copied there
-# alone, on a real X server: it names the missing schedule file, creates it
-# empty once the message is answered, and leaves a settings file beside the
-# executable.
+# alone, on a real X server: no error but the welcome over the main window,
+# the empty schedule file created, and once the welcome is answered with its
+# default ("Открыть редактор") the week named in the settings file beside the
+# executable and the editor open.
 set -euo pipefail
 program=$1
 
@@ -17,17 +18,21 @@ pid=$!
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-box=$(timeout 20 xdotool search --sync --name '^Ошибка$' | head -n 1) || fail "no message about the missing schedule file"
-[ ! -e zlv.zlv ] || fail "zlv.zlv exists before the message is answered"
-xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
-xdotool key --clearmodifiers Return
-
 timeout 20 xdotool search --sync --onlyvisible --name '^ZELOVARIKA v 2\.1$' >/dev/null || fail "the main window did not open"
-for _ in $(seq 100); do [ -e zlv.zlv ] && break; sleep 0.1; done
+welcome=$(timeout 20 xdotool search --sync --onlyvisible --name '^Добро пожаловать$' | head -n 1) || fail "no welcome"
+! xdotool search --name '^Ошибка$' >/dev/null 2>&1 || fail "an error box at the first start"
 [ -f zlv.zlv ] || fail "zlv.zlv was not created in the working folder"
 [ ! -s zlv.zlv ] || fail "zlv.zlv is not empty"
-[ -f "$dir/bin/zlv1.ini" ] || fail "zlv1.ini is not beside the executable"
 [ "$(od -An -c "$dir/bin/zlv1.ini" | tr -s ' ')" = "$(printf '[options]\r\npar=6\r\n' | od -An -c | tr -s ' ')" ] \
-  || fail "zlv1.ini holds $(od -c "$dir/bin/zlv1.ini")"
+  || fail "zlv1.ini holds $(od -c "$dir/bin/zlv1.ini") before the welcome is answered"
+
+xdotool windowactivate --sync "$welcome" 2>/dev/null || xdotool windowfocus --sync "$welcome"
+xdotool key --clearmodifiers Return
+timeout 20 xdotool search --sync --onlyvisible --name '^Редактор$' >/dev/null || fail "the editor did not open"
+for _ in $(seq 100); do grep -q '^anchorparity=' "$dir/bin/zlv1.ini" && break; sleep 0.1; done
+monday=$(date -d "$(( ($(date +%u) + 6) % 7 )) days ago" +%F)
+[ "$(date +%u)" = 7 ] && monday=$(date -d tomorrow +%F) # on a Sunday the coming week
+tr -d '\r' <"$dir/bin/zlv1.ini" | grep -qx "anchor=$monday" || fail "this week is not named: $(cat "$dir/bin/zlv1.ini")"
+tr -d '\r' <"$dir/bin/zlv1.ini" | grep -qx 'anchorparity=[12]' || fail "no week type: $(cat "$dir/bin/zlv1.ini")"
 kill -0 "$pid" || fail "the program has ended"
 echo "first start: 1 passed, 0 failed"

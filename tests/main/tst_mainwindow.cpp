@@ -46,6 +46,7 @@ class MainWindowTest : public QObject
 
 private slots:
     void firstStart_createsBothFiles();
+    void laterStart_missingSchedule_isNamedAndCreated();
     void start_showsTodayWithStartTimesAndStatusBar();
     void reload_readsSettingsAgain_andReshowsTheDay();
     void reload_ofMissingFile_keepsEverything();
@@ -60,7 +61,7 @@ private slots:
     void unreadableSchedule_isReportedAndNotEmptied();
     void defaultFile_chosenPath_data();
     void defaultFile_chosenPath();
-    void defaultFile_takesEffectAtReload();
+    void defaultFile_isShownAtOnce();
     void titleLetters_followThePointer();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn_data();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn();
@@ -79,15 +80,33 @@ void MainWindowTest::firstStart_createsBothFiles()
     Fixture f(QDate(2024, 1, 3), false);
     f.start();
 
-    QCOMPARE(f.box.dialogs.errors.size(), 1);
-    QCOMPARE(
-        f.box.dialogs.errors[0], u"Файл расписания zlv.zlv не найден!\r\nБудет создан пустой файл zlv.zlv"_s);
+    // The welcome greets the student once the window is shown, instead of an error.
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+    QVERIFY(f.window->isFirstStart());
     QVERIFY(QFileInfo::exists(f.box.path(u"zlv.zlv"_s)));
     QCOMPARE(QFileInfo(f.box.path(u"zlv.zlv"_s)).size(), 0);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
     QVERIFY(f.child<QAction>(u"N61"_s)->isChecked());
     for (const char16_t *label : {u"Label9", u"Label13", u"Label17", u"Label29", u"Label34"})
         QCOMPARE(f.text(QString::fromUtf16(label)), QString());
+}
+
+// A later start, with its settings file, names the missing schedule file
+// and creates it empty.
+void MainWindowTest::laterStart_missingSchedule_isNamedAndCreated()
+{
+    Fixture f(QDate(2024, 1, 3), false);
+    f.box.write(u"zlv1.ini"_s, "[options]\r\npar=6\r\n");
+    f.start();
+
+    QVERIFY(!f.window->isFirstStart());
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(f.box.dialogs.errorCaptions[0], u"Ошибка"_s);
+    QCOMPARE(
+        f.box.dialogs.errors[0], u"Файл расписания zlv.zlv не найден!\r\nБудет создан пустой файл zlv.zlv"_s);
+    QCOMPARE(QFileInfo(f.box.path(u"zlv.zlv"_s)).size(), 0);
+    f.window->greetStudent(); // no welcome, and no recovery file to offer
+    QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
 void MainWindowTest::start_showsTodayWithStartTimesAndStatusBar()
@@ -400,17 +419,21 @@ void MainWindowTest::defaultFile_chosenPath()
     f.start();
     const QByteArray before = f.box.read(u"zlv1.ini"_s);
     const QString path = chosen.isEmpty() ? QString() : f.box.path(chosen);
+    if (!path.isEmpty())
+        f.box.write(chosen, "chosen\r\n");
 
     f.box.dialogs.openAnswers.enqueue(path);
     f.trigger(u"N4"_s);
     QCOMPARE(f.box.dialogs.openRequests.last().filter, u"Расписание|*.zlv"_s);
     if (line.isEmpty()) {
         QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
+        QCOMPARE(f.box.timetable.fileName(), u"zlv.zlv"_s);
     } else {
         const QByteArray written = QByteArray(line).replace("%1", QFile::encodeName(path));
         QVERIFY2(f.box.read(u"zlv1.ini"_s).contains(QByteArray(written + "\r\n")), written.constData());
-        // The reload reads the path back as it was chosen.
-        f.box.write(chosen, "chosen\r\n");
+        // The chosen file is read back by the path as it was chosen, at once and at a reload.
+        QCOMPARE(f.box.timetable.fileName(), path);
+        QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
         f.click(u"fsBitBtn1"_s);
         QCOMPARE(f.box.timetable.fileName(), path);
         QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
@@ -420,15 +443,15 @@ void MainWindowTest::defaultFile_chosenPath()
         QVERIFY(f.box.dialogs.errors[0].contains(chosen.section(u'\n', 0, 0)));
 }
 
-void MainWindowTest::defaultFile_takesEffectAtReload()
+void MainWindowTest::defaultFile_isShownAtOnce()
 {
     Fixture f;
     f.start();
     f.box.write(u"new.zlv"_s, "new\r\n");
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
     f.trigger(u"N4"_s);
-    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
-    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.text(u"Label9"_s), QString()); // Wednesday's first lesson is not in the short file
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
@@ -545,7 +568,8 @@ void MainWindowTest::screenReader_namesDaysAndLessonFields()
     QCOMPARE(said(u"Button4"_s, QAccessible::Name), u"Среда"_s);
     QCOMPARE(said(u"Button2"_s, QAccessible::Name), u"Суббота"_s);
     QCOMPARE(said(u"Label10"_s, QAccessible::Name), test::numberedSubject(1, 3, 2));
-    QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет: "_s + test::numberedSubject(1, 3, 2));
+    QCOMPARE(said(u"Label10"_s, QAccessible::Description),
+        u"Пара 2, предмет: "_s + test::numberedSubject(1, 3, 2));
     QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория: v54"_s);
     QCOMPARE(said(u"Label1"_s, QAccessible::Description), u"Пара 1, номер"_s);
     QCOMPARE(said(u"fsBitBtn1"_s, QAccessible::Name), u"Перезагрузить расписание"_s);

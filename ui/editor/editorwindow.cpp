@@ -17,6 +17,7 @@
 #include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileInfo>
@@ -156,6 +157,7 @@ TForm2::TForm2(const Services &services, QWidget *parent)
     buildStartTimes();
     buildButtons();
     setUpFocusOrder();
+    markSaved();
 }
 
 void TForm2::buildWeekPages()
@@ -434,28 +436,136 @@ void TForm2::startFromShownFile()
     setFieldTexts(read.schedule.values());
     setFieldDetails(read.schedule.Extras);
     m_savePath = QFileInfo(name).absoluteFilePath();
+    markSaved();
 }
 
-void TForm2::holdUnsaved(const ScheduleValues &values, const QString &offeredPath)
+void TForm2::holdUnsaved(
+    const ScheduleValues &values, const TimetableExtras &extras, const QString &offeredPath)
 {
     m_shownBefore = true;
     setFieldTexts(values);
-    setFieldDetails({});
+    setFieldDetails(extras);
     m_savePath = offeredPath;
+    m_heldUnsaved = true;
+}
+
+QStringList TForm2::allTexts() const
+{
+    const ScheduleValues values = fieldTexts();
+    QStringList texts(values.begin(), values.end());
+    for (const auto &week : m_rows)
+        for (const auto &day : week)
+            for (const LessonRow &r : day)
+                texts << r.Teacher->text() << r.Weeks->text();
+    return texts;
+}
+
+void TForm2::setAllTexts(const QStringList &texts)
+{
+    ScheduleValues values;
+    std::copy_n(texts.begin(), values.size(), values.begin());
+    setFieldTexts(values);
+    qsizetype at = qsizetype(values.size());
+    for (auto &week : m_rows)
+        for (auto &day : week)
+            for (LessonRow &r : day) {
+                r.Teacher->setText(texts[at++]);
+                r.Weeks->setText(texts[at++]);
+            }
+}
+
+void TForm2::markSaved()
+{
+    m_savedTexts = allTexts();
+    m_heldUnsaved = false;
+    m_keptForRecovery.clear();
+}
+
+bool TForm2::hasUnsavedChanges() const
+{
+    return m_heldUnsaved || allTexts() != m_savedTexts;
+}
+
+bool TForm2::settleUnsaved(QWidget *asker)
+{
+    if (!hasUnsavedChanges())
+        return true;
+    // What went to the recovery file as the session ended is offered at the next start.
+    if (!m_keptForRecovery.isEmpty() && allTexts() == m_keptForRecovery)
+        return true;
+    const std::optional<UnsavedChoice> choice
+        = m_services.dialogs->ask(asker ? asker : this, UnsavedChangesQuestion {});
+    if (!choice)
+        return false;
+    // "Не сохранять": nothing is written, and the texts stay in the fields
+    // for the run, as closing leaves them, without being asked about again.
+    if (*choice == UnsavedChoice::Discard) {
+        markSaved();
+        return true;
+    }
+    return save();
+}
+
+void TForm2::keepForRecovery()
+{
+    if (!hasUnsavedChanges() || !m_services.timetable || m_services.timetable->fileName().isEmpty())
+        return;
+    const QStringList texts = allTexts();
+    if (texts == m_keptForRecovery)
+        return;
+    // Weeks that do not read cannot wait for an answer now: the teacher is kept without them.
+    TimetableDocument::Details details;
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d)
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonRow &r = row(p, d, l);
+                const LessonDetails lesson {
+                    r.Teacher->text(), LessonWeeks::parse(r.Weeks->text()).value_or(LessonWeeks {})};
+                if (!lesson.isEmpty())
+                    details[{p, d, l}] = lesson;
+            }
+    TimetableDocument::write(recoveryFileOf(m_services.timetable->fileName()), fieldTexts(), details);
+    m_keptForRecovery = texts;
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    bool settled = false;
+    runHandler(m_services, this, [&] { settled = settleUnsaved(this); });
+    if (settled)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm2::Button1Click()
+{
+    save();
+}
+
+bool TForm2::save()
 {
     // Weeks that do not read are named before any file is chosen.
     const TimetableDocument::Details details = fieldDetails();
     const QString path = chooseFile(&Dialogs::saveFileName, SaveTitle, m_savePath);
     if (path.isEmpty())
-        return;
+        return false;
+    TimetableDocument *timetable = m_services.timetable;
+    const bool imported = m_heldUnsaved;
     // Saved over the timetable in use, it is the one in use from now on.
-    if (m_services.timetable && m_services.timetable->isFileInUse(path))
-        m_services.timetable->save(fieldTexts(), details);
+    const bool inUse = timetable && timetable->isFileInUse(path);
+    if (inUse)
+        timetable->save(fieldTexts(), details);
     else
         TimetableDocument::write(path, fieldTexts(), details);
+    markSaved();
+    // An imported timetable saved on its own is offered as the one to show.
+    if (imported && !inUse && timetable
+        && m_services.dialogs->ask(this, OpenSavedQuestion {QFileInfo(path).absoluteFilePath()})) {
+        ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(path).absoluteFilePath());
+        timetable->reload();
+    }
+    return true;
 }
 
 void TForm2::Button2Click()

@@ -7,6 +7,7 @@
 #include "ui/common/unsavedtimetable.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QWidget>
 
@@ -55,10 +56,16 @@ public:
 
     // An imported timetable, in place of the shown schedule file the first
     // showing would load; the every-week boxes stay as they are, as after Load.
-    void holdUnsaved(const ScheduleValues &values, const QString &offeredPath) override;
+    void holdUnsaved(
+        const ScheduleValues &values, const TimetableExtras &extras, const QString &offeredPath) override;
+    // Every field's text against what was last loaded or saved.
+    bool hasUnsavedChanges() const override;
+    bool settleUnsaved(QWidget *asker) override;
+    void keepForRecovery() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct LessonRow
@@ -95,11 +102,21 @@ private:
     void weeksChanged();
 
     void startFromShownFile();
+    // Save: false when no file was chosen.
+    bool save();
+    // Every field's text: the 222 values, then each row's teacher and weeks.
+    QStringList allTexts() const;
+    void setAllTexts(const QStringList &texts);
+    // What the fields hold now counts as saved.
+    void markSaved();
 
     Services m_services;
     bool m_shownBefore = false;
     QString m_openPath = QStringLiteral("zlv.zlv");
     QString m_savePath = QStringLiteral("Zlv.zlv");
+    QStringList m_savedTexts; // as last loaded or saved
+    bool m_heldUnsaved = false; // an imported timetable, never saved
+    QStringList m_keptForRecovery; // what went to the recovery file as the session ended
 
     QTabWidget *m_weekPages = nullptr;
     std::array<QTabWidget *, ParityCount> m_dayPages {};

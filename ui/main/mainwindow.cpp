@@ -11,6 +11,8 @@
 #include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
+#include "storage/settingslocation.h"
+#include "storage/timetabledatabase.h"
 #include "ui/changes/changecommands.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
@@ -21,6 +23,7 @@
 #include "ui/main/servicemenu.h"
 #include "ui/main/titleletters.h"
 #include "ui/main/traypresence.h"
+#include "ui/welcome/welcomedialog.h"
 #include "ui/widgets/analogclock.h"
 #include "ui/widgets/flatbutton.h"
 #include "ui/widgets/panelstatusbar.h"
@@ -29,6 +32,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHideEvent>
@@ -116,7 +120,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
             [this](const ScheduleValues &values, const QString &offeredPath) {
                 QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
                 if (auto *holder = dynamic_cast<UnsavedTimetable *>(editor)) {
-                    holder->holdUnsaved(values, offeredPath);
+                    holder->holdUnsaved(values, {}, offeredPath);
                     bringToFront(SecondaryWindow::Editor);
                 }
             }},
@@ -194,6 +198,11 @@ void TForm1::connectHandlers()
     // What was saved, reloaded or changed for a date is shown at once; the
     // start times stand beside every day, the day off's included.
     wire(m_services.timetable, &TimetableDocument::changed, [this] {
+        // Another file chosen or saved to is named as a reload names it.
+        if (m_services.timetable->fileName() != m_shownFile) {
+            m_shownFile = m_services.timetable->fileName();
+            m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), m_shownFile);
+        }
         m_controls.grid->setStartTimes(m_services.timetable->schedule().StartTimes);
         if (dayButtonIndex(m_state.ViewCode) >= 0) {
             DayButtonClick(m_state.ViewCode);
@@ -269,6 +278,8 @@ void TForm1::FormCreate()
     m_controls.fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
     m_controls.cl1->setTime(m_services.time->now().time());
 
+    // A first start has neither the settings file nor the schedule file.
+    const bool settingsExisted = QFileInfo::exists(m_services.settings->settingsFilePath());
     QString name;
     {
         const ProgramSettings settings(*m_services.settings);
@@ -284,11 +295,15 @@ void TForm1::FormCreate()
 
     // A file that exists but cannot be read is reported by the read below
     // and left as it is; only a missing file is replaced by an empty one.
+    // A first start is greeted instead, once the window is shown (greetStudent).
     if (!QFileInfo::exists(name)) {
-        m_services.dialogs->showError(this, u"Ошибка"_s,
-            u"Файл расписания "_s + name + u" не найден!\r\nБудет создан пустой файл "_s + name);
+        m_firstStart = !settingsExisted;
+        if (!m_firstStart)
+            m_services.dialogs->showError(this, u"Ошибка"_s,
+                u"Файл расписания "_s + name + u" не найден!\r\nБудет создан пустой файл "_s + name);
         schedulefile::createEmpty(name);
     }
+    m_shownFile = name;
     m_services.timetable->open(name);
     Button8Click();
 }
@@ -476,6 +491,8 @@ void TForm1::N4Click()
     if (chosen.isEmpty())
         return;
     ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());
+    // The chosen timetable is the one shown from now on.
+    fsBitBtn1Click();
 }
 
 void TForm1::bringToFront(SecondaryWindow which) const
@@ -537,8 +554,8 @@ void TForm1::Timer1Timer()
 
 void TForm1::FormMouseMove()
 {
-    m_controls.StBar1->setPanelText(
-        static_cast<int>(StatusPanel::PointerPanel), QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
+    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::PointerPanel),
+        QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
     m_controls.title->rest();
 }
 
@@ -624,8 +641,83 @@ void TForm1::changeEvent(QEvent *event)
         runHandler(m_services, this, [this] { m_tray->minimizeToTray(); });
 }
 
+UnsavedTimetable *TForm1::builtEditor() const
+{
+    return m_secondary ? dynamic_cast<UnsavedTimetable *>(m_secondary->existing(SecondaryWindow::Editor))
+                       : nullptr;
+}
+
+void TForm1::greetStudent()
+{
+    if (std::exchange(m_firstStart, false))
+        Welcome();
+    else
+        OfferRecovery();
+}
+
+void TForm1::Welcome()
+{
+    const std::optional<WelcomeAnswer> answer
+        = m_services.dialogs->ask(this, WelcomeQuestion {m_services.time->now().date()});
+    if (!answer)
+        return;
+    {
+        const ProgramSettings settings(*m_services.settings);
+        settings.setWeekAnchor(answer->week);
+        if (answer->term.isSet())
+            settings.setTermDates(answer->term);
+    }
+    // Today under the week named, and the term, as after their own dialogs.
+    emit m_service->events().termChanged();
+    if (answer->next == WelcomeNext::Editor)
+        Button10Click();
+    else if (answer->next == WelcomeNext::Import)
+        m_menu.service->findChild<QAction *>(u"ImportCalendar"_s)->trigger();
+}
+
+void TForm1::OfferRecovery()
+{
+    const QString recovery = recoveryFileOf(m_services.timetable->fileName());
+    const QFileInfo file(recovery);
+    if (!file.exists())
+        return;
+    const std::optional<RecoveryChoice> choice
+        = m_services.dialogs->ask(this, RecoveryQuestion {recovery, file.lastModified()});
+    if (!choice)
+        return;
+    if (*choice == RecoveryChoice::Open) {
+        const ReadTimetable read = TimetableDocument::read(recovery);
+        QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
+        auto *holder = dynamic_cast<UnsavedTimetable *>(editor);
+        if (!holder)
+            return;
+        holder->holdUnsaved(read.schedule.values(), read.schedule.Extras,
+            QFileInfo(m_services.timetable->fileName()).absoluteFilePath());
+        bringToFront(SecondaryWindow::Editor);
+    }
+    // The editor holds it now, unsaved, or the student let it go.
+    QFile::remove(TimetableDatabase::pathFor(recovery));
+    QFile::remove(recovery);
+}
+
+void TForm1::sessionEnding()
+{
+    if (UnsavedTimetable *editor = builtEditor())
+        editor->keepForRecovery();
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // Typed work in the editor is saved or let go first; "Отмена" keeps the program running.
+    bool settled = true;
+    if (UnsavedTimetable *editor = builtEditor()) {
+        settled = false;
+        runHandler(m_services, this, [&] { settled = editor->settleUnsaved(isVisible() ? this : nullptr); });
+    }
+    if (!settled) {
+        event->ignore();
+        return;
+    }
     // Closing the main window ends the program at once, hidden windows and all.
     m_tray->leave();
     event->accept();

@@ -24,6 +24,7 @@ class SYSInfo;
 class TClock;
 class TMouseControl;
 class TrayPresence;
+class UnsavedTimetable;
 
 // What the main window keeps for the whole run: the view. The timetable and
 // its file are the timetable in use (services.timetable).
@@ -89,6 +90,16 @@ public:
     // That menu, filled for the day shown; empty when the day has no such row.
     QMenu *lessonMenu(int lesson);
 
+    // Once the window is on the screen: the welcome at a first start (no
+    // settings file and no schedule file), else the recovery file that the
+    // end of a session left with the editor's unsaved work.
+    void greetStudent();
+    void Welcome();
+    void OfferRecovery();
+    // The session is ending: the editor's unsaved work goes to the recovery file.
+    void sessionEnding();
+    bool isFirstStart() const { return m_firstStart; }
+
     // Started with the session (--minimized): straight into the notification
     // area, or shown where there is none.
     void startInTray();
@@ -122,6 +133,8 @@ private:
     DayPlan dayPlanOf(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
     void bringToFront(SecondaryWindow which) const;
+    // The editor, when it was built: it may hold unsaved work.
+    UnsavedTimetable *builtEditor() const;
 
     Services m_services;
     MainWindowState m_state;
@@ -140,6 +153,8 @@ private:
     TodayTracker *m_today = nullptr;
     ServiceMenu *m_service = nullptr;
     SecondaryWindows *m_secondary = nullptr;
+    bool m_firstStart = false;
+    QString m_shownFile; // the schedule file the status bar names
 };
 
 } // namespace zlv
