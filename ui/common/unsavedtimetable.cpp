@@ -16,7 +16,7 @@ namespace zlv {
 QString recoveryFileOf(const QString &scheduleFile)
 {
     const QFileInfo schedule(scheduleFile);
-    return schedule.dir().filePath(schedule.completeBaseName() + u"-несохранённое.zlv"_s);
+    return schedule.absoluteDir().filePath(schedule.completeBaseName() + u"-несохранённое.zlv"_s);
 }
 
 std::optional<UnsavedChoice> askUnsavedChanges(QWidget *parent, const UnsavedChangesQuestion &)
