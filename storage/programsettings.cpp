@@ -38,6 +38,12 @@ constexpr Key CalDavServer {u"extras", u"caldavserver", u"caldavserver"};
 constexpr Key CalDavUser {u"extras", u"caldavuser", u"caldavuser"};
 constexpr Key CalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
 constexpr Key CalDavCaFile {u"extras", u"caldavca", u"caldavca"};
+constexpr Key MainWidth {u"extras", u"mainwidth", u"mainwidth"};
+constexpr Key MainHeight {u"extras", u"mainheight", u"mainheight"};
+constexpr Key EditorWidth {u"extras", u"editorwidth", u"editorwidth"};
+constexpr Key EditorHeight {u"extras", u"editorheight", u"editorheight"};
+// A size no screen has is none.
+constexpr int MaxWindowSide = 20000;
 constexpr const char16_t *ReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
 constexpr std::array<QStringView, 3> ReplacementKeys {u"data-", u"day-", u"cz-"};
@@ -289,6 +295,23 @@ int ProgramSettings::reminderMinutes() const
 void ProgramSettings::setReminderMinutes(int minutes) const
 {
     write(m_file, path(), Reminder, QString::number(minutes));
+}
+
+QSize ProgramSettings::windowSize(SizedWindow window) const
+{
+    const bool main = window == SizedWindow::Main;
+    const QSize size(readInteger(file(), main ? MainWidth : EditorWidth, 0),
+        readInteger(file(), main ? MainHeight : EditorHeight, 0));
+    const bool sensible = size.width() > 0 && size.height() > 0 && size.width() <= MaxWindowSide
+        && size.height() <= MaxWindowSide;
+    return sensible ? size : QSize();
+}
+
+void ProgramSettings::setWindowSize(SizedWindow window, const QSize &size) const
+{
+    const bool main = window == SizedWindow::Main;
+    write(m_file, path(), main ? MainWidth : EditorWidth, QString::number(size.width()));
+    write(m_file, path(), main ? MainHeight : EditorHeight, QString::number(size.height()));
 }
 
 WeekAnchor ProgramSettings::weekAnchor() const

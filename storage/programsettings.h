@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -69,6 +70,13 @@ public:
     static constexpr std::array<int, 4> ReminderChoices {0, 5, 10, 15};
     int reminderMinutes() const; // "remind": one of ReminderChoices; anything else: 0
     void setReminderMinutes(int minutes) const;
+
+    // A window the student made larger: "mainwidth" and "mainheight" for the
+    // main window, "editorwidth" and "editorheight" for the editor, in
+    // pixels. Missing or bad: an invalid size, the window's own.
+    enum class SizedWindow { Main, Editor };
+    QSize windowSize(SizedWindow window) const;
+    void setWindowSize(SizedWindow window, const QSize &size) const;
 
     // "anchor" (YYYY-MM-DD) and "anchorparity" (1 or 2); a value that is no
     // date or no type gives an anchor that is not set.

@@ -21,9 +21,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -158,6 +160,61 @@ TForm2::TForm2(const Services &services, QWidget *parent)
     buildButtons();
     setUpFocusOrder();
     markSaved();
+    // It opens at its layout's size and may be made larger, as the student left it.
+    setMinimumSize(size());
+    if (const QSize kept
+        = ProgramSettings(*m_services.settings).windowSize(ProgramSettings::SizedWindow::Editor);
+        kept.isValid()) {
+        resize(kept.expandedTo(minimumSize()));
+        stretchColumns(width() - minimumWidth()); // hidden, it is told of no resize
+    }
+    m_openedSize = size();
+}
+
+void TForm2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    stretchColumns(std::max(0, width() - minimumWidth()));
+}
+
+void TForm2::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    const QSize kept = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    if (!kept.isValid() || kept == m_openedSize)
+        return;
+    m_openedSize = kept;
+    runHandler(m_services, this, [&] {
+        ProgramSettings(*m_services.settings).setWindowSize(ProgramSettings::SizedWindow::Editor, kept);
+    });
+}
+
+void TForm2::stretchColumns(int wider)
+{
+    const int subject = wider * 2 / 5;
+    const int room = wider / 5;
+    const int teacher = wider - subject - room;
+    m_weekPages->setGeometry(WeekPagesPlace.adjusted(0, 0, wider, 0));
+    for (QTabWidget *days : m_dayPages)
+        days->setGeometry(DayPagesPlace.adjusted(0, 0, wider, 0));
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d) {
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonRow &r = row(p, d, l);
+                r.Subject->setGeometry(inRow(SubjectColumn, l).adjusted(0, 0, subject, 0));
+                r.Kind->setGeometry(inRow(KindColumn, l).translated(subject, 0));
+                r.Room->setGeometry(inRow(RoomColumn, l).translated(subject, 0).adjusted(0, 0, room, 0));
+                if (r.EveryWeek)
+                    r.EveryWeek->setGeometry(inRow(EveryWeekColumn, l).translated(subject + room, 0));
+                r.Teacher->setGeometry(
+                    inRow(TeacherColumn, l).translated(subject + room, 0).adjusted(0, 0, teacher, 0));
+                r.Weeks->setGeometry(inRow(WeeksColumn, l).translated(wider, 0));
+            }
+            QWidget *page = row(p, d, 1).Subject->parentWidget();
+            page->findChild<QLabel *>(u"TeacherCaption"_s)
+                ->move(TeacherColumn.left() + subject + room, DetailsCaptionTop);
+            page->findChild<QLabel *>(u"WeeksCaption"_s)->move(WeeksColumn.left() + wider, DetailsCaptionTop);
+        }
 }
 
 void TForm2::buildWeekPages()

@@ -66,6 +66,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct LessonRow
@@ -102,6 +104,9 @@ private:
     void weeksChanged();
 
     void startFromShownFile();
+    // A window made wider than its layout: the subject, room and teacher
+    // columns share the extra width, the columns after them move along.
+    void stretchColumns(int wider);
     // Save: false when no file was chosen.
     bool save();
     // Every field's text: the 222 values, then each row's teacher and weeks.
@@ -117,6 +122,7 @@ private:
     QStringList m_savedTexts; // as last loaded or saved
     bool m_heldUnsaved = false; // an imported timetable, never saved
     QStringList m_keptForRecovery; // what went to the recovery file as the session ended
+    QSize m_openedSize; // kept again only when the student changed it
 
     QTabWidget *m_weekPages = nullptr;
     std::array<QTabWidget *, ParityCount> m_dayPages {};

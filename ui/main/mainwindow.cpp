@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -57,7 +58,6 @@ const QString ScheduleFilter = u"Расписание|*.zlv"_s;
 // How long the status bar says where an export went.
 constexpr int SavedMessageMs = 15000;
 constexpr int DayOffViewCode = 8;
-constexpr int DayOffPanelHeight = 281;
 
 // The locale's long time format without the time zone, which Qt adds to it:
 // each word of t's goes, with the blanks before it.
@@ -252,6 +252,8 @@ void TForm1::watchPointerMoves()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOutMainWindow(m_controls, static_cast<QResizeEvent *>(event)->size());
     if (event->type() != QEvent::MouseMove)
         return QMainWindow::eventFilter(watched, event);
 
@@ -285,6 +287,12 @@ void TForm1::FormCreate()
         const ProgramSettings settings(*m_services.settings);
         name = settings.scheduleFileName();
         m_state.LessonsPerDay = settings.lessonsPerDay();
+        // As large as the student left it, never smaller than its layout.
+        if (const QSize kept = settings.windowSize(ProgramSettings::SizedWindow::Main); kept.isValid()) {
+            resize(kept.expandedTo(minimumSizeHint()));
+            centreOnScreen(this);
+        }
+        m_openedSize = size();
     }
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
@@ -386,7 +394,7 @@ void TForm1::selectParityButton(int parity)
 
 void TForm1::showBanner(bool holidays)
 {
-    m_controls.Panel32->resize(m_controls.Panel32->width(), DayOffPanelHeight);
+    m_controls.Panel32->resize(m_controls.Panel32->width(), m_controls.dayOffHeight);
     m_controls.DayOffLabel->setText(holidays ? u"Каникулы"_s : u"ВЫХОДНОЙ"_s);
     m_controls.DayOffLabel->setAccessibleName(m_controls.DayOffLabel->text());
     m_controls.Panel32->show();
@@ -718,6 +726,12 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The size the student gave it is kept for the next start.
+    const QSize kept = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    if (kept.isValid() && kept != m_openedSize)
+        runHandler(m_services, this, [&] {
+            ProgramSettings(*m_services.settings).setWindowSize(ProgramSettings::SizedWindow::Main, kept);
+        });
     // Closing the main window ends the program at once, hidden windows and all.
     m_tray->leave();
     event->accept();

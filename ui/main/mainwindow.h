@@ -155,6 +155,7 @@ private:
     SecondaryWindows *m_secondary = nullptr;
     bool m_firstStart = false;
     QString m_shownFile; // the schedule file the status bar names
+    QSize m_openedSize; // kept again at the end only when the student changed it
 };
 
 } // namespace zlv
