@@ -37,8 +37,8 @@ WelcomeDialog::WelcomeDialog(const QDate &today, QWidget *parent)
     setObjectName(u"WelcomeDialog"_s);
     setWindowTitle(u"Добро пожаловать"_s);
 
-    auto *intro = new QLabel(u"Программа показывает расписание на две недели — числитель и знаменатель — "
-                             u"и сама знает, какая неделя идёт."_s,
+    auto *intro = new QLabel(u"Программа показывает расписание на две недели — числитель и знаменатель. "
+                             u"Чтобы каждая неделя была показана верно, скажите, какая идёт сейчас."_s,
         this);
     intro->setWordWrap(true);
 
