@@ -287,8 +287,8 @@ void ProgramSettings::setLessonLength(int minutes) const
 int ProgramSettings::reminderMinutes() const
 {
     const int minutes = readInteger(file(), Reminder, 0);
-    const bool offered
-        = std::find(ReminderChoices.begin(), ReminderChoices.end(), minutes) != ReminderChoices.end();
+    const bool offered = std::find(zlv::ReminderChoices.begin(), zlv::ReminderChoices.end(), minutes)
+        != zlv::ReminderChoices.end();
     return offered ? minutes : 0;
 }
 

@@ -66,9 +66,9 @@ public:
     int lessonLength() const; // "length" in minutes; missing, bad or out of range: 90
     void setLessonLength(int minutes) const;
 
-    // The choices of the reminder before a lesson, 0 for none.
-    static constexpr std::array<int, 4> ReminderChoices {0, 5, 10, 15};
-    int reminderMinutes() const; // "remind": one of ReminderChoices; anything else: 0
+    // "remind": one of zlv::ReminderChoices (model/schedule.h), the same as
+    // the export's; anything else: 0.
+    int reminderMinutes() const;
     void setReminderMinutes(int minutes) const;
 
     // A window the student made larger: "mainwidth" and "mainheight" for the

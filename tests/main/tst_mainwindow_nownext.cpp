@@ -115,8 +115,9 @@ struct Fixture : test::MainWindowFixture
     QStringList checkedRemindItems() const
     {
         QStringList checked;
-        for (const QString &name : {u"Remind0"_s, u"Remind5"_s, u"Remind10"_s, u"Remind15"_s})
-            if (child<QAction>(name)->isChecked())
+        for (const int minutes : ReminderChoices)
+            if (const QString name = u"Remind"_s + QString::number(minutes);
+                child<QAction>(name)->isChecked())
                 checked << name;
         return checked;
     }
@@ -379,6 +380,13 @@ void MainWindowNowNextTest::remindMenu_storesTheChoice_andAnnouncesWhatIsDue()
     f.tick(at(kWednesday, 10, 2, 1));
     QCOMPARE(f.checkedRemindItems(), QStringList {u"Remind0"_s});
     QVERIFY(f.box.notifier.sent.isEmpty());
+    // The menu offers what the calendar export and the command line offer.
+    QStringList offered;
+    for (const QAction *item : f.child<QAction>(u"RemindMenu"_s)->menu()->actions())
+        offered << item->text();
+    QCOMPARE(offered,
+        QStringList(
+            {u"Не напоминать"_s, u"За 5 минут"_s, u"За 10 минут"_s, u"За 15 минут"_s, u"За 30 минут"_s}));
 
     // Switched on when a lesson is closer than the notice: announced at once.
     f.trigger(u"Remind10"_s);
