@@ -143,7 +143,8 @@ void ContrastTest::everyText_standsOut()
 
     int checked = 0;
     for (const QLabel *label : window.centralWidget()->findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty() || !label->objectName().startsWith(u"Label"_s))
+        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty()
+            || !label->objectName().startsWith(u"Label"_s))
             continue;
         // The day off covers the grid.
         if (date.dayOfWeek() == Qt::Sunday && label->parentWidget() != window.centralWidget())
@@ -151,15 +152,16 @@ void ContrastTest::everyText_standsOut()
         const Painted p = paintedIn(painted, label, &window);
         const double ratio = contrastRatio(p.text, p.background);
         QVERIFY2(ratio >= 4.5,
-            qPrintable(u"%1 «%2»: %3 on %4, %5:1"_s.arg(label->objectName(), label->text(), p.text.name(),
-                p.background.name())
+            qPrintable(u"%1 «%2»: %3 on %4, %5:1"_s
+                           .arg(label->objectName(), label->text(), p.text.name(), p.background.name())
                            .arg(ratio, 0, 'f', 2)));
         ++checked;
     }
     QVERIFY(checked >= (date.dayOfWeek() == Qt::Sunday ? 14 : 40));
     if (date.dayOfWeek() == Qt::Sunday) {
         const Painted p = paintedIn(painted, test::child<QWidget>(&window, u"DayOffLabel"_s), &window);
-        QVERIFY2(contrastRatio(p.text, p.background) >= 4.5, qPrintable(p.text.name() + u" on "_s + p.background.name()));
+        QVERIFY2(contrastRatio(p.text, p.background) >= 4.5,
+            qPrintable(p.text.name() + u" on "_s + p.background.name()));
     }
 }
 

@@ -87,8 +87,10 @@ void MainWindowTest::firstStart_createsBothFiles()
     QCOMPARE(QFileInfo(f.box.path(u"zlv.zlv"_s)).size(), 0);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
     QVERIFY(f.child<QAction>(u"N61"_s)->isChecked());
-    for (const char16_t *label : {u"Label9", u"Label13", u"Label17", u"Label29", u"Label34"})
+    for (const char16_t *label : {u"Label13", u"Label17", u"Label29", u"Label34"})
         QCOMPARE(f.text(QString::fromUtf16(label)), QString());
+    // The empty day says so where its first lesson would stand.
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s);
 }
 
 // A later start, with its settings file, names the missing schedule file
@@ -145,7 +147,7 @@ void MainWindowTest::reload_readsSettingsAgain_andReshowsTheDay()
     QCOMPARE(f.text(u"Label29"_s), QString());
     // Wednesday is shown again, now from the new file (which names only Monday).
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
-    QCOMPARE(f.text(u"Label9"_s), QString());
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s);
     f.click(u"Button1"_s);
     QCOMPARE(f.text(u"Label9"_s), u"Матан"_s);
 }
@@ -380,7 +382,7 @@ void MainWindowTest::unwritableSettings_stopsStartUp()
     QCOMPARE(f.window->state().ViewCode, 0);
     // The window goes on working: a day button shows the (empty) timetable.
     f.click(u"Button1"_s);
-    QCOMPARE(f.text(u"Label9"_s), QString());
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s);
 }
 
 void MainWindowTest::unreadableSchedule_isReportedAndNotEmptied()
@@ -451,7 +453,7 @@ void MainWindowTest::defaultFile_isShownAtOnce()
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
     f.trigger(u"N4"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
-    QCOMPARE(f.text(u"Label9"_s), QString()); // Wednesday's first lesson is not in the short file
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s); // the short file names Monday's first lesson only
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));

@@ -6,8 +6,10 @@
 #include "components/sysinfo.h"
 #include "document/timetabledocument.h"
 #include "domain/dayplan.h"
+#include "domain/studycalendar.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
+#include "model/extras.h"
 #include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
@@ -25,6 +27,7 @@
 #include "ui/main/traypresence.h"
 #include "ui/welcome/welcomedialog.h"
 #include "ui/widgets/analogclock.h"
+#include "ui/widgets/fittedlabel.h"
 #include "ui/widgets/flatbutton.h"
 #include "ui/widgets/panelstatusbar.h"
 #include "ui/widgets/rotatedlabel.h"
@@ -85,10 +88,23 @@ QString longTimeFormat()
     return format;
 }
 
-// "25 февраля 2027 г.": the date of the day shown, beside its name.
-QString dateText(const QDate &date)
+// "25 февраля 2027 г.": the date of the day shown, beside its name; in the
+// term, the study week's number instead of the year, "25 февр., 3-я неделя",
+// short enough for the header.
+QString dateText(const QDate &date, const TermDates &term)
 {
+    if (const int week = LessonWeeks::termWeek(date, term); week > 0 && term.contains(date))
+        return QLocale().toString(date, u"d MMM"_s) + u", "_s + QString::number(week) + u"-я неделя"_s;
     return QLocale().toString(date, u"d MMMM yyyy г."_s);
+}
+
+// The line under the day: a moved day's, or the holiday's own name.
+QString dayLine(const DayPlan &plan)
+{
+    if (plan.dayOff() == DayPlan::DayOff::Holiday)
+        if (const QString name = holidayName(plan.date); !name.isEmpty())
+            return name;
+    return replacementLine(plan);
 }
 
 } // namespace
@@ -361,17 +377,22 @@ QDate TForm1::dateOfDay(int day) const
 void TForm1::showPlan(const DayPlan &plan)
 {
     m_state.Shown = plan;
-    m_controls.ShownDate->setText(dateText(plan.date));
+    m_controls.ShownDate->setText(dateText(plan.date, m_state.Calendar.term));
     if (plan.isDayOff()) {
         showBanner(plan.holidays);
         m_controls.Label46->clear();
     } else {
         m_controls.Panel32->hide();
         m_controls.grid->show(plan);
+        // A weekday without a lesson says so where the first one would stand, as the command line does.
+        if (std::none_of(
+                plan.rows.begin(), plan.rows.end(), [](const PlannedRow &row) { return row.isLesson(); }))
+            static_cast<FittedLabel *>(m_controls.grid->label(1, GridColumn::Subject))
+                ->setWholeText(u"Занятий нет"_s);
         // The header names the week of the lessons below it.
         m_controls.Label46->setText(QString::fromUtf16(parityWord(plan.parity)));
     }
-    m_controls.ReplacementLine->setText(replacementLine(plan));
+    m_controls.ReplacementLine->setText(dayLine(plan));
     m_controls.ReplacementLine->setVisible(plan.replacement.has_value());
 }
 
@@ -421,8 +442,8 @@ void TForm1::showChosenDay(const DayPlan &plan, int radioParity, const QString &
     if (plan.isDayOff()) {
         showDayOff(dayOffHeader, plan.holidays);
         m_controls.Label46->clear();
-        m_controls.ShownDate->setText(dateText(plan.date));
-        m_controls.ReplacementLine->setText(replacementLine(plan));
+        m_controls.ShownDate->setText(dateText(plan.date, m_state.Calendar.term));
+        m_controls.ReplacementLine->setText(dayLine(plan));
         m_controls.ReplacementLine->setVisible(plan.replacement.has_value());
         return;
     }
