@@ -38,6 +38,7 @@ constexpr Key CalDavServer {u"extras", u"caldavserver", u"caldavserver"};
 constexpr Key CalDavUser {u"extras", u"caldavuser", u"caldavuser"};
 constexpr Key CalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
 constexpr Key CalDavCaFile {u"extras", u"caldavca", u"caldavca"};
+constexpr const char16_t *RecentPrefix = u"recent"; // in "extras", numbered 1 ..
 constexpr Key MainWidth {u"extras", u"mainwidth", u"mainwidth"};
 constexpr Key MainHeight {u"extras", u"mainheight", u"mainheight"};
 constexpr Key EditorWidth {u"extras", u"editorwidth", u"editorwidth"};
@@ -295,6 +296,30 @@ int ProgramSettings::reminderMinutes() const
 void ProgramSettings::setReminderMinutes(int minutes) const
 {
     write(m_file, path(), Reminder, QString::number(minutes));
+}
+
+QStringList ProgramSettings::recentScheduleFiles() const
+{
+    QStringList keys;
+    for (int n = 1; n <= RecentCount; ++n)
+        keys << str(RecentPrefix) + QString::number(n);
+    QStringList paths;
+    for (const QString &path : file().ReadStrings(u"extras"_s, keys, QString()))
+        if (!path.isEmpty())
+            paths << path;
+    return paths;
+}
+
+void ProgramSettings::setRecentScheduleFiles(const QStringList &paths) const
+{
+    QStringList stored;
+    for (const QString &path : paths)
+        if (const std::optional<QString> value = storableProfileValue(path);
+            value && stored.size() < RecentCount)
+            stored << *value;
+    for (int n = 1; n <= RecentCount; ++n)
+        write(m_file, path(), u"extras"_s, str(RecentPrefix) + QString::number(n),
+            n <= stored.size() ? stored[n - 1] : QString());
 }
 
 QSize ProgramSettings::windowSize(SizedWindow window) const

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -70,6 +71,13 @@ public:
     // the export's; anything else: 0.
     int reminderMinutes() const;
     void setReminderMinutes(int minutes) const;
+
+    // "recent1" .. "recent5": the schedule files last opened, newest first,
+    // by their full paths ("Недавние расписания"). A path the settings file
+    // cannot hold is left out.
+    static constexpr int RecentCount = 5;
+    QStringList recentScheduleFiles() const;
+    void setRecentScheduleFiles(const QStringList &paths) const;
 
     // A window the student made larger: "mainwidth" and "mainheight" for the
     // main window, "editorwidth" and "editorheight" for the editor, in

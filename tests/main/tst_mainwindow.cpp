@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +64,7 @@ private slots:
     void defaultFile_chosenPath_data();
     void defaultFile_chosenPath();
     void defaultFile_isShownAtOnce();
+    void recentFiles_switchInOneClick();
     void titleLetters_followThePointer();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn_data();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn();
@@ -459,6 +462,47 @@ void MainWindowTest::defaultFile_isShownAtOnce()
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.box.timetable.fileName(), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"new"_s);
+}
+
+void MainWindowTest::recentFiles_switchInOneClick()
+{
+    Fixture f;
+    f.start();
+    QMenu *recent = f.child<QAction>(u"RecentMenu"_s)->menu();
+    const auto offered = [&] {
+        emit recent->aboutToShow();
+        QStringList names;
+        for (const QAction *item : recent->actions())
+            names << item->text() + (item->isEnabled() ? QString() : u" (в работе)"_s);
+        return names;
+    };
+    QCOMPARE(offered(), QStringList {u"Нет недавних расписаний (в работе)"_s});
+
+    const QStringList files {u"group.zlv"_s, u"sub.zlv"_s, u"a.zlv"_s, u"b.zlv"_s, u"c.zlv"_s};
+    for (const QString &name : files)
+        f.box.write(name, name.toLatin1() + "\r\n");
+    for (const QString &name : files.mid(0, 2)) {
+        f.box.dialogs.openAnswers.enqueue(f.box.path(name));
+        f.trigger(u"N4"_s);
+    }
+    // The file shown before counts too: the student goes back to it in one click.
+    QCOMPARE(offered(), (QStringList {u"&1 sub.zlv (в работе)"_s, u"&2 group.zlv"_s, u"&3 zlv.zlv"_s}));
+    QCOMPARE(recent->actions()[1]->toolTip(), f.box.path(u"group.zlv"_s));
+    recent->actions()[1]->trigger();
+    QCOMPARE(f.box.timetable.fileName(), f.box.path(u"group.zlv"_s));
+    QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"group.zlv"_s);
+    QCOMPARE(ProgramSettings(f.box.settings).scheduleFileName(), f.box.path(u"group.zlv"_s));
+    QCOMPARE(offered(), (QStringList {u"&1 group.zlv (в работе)"_s, u"&2 sub.zlv"_s, u"&3 zlv.zlv"_s}));
+
+    // Five at most, the oldest going first.
+    for (const QString &name : files.mid(2)) {
+        f.box.dialogs.openAnswers.enqueue(f.box.path(name));
+        f.trigger(u"N4"_s);
+    }
+    QCOMPARE(offered(),
+        (QStringList {
+            u"&1 c.zlv (в работе)"_s, u"&2 b.zlv"_s, u"&3 a.zlv"_s, u"&4 group.zlv"_s, u"&5 sub.zlv"_s}));
+    QVERIFY(f.box.dialogs.errors.isEmpty());
 }
 
 void MainWindowTest::titleLetters_followThePointer()

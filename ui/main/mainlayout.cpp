@@ -196,6 +196,9 @@ MainMenu buildMainMenu(QMenuBar *bar)
         m.lessonsPerDay[count - 1] = action;
     }
     m.N4 = item(file, u"N4"_s, u"Файл по умолчанию"_s);
+    // An addition: switching between a group's and a subgroup's timetable in one click.
+    m.recent = file->addMenu(u"Недавние расписания"_s);
+    m.recent->menuAction()->setObjectName(u"RecentMenu"_s);
     m.Exit1 = item(file, u"Exit1"_s, u"Выход"_s);
     m.N7 = item(file, u"N7"_s, u"Переносы"_s);
     m.N7->setVisible(false);

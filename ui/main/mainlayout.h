@@ -196,6 +196,7 @@ struct MainMenu
     QAction *N2 = nullptr;
     QAction *Exit1 = nullptr;
     std::array<QAction *, LessonCount> lessonsPerDay {}; // N11 .. N61
+    QMenu *recent = nullptr; // "Недавние расписания", filled as it opens
     QMenu *service = nullptr;
 };
 MainMenu buildMainMenu(QMenuBar *bar);

@@ -197,6 +197,7 @@ void TForm1::connectHandlers()
     wire(m_menu.N7, &QAction::triggered, &TForm1::N7Click);
     wire(m_menu.N2, &QAction::triggered, &TForm1::N2Click);
     wire(m_menu.Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    wire(m_menu.recent, &QMenu::aboutToShow, &TForm1::fillRecentMenu);
     // Keys beside the menu's: F5 reloads as the reload button does, Ctrl+Q leaves.
     auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setObjectName(u"ReloadKey"_s);
@@ -216,6 +217,7 @@ void TForm1::connectHandlers()
     wire(m_services.timetable, &TimetableDocument::changed, [this] {
         // Another file chosen or saved to is named as a reload names it.
         if (m_services.timetable->fileName() != m_shownFile) {
+            rememberSwitch(m_shownFile, m_services.timetable->fileName());
             m_shownFile = m_services.timetable->fileName();
             m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), m_shownFile);
         }
@@ -519,9 +521,55 @@ void TForm1::N4Click()
     const QString chosen = m_services.dialogs->openFileName(this, {QString(), ScheduleFilter, QString()});
     if (chosen.isEmpty())
         return;
-    ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());
+    useScheduleFile(chosen);
+}
+
+void TForm1::useScheduleFile(const QString &path)
+{
+    ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(path).absoluteFilePath());
     // The chosen timetable is the one shown from now on.
     fsBitBtn1Click();
+}
+
+void TForm1::RecentClick(const QString &path)
+{
+    useScheduleFile(path);
+}
+
+void TForm1::rememberSwitch(const QString &previous, const QString &current)
+{
+    if (previous.isEmpty())
+        return;
+    const ProgramSettings settings(*m_services.settings);
+    QStringList recent = settings.recentScheduleFiles();
+    const QStringList before = recent;
+    for (const QString &path :
+        {QFileInfo(previous).absoluteFilePath(), QFileInfo(current).absoluteFilePath()}) {
+        recent.removeAll(path);
+        recent.prepend(path);
+    }
+    if (recent != before)
+        settings.setRecentScheduleFiles(recent);
+}
+
+void TForm1::fillRecentMenu()
+{
+    m_menu.recent->clear();
+    const QString inUse = QFileInfo(m_services.timetable->fileName()).absoluteFilePath();
+    int number = 0;
+    for (const QString &path : ProgramSettings(*m_services.settings).recentScheduleFiles()) {
+        // "&1 group.zlv", the folder in the tooltip.
+        QAction *item
+            = m_menu.recent->addAction(u'&' + QString::number(++number) + u' ' + QFileInfo(path).fileName());
+        item->setObjectName(numberedName(u"Recent", number));
+        item->setToolTip(path);
+        item->setCheckable(true);
+        item->setChecked(path == inUse);
+        item->setEnabled(path != inUse);
+        wire(item, &QAction::triggered, [this, path] { RecentClick(path); });
+    }
+    if (number == 0)
+        m_menu.recent->addAction(u"Нет недавних расписаний"_s)->setEnabled(false);
 }
 
 void TForm1::bringToFront(SecondaryWindow which) const

@@ -75,6 +75,8 @@ public:
     void Button7Click(); // "Завтра": tomorrow in its own week's parity
     void LessonsPerDayClick(int count); // N11Click .. N61Click: rows shown, kept in the settings
     void N4Click(); // "Файл по умолчанию": the file the next reload and start-up read
+    // "Недавние расписания": that file, as if chosen with "Файл по умолчанию".
+    void RecentClick(const QString &path);
     void Button10Click(); // "Редактор расписаний"
     void N3Click(); // "Редактор": as Button10
     void N2Click(); // "О Программе"
@@ -133,6 +135,11 @@ private:
     DayPlan dayPlanOf(const QDate &today, bool tomorrow, const StudyCalendar &calendar) const;
     void selectParityButton(int parity);
     void bringToFront(SecondaryWindow which) const;
+    // The file chosen is shown, and read at the next start.
+    void useScheduleFile(const QString &path);
+    // Another file in use: it and the one before go first in the recent files.
+    void rememberSwitch(const QString &previous, const QString &current);
+    void fillRecentMenu();
     // The editor, when it was built: it may hold unsaved work.
     UnsavedTimetable *builtEditor() const;
 
