@@ -246,9 +246,9 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     sandbox.time.set(QDateTime(QDate(2027, 11, 3), QTime(7, 0)));
 
-    const QJsonObject moved = QJsonDocument::fromJson(
-        run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
-                                  .object();
+    const QJsonObject moved
+        = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
+              .object();
     QCOMPARE(moved.value(u"parity"_s).toInt(), 2); // the week of the plan shown
     QCOMPARE(moved.value(u"calendarParity"_s).toInt(), 1); // the week's own type
     QCOMPARE(moved.value(u"dayOffKind"_s), QJsonValue());
@@ -257,8 +257,8 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
         (QJsonObject {{u"date"_s, u"2027-11-06"_s}, {u"dayOff"_s, false}, {u"day"_s, 1},
             {u"dayName"_s, u"понедельник"_s}, {u"parity"_s, 2}, {u"parityWord"_s, u"знаменатель"_s},
             {u"text"_s, u"понедельник, знаменатель"_s}}));
-    QCOMPARE(moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(),
-        u"Физика"_s);
+    QCOMPARE(
+        moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(), u"Физика"_s);
 
     const QJsonObject plain
         = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-05"_s, u"--json"_s}).out.toUtf8())
@@ -319,8 +319,8 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << 2 << u"Дата «По» раньше даты «С»."_s;
     QTest::newRow("--sync with no calendar chosen")
         << QStringList {u"--sync"_s} << 2 << u"не задан календарь: укажите --caldav"_s;
-    QTest::newRow("--caldav that is no web address")
-        << QStringList {u"--sync"_s, u"--caldav"_s, u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
+    QTest::newRow("--caldav that is no web address") << QStringList {u"--sync"_s, u"--caldav"_s,
+        u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
     QTest::newRow("--caldav with a password in it, never shown") << QStringList {u"--sync"_s, u"--caldav"_s,
         u"ftp://alice:secret@127.0.0.1/cal/"_s} << 2 << u"«ftp://127.0.0.1/cal/» — не адрес календаря"_s;
     QTest::newRow("plain http not allowed")
@@ -329,8 +329,8 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
            u"открытым текстом. Укажите адрес https:// или, если это ваша сеть, добавьте --insecure-http."_s;
     QTest::newRow("--calendar without --sync") << QStringList {u"--day"_s, u"--calendar"_s, u"Учёба"_s} << 2
                                                << u"--calendar не применяется к --day"_s;
-    QTest::newRow("--caldav-user without --sync")
-        << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s} << 2 << u"--caldav-user не применяется к --day"_s;
+    QTest::newRow("--caldav-user without --sync") << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s}
+                                                  << 2 << u"--caldav-user не применяется к --day"_s;
     QTest::newRow("a year past the calendar's")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"3001-01-01"_s, u"--to"_s, u"3001-01-31"_s}
         << 2 << u"Выгружаются даты с 2000 по 2500 год."_s;
@@ -493,11 +493,13 @@ void CommandLineTest::plantedLink_refusedForEveryTarget()
 
 void CommandLineTest::helpAll_isTheHelp()
 {
-    // Every option the help lists is taken: "--help-all" among them.
+    // "--help-all" is taken as the help, and not listed as a help with Qt's
+    // own options that the command line has none of to show.
     test::Sandbox sandbox;
     const Run help = run(sandbox, {u"--help"_s});
     QCOMPARE(help.code, 0);
-    QVERIFY(help.out.contains(u"--help-all"_s));
+    QVERIFY(!help.out.contains(u"--help-all"_s));
+    QVERIFY(!help.out.contains(u"Qt"_s));
     const Run all = run(sandbox, {u"--help-all"_s});
     QCOMPARE(all.code, 0);
     QCOMPARE(all.err, QString());
@@ -613,8 +615,8 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // The calendar file is written and read by the calendar module.
-    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-07"_s,
-        u"--schedule"_s, u"week.zlv"_s});
+    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s,
+        u"2025-09-07"_s, u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(ics.code, 0);
     QVERIFY(sandbox.read(u"week.ics"_s).contains("SUMMARY:Физика"));
     const Run imported = start({u"--import"_s, u"week.ics"_s, u"--out"_s, u"back.zlv"_s});
