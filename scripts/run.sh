@@ -27,6 +27,18 @@ if [ ! -e "$program/zlv1.ini" ] && [ -f "$build/app/zlv1.ini" ]; then
   fi
 fi
 
+# An autostart entry that earlier runs wrote for the build folder's copy
+# starts the installed one from now on, in the home folder.
+entry=${XDG_CONFIG_HOME:-$HOME/.config}/autostart/io.github.zelovarika.Zelovarika.desktop
+if [ -f "$entry" ] && grep -qF "$(realpath -m "$build")/app/" "$entry"; then
+  if [[ "$program$HOME" =~ ^[-A-Za-z0-9_./+]+$ ]]; then
+    sed -i -e "s|^Exec=.*|Exec=$program/zelovarika-window --minimized|" -e "s|^Path=.*|Path=$HOME|" "$entry"
+    echo "Запуск при входе в систему теперь открывает установленную программу."
+  else
+    echo "Запуск при входе в систему указывает на папку сборки: выключите и включите его снова в «Сервис»."
+  fi
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<MESSAGE
 Окну программы нужен графический сеанс, а его нет (не заданы DISPLAY и WAYLAND_DISPLAY):

@@ -26,7 +26,13 @@ cleanup() {
 trap cleanup EXIT
 run() { exec env "$@" HOME="$home" ZLV_BUILD_DIR="$build" "$source/scripts/run.sh"; }
 
-said=$(run -u DISPLAY -u WAYLAND_DISPLAY 2>&1)
+# An autostart entry that an earlier run from the build folder wrote.
+mkdir -p "$home/.config/autostart"
+entry=$home/.config/autostart/io.github.zelovarika.Zelovarika.desktop
+printf '[Desktop Entry]\nType=Application\nExec=%s --minimized\nPath=%s\n' \
+  "$(realpath "$build")/app/zelovarika-window" "$source" >"$entry"
+
+said=$(run -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME 2>&1)
 rc=$?
 [ "$rc" -eq 1 ] || fail "without a display the run ended with $rc"
 grep -q 'графический сеанс' <<<"$said" || fail "without a display it does not say so in Russian: $said"
@@ -36,6 +42,8 @@ grep -qF -- "$home/.local/bin/zelovarika --day" <<<"$said" || fail "it does not 
 [ -L "$home/.local/bin/zelovarika" ] || fail "no command on the PATH"
 [ -f "$home/.local/share/applications/io.github.zelovarika.Zelovarika.desktop" ] || fail "no menu entry"
 [ -f "$home/.local/share/icons/hicolor/scalable/apps/io.github.zelovarika.Zelovarika.svg" ] || fail "no icon"
+grep -qx "Exec=$program/zelovarika-window --minimized" "$entry" || fail "the autostart entry still starts $(grep ^Exec= "$entry")"
+grep -qx "Path=$home" "$entry" || fail "the autostart entry still starts in $(grep ^Path= "$entry")"
 
 # The student's settings and timetable, then a later run with a display.
 settings=$(printf '[options]\r\npar=4\r\n[extras]\r\nanchor=2027-02-08\r\nanchorparity=1\r\n')
