@@ -748,8 +748,9 @@ void TForm1::Welcome()
     emit m_service->events().termChanged();
     if (answer->next == WelcomeNext::Editor)
         Button10Click();
-    else if (answer->next == WelcomeNext::Import)
-        m_menu.service->findChild<QAction *>(u"ImportCalendar"_s)->trigger();
+    else if (QAction *import = m_menu.service->findChild<QAction *>(u"ImportCalendar"_s);
+             import && answer->next == WelcomeNext::Import)
+        import->trigger();
 }
 
 void TForm1::OfferRecovery()
