@@ -101,10 +101,8 @@ QString dateText(const QDate &date, const TermDates &term)
 // The line under the day: a moved day's, or the holiday's own name.
 QString dayLine(const DayPlan &plan)
 {
-    if (plan.dayOff() == DayPlan::DayOff::Holiday)
-        if (const QString name = holidayName(plan.date); !name.isEmpty())
-            return name;
-    return replacementLine(plan);
+    QString name = plan.dayOff() == DayPlan::DayOff::Holiday ? holidayName(plan.date) : QString();
+    return name.isEmpty() ? replacementLine(plan) : name;
 }
 
 } // namespace
