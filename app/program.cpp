@@ -53,6 +53,11 @@ Program::Program(bool minimized)
     // its recovery file, offered at the next start.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &m_main,
         [this] { runHandler(m_services, &m_main, [this] { m_main.sessionEnding(); }); });
+    // Asked to end by the system instead: the same, then the program ends.
+    QObject::connect(&m_termination, &TerminationWatch::requested, &m_main, [this] {
+        runHandler(m_services, &m_main, [this] { m_main.sessionEnding(); });
+        QCoreApplication::quit();
+    });
     if (minimized)
         m_main.startInTray();
     else

@@ -4,7 +4,8 @@
 # alone, on a real X server: no error but the welcome over the main window,
 # the empty schedule file created, and once the welcome is answered with its
 # default ("Открыть редактор") the week named in the settings file beside the
-# executable and the editor open.
+# executable and the editor open; a lesson typed there and never saved goes
+# to the recovery file when the session ends the program.
 set -euo pipefail
 program=$1
 
@@ -35,4 +36,19 @@ monday=$(date -d "$(( ($(date +%u) + 6) % 7 )) days ago" +%F)
 tr -d '\r' <"$dir/bin/zlv1.ini" | grep -qx "anchor=$monday" || fail "this week is not named: $(cat "$dir/bin/zlv1.ini")"
 tr -d '\r' <"$dir/bin/zlv1.ini" | grep -qx 'anchorparity=[12]' || fail "no week type: $(cat "$dir/bin/zlv1.ini")"
 kill -0 "$pid" || fail "the program has ended"
+
+# A lesson typed and never saved, then the session ends the program: the
+# work goes to the recovery file beside the schedule file, without a question.
+editor=$(xdotool search --onlyvisible --name '^Редактор$' | head -n 1)
+xdotool windowactivate --sync "$editor" 2>/dev/null || xdotool windowfocus --sync "$editor"
+xdotool key --clearmodifiers Tab Tab
+xdotool type --delay 20 Fizika
+sleep 0.5
+kill -TERM "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$pid" 2>/dev/null || fail "the program did not end when asked to"
+recovery=zlv-несохранённое.zlv
+[ -f "$recovery" ] || fail "no recovery file: $(ls)"
+grep -qa Fizika "$recovery" || fail "the recovery file lacks the typed lesson"
+[ ! -s zlv.zlv ] || fail "the schedule file was written unasked"
 echo "first start: 1 passed, 0 failed"
