@@ -369,8 +369,11 @@ void TForm1::DayButtonClick(int buttonNumber)
 
 QDate TForm1::dateOfDay(int day) const
 {
-    const QDate monday
-        = m_state.Parity == m_state.BaseParity ? m_state.BaseMonday : m_state.BaseMonday.addDays(7);
+    // Before Today or Tomorrow ever chose a week (a start-up that stopped
+    // early), the buttons show this week.
+    const QDate base
+        = m_state.BaseMonday.isValid() ? m_state.BaseMonday : mondayOf(m_services.time->now().date());
+    const QDate monday = m_state.Parity == m_state.BaseParity ? base : base.addDays(7);
     return monday.addDays(day - 1);
 }
 
