@@ -517,20 +517,6 @@ QStringList TForm2::allTexts() const
     return texts;
 }
 
-void TForm2::setAllTexts(const QStringList &texts)
-{
-    ScheduleValues values;
-    std::copy_n(texts.begin(), values.size(), values.begin());
-    setFieldTexts(values);
-    qsizetype at = qsizetype(values.size());
-    for (auto &week : m_rows)
-        for (auto &day : week)
-            for (LessonRow &r : day) {
-                r.Teacher->setText(texts[at++]);
-                r.Weeks->setText(texts[at++]);
-            }
-}
-
 void TForm2::markSaved()
 {
     m_savedTexts = allTexts();

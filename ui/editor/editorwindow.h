@@ -111,7 +111,6 @@ private:
     bool save();
     // Every field's text: the 222 values, then each row's teacher and weeks.
     QStringList allTexts() const;
-    void setAllTexts(const QStringList &texts);
     // What the fields hold now counts as saved.
     void markSaved();
 
