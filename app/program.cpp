@@ -7,11 +7,14 @@
 #include "platform/fonts.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/appicon.h"
+#include "ui/common/errorbox.h"
 #include "ui/common/windowstyle.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/replacements/replacementsdialog.h"
 
 #include <QApplication>
+#include <QSessionManager>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,10 +51,22 @@ Program::Program(bool minimized)
     // The large icon sizes go to the window system once the window is on the
     // screen.
     afterFirstFrame(&m_main, &m_main, [this] { m_main.setWindowIcon(programIcon()); });
+    // The session's end asks no question: the editor's unsaved work goes to
+    // its recovery file, offered at the next start.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &m_main,
+        [this] { runHandler(m_services, &m_main, [this] { m_main.sessionEnding(); }); });
+    // Asked to end by the system instead: the same, then the program ends.
+    QObject::connect(&m_termination, &TerminationWatch::requested, &m_main, [this] {
+        runHandler(m_services, &m_main, [this] { m_main.sessionEnding(); });
+        QCoreApplication::quit();
+    });
     if (minimized)
         m_main.startInTray();
     else
         m_main.show();
+    // The welcome or the recovery file's question over the window, once it is shown.
+    QTimer::singleShot(
+        0, &m_main, [this] { runHandler(m_services, &m_main, [this] { m_main.greetStudent(); }); });
 }
 
 } // namespace zlv

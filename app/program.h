@@ -6,6 +6,7 @@
 #include "document/timetabledocument.h"
 #include "domain/timesource.h"
 #include "platform/notifier.h"
+#include "platform/termination.h"
 #include "storage/settingslocation.h"
 #include "ui/common/services.h"
 #include "ui/main/mainwindow.h"
@@ -47,6 +48,7 @@ private:
 
     TForm1 m_main {m_services};
     WindowsOnDemand m_secondary;
+    TerminationWatch m_termination;
 };
 
 } // namespace zlv

@@ -3,6 +3,7 @@
 
 #include "caldav/passwordstore.h"
 #include "ui/changes/changesdialogs.h"
+#include "ui/common/unsavedtimetable.h"
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/homework/homeworkdialogs.h"
 #include "ui/importdialog/importdialog.h"
@@ -12,20 +13,72 @@
 #include "ui/replacements/replacementseditor.h"
 #include "ui/syncdialog/syncdialog.h"
 #include "ui/termdialog/termdialog.h"
+#include "ui/welcome/welcomedialog.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
+
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
 namespace {
 
+// "2,9 КБ": sizes as Russian speakers write them; Qt's Russian has no units
+// of its own and takes the system's locale, often the English one.
+QString russianSize(qint64 bytes)
+{
+    constexpr std::array<QStringView, 5> Units {u"байт", u"КБ", u"МБ", u"ГБ", u"ТБ"};
+    double value = double(bytes);
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < Units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    return (unit == 0 ? russian.toString(bytes) : russian.toString(value, 'f', 1)) + u' ' + Units[unit];
+}
+
+// The file dialog's list in Russian where Qt's own texts are missing: a
+// folder's kind, a file's size and date.
+class RussianFileList final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : russianSize(files->size(source));
+        case 2:
+            if (files->isDir(source))
+                return u"Папка"_s;
+            break;
+        case 3:
+            return QLocale(QLocale::Russian, QLocale::Russia)
+                .toString(files->lastModified(source), u"dd.MM.yyyy HH:mm"_s);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 QString runFileDialog(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title);
+    dialog.setProxyModel(new RussianFileList(&dialog));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(qtNameFilter(request.filter));
@@ -87,6 +140,10 @@ WidgetDialogs::WidgetDialogs()
     add<ChangesQuestion>(&askChanges);
     add<HomeworkQuestion>(&askHomework);
     add<HomeworkListQuestion>(&showHomeworkList);
+    add<WelcomeQuestion>(&askWelcome);
+    add<UnsavedChangesQuestion>(&askUnsavedChanges);
+    add<OpenSavedQuestion>(&askOpenSaved);
+    add<RecoveryQuestion>(&askRecovery);
     add<ImportQuestion>([this](QWidget *parent, const ImportQuestion &question) {
         return askImport(parent, question, *this);
     });

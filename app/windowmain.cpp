@@ -75,8 +75,12 @@ int runWindows(int &argc, char **argv)
     // A copy already running comes to the front instead; started with the
     // session again, it is left as it is.
     zlv::SingleInstance instance(zlv::SingleInstance::defaultKey());
-    if (instance.claim(!minimized) == zlv::SingleInstance::Start::HandedOver)
+    if (instance.claim(!minimized) == zlv::SingleInstance::Start::HandedOver) {
+        // Started from a terminal, the student learns why no new window opened.
+        if (!minimized)
+            std::fputs("zelovarika: программа уже запущена, её окно выведено на передний план.\n", stderr);
         return 0;
+    }
     zlv::Program program(minimized);
     QObject::connect(&instance, &zlv::SingleInstance::raiseRequested, &program.mainWindow(),
         [&program] { program.mainWindow().comeForward(); });

@@ -197,7 +197,14 @@ int run(const QStringList &arguments, const Environment &environment)
     Output &output = environment.output;
     QCommandLineParser parser;
     parser.setApplicationDescription(helpDescription());
-    const QCommandLineOption help = parser.addHelpOption();
+    // Qt's own help option also lists "--help-all" as help with Qt's options,
+    // which a command line on Qt Core has none of to show: it is taken as the
+    // help, and not promised.
+    const QCommandLineOption help({u"h"_s, u"help"_s}, u"Вывод справки по параметрам командной строки."_s);
+    parser.addOption(help);
+    QCommandLineOption helpAll(u"help-all"_s, u"Вывод справки по параметрам командной строки."_s);
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(helpAll);
     const QCommandLineOption version = parser.addVersionOption();
     // An option takes a value when its table row names one.
     const auto addOption
@@ -228,8 +235,6 @@ int run(const QStringList &arguments, const Environment &environment)
     const SplitArguments split = splitOptionalValues(arguments);
     if (!parser.parse(split.forParser))
         return output.fail(parser.errorText() + u" Справка: zelovarika --help"_s, ExitUsage);
-    // The parser lists "--help-all" with "--help" and adds it itself.
-    const QCommandLineOption helpAll(u"help-all"_s);
     if (parser.isSet(help) || parser.isSet(helpAll)) {
         output.bytes(parser.helpText().toUtf8());
         return ExitOk;

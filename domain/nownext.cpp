@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "domain/nownext.h"
 
+#include "domain/studycalendar.h"
+
 #include "domain/weekparity.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +67,13 @@ QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTi
     if (today.holidays)
         return {u"Расписание"_s, u"Каникулы"_s};
     QStringList lines {u"Расписание"_s, QString::fromUtf16(parityWord(today.parity))};
+    // A day off has had no lessons to be over: it is named as what it is.
+    if (today.dayOff() == DayPlan::DayOff::Holiday) {
+        const QString name = holidayName(today.date);
+        return lines << (name.isEmpty() ? replacementLine(today) : name);
+    }
+    if (today.dayOff() == DayPlan::DayOff::Sunday)
+        return lines << u"Сегодня выходной"_s;
     if (today.replacement)
         lines << replacementLine(today);
     const NowAndNext where = nowAndNext(today, lessonMinutes, now);
@@ -78,8 +87,12 @@ QStringList trayHintLines(const DayPlan &today, int lessonMinutes, const QDateTi
                 + roomPart(next->row.lesson) + teacherText(next->row);
         if (const auto &task = next->row.homework; task && !task->done)
             lines << u"Задано: "_s + shortSubject(task->firstLine());
-    } else
+    } else if (std::any_of(today.rows.begin(), today.rows.end(),
+                   [](const PlannedRow &row) { return row.isLesson(); })) {
         lines << u"Сегодня занятий больше нет"_s;
+    } else {
+        lines << u"Сегодня занятий нет"_s;
+    }
     return lines;
 }
 

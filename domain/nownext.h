@@ -48,7 +48,10 @@ QString shortSubject(const QString &subject);
 // The tray icon's hint, line by line: "Расписание", the week's type, then
 // "Сейчас: 2. Физика, ауд. 418, до 11:40" while a lesson is on and
 // "Далее: 3. Английский язык в 11:50, ауд. 214", or "Сегодня занятий больше
-// нет" when nothing is left to start. A room left out drops ", ауд. …".
+// нет" when nothing is left to start ("Сегодня занятий нет" on a weekday
+// without any). A room left out drops ", ауд. …". A Sunday is "Сегодня
+// выходной", a day off by replacement its holiday's name ("23 февраля — День
+// защитника Отечества") or the replacement's line.
 // A replacement's line follows the week's type; outside the term the hint is
 // "Расписание" and "Каникулы" alone.
 // The first line has no markup, so the tooltip shows every line as plain text.

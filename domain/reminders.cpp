@@ -31,7 +31,7 @@ QString reminderSummary(int minutesLeft, const QString &subject)
 
 QString reminderBody(const PlannedRow &row)
 {
-    QString body = QString::number(row.number) + u"-е занятие"_s;
+    QString body = QString::number(row.number) + u"-я пара"_s;
     if (row.start)
         body += u" в "_s + clockText(*row.start);
     if (!isPlaceholder(row.lesson.Kind))

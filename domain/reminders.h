@@ -19,13 +19,13 @@ struct Reminder
     QDateTime start;
     int minutesLeft = 0;
     QString summary; // "Через 5 минут: Физика"
-    QString body; // "2-е занятие в 10:10, лекция, ауд. 418"
+    QString body; // "2-я пара в 10:10, лекция, ауд. 418"
 };
 
 // "Через 5 минут: Физика", with the minutes in their Russian form. Both texts
 // go through printableText: a control character becomes a space.
 QString reminderSummary(int minutesLeft, const QString &subject);
-// "2-е занятие в 10:10, лекция, ауд. 418"; a kind or room left out is dropped.
+// "2-я пара в 10:10, лекция, ауд. 418"; a kind or room left out is dropped.
 QString reminderBody(const PlannedRow &row);
 
 // Which lessons of a day are due for a reminder, each one once a day. A

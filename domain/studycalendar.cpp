@@ -29,7 +29,37 @@ struct MonthDay
 constexpr MonthDay FixedHolidays[] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 23},
     {3, 8}, {5, 1}, {5, 9}, {6, 12}, {11, 4}};
 
+struct NamedHoliday
+{
+    int month;
+    int firstDay;
+    int lastDay;
+    const char16_t *name;
+};
+constexpr NamedHoliday HolidayNames[] = {
+    {1, 1, 6, u"Новогодние каникулы"},
+    {1, 7, 7, u"Рождество Христово"},
+    {1, 8, 8, u"Новогодние каникулы"},
+    {2, 23, 23, u"День защитника Отечества"},
+    {3, 8, 8, u"Международный женский день"},
+    {5, 1, 1, u"Праздник Весны и Труда"},
+    {5, 9, 9, u"День Победы"},
+    {6, 12, 12, u"День России"},
+    {11, 4, 4, u"День народного единства"},
+};
+constexpr std::array<QStringView, 12> MonthsGenitive {u"января", u"февраля", u"марта", u"апреля", u"мая",
+    u"июня", u"июля", u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
+
 } // namespace
+
+QString holidayName(const QDate &date)
+{
+    for (const NamedHoliday &holiday : HolidayNames)
+        if (date.month() == holiday.month && date.day() >= holiday.firstDay && date.day() <= holiday.lastDay)
+            return QString::number(date.day()) + u' ' + MonthsGenitive[std::size_t(date.month() - 1)]
+                + u" — "_s + QString::fromUtf16(holiday.name);
+    return QString();
+}
 
 TermDates halfYearOf(const QDate &date)
 {

@@ -17,6 +17,10 @@ namespace zlv {
 // Monday to Saturday within the term, in date order.
 QList<QDate> fixedHolidays(const TermDates &term);
 
+// The name of a fixed-date holiday as students read it, "23 февраля — День
+// защитника Отечества"; empty for any other date.
+QString holidayName(const QDate &date);
+
 // The half-year around a date, 1 January to 30 June or 1 July to 31
 // December: what the dialogs offer while no term is set.
 TermDates halfYearOf(const QDate &date);

@@ -41,7 +41,7 @@ QString rangeProblem(const QDate &from, const QDate &to);
 QStringList weeksOfRange(const QDate &from, const QDate &to, const WeekAnchor &anchor);
 
 // Minutes before a lesson that its reminder sounds; 0 is no reminder.
-inline constexpr std::array<int, 5> ReminderChoices {0, 5, 10, 15, 30};
+using zlv::ReminderChoices;
 bool isReminderChoice(int minutes);
 
 struct Request

@@ -48,6 +48,9 @@ struct Schedule
 
 // How long a lesson lasts unless its start time gives its end, in minutes.
 inline constexpr int DefaultLessonMinutes = 90;
+// How many minutes before each lesson a reminder comes, 0 for none: the
+// menu, the calendar export, the sync and the command line offer the same.
+inline constexpr std::array<int, 5> ReminderChoices {0, 5, 10, 15, 30};
 inline constexpr int MinLessonMinutes = 10;
 inline constexpr int MaxLessonMinutes = 240;
 

@@ -3,8 +3,8 @@
 
 #include "buildinfo.h"
 #include "domain/weekparity.h"
-#include "print/textfit.h"
 #include "model/usererror.h"
+#include "print/textfit.h"
 #include "storage/safewrite.h"
 
 #include <QBuffer>
@@ -31,6 +31,7 @@ constexpr qreal TitleSize = 12;
 constexpr qreal SubjectSize = 8.5;
 constexpr qreal DetailSize = 7.5;
 constexpr qreal FootSize = 8;
+constexpr int MaxFootLines = 8;
 constexpr qreal Padding = 2.5;
 constexpr qreal TableGap = 10;
 constexpr qreal DayColumnShare = 0.11;
@@ -96,8 +97,8 @@ void paintCell(QPainter &painter, const QRectF &cell, qreal pad, const QString &
         if (whole)
             break;
     }
-    int mainLines = std::min(
-        {mainWanted, std::max(MainLinesWanted, 1), int(std::floor(inner.height() / mainSpacing))});
+    int mainLines
+        = std::min({mainWanted, std::max(MainLinesWanted, 1), int(std::floor(inner.height() / mainSpacing))});
     if (detailWanted > 0 && mainLines > 1 && mainLines * mainSpacing + detailSpacing > inner.height())
         mainLines = int(std::floor((inner.height() - detailSpacing) / mainSpacing));
     const int detailLines
@@ -221,12 +222,21 @@ void paint(QPainter &painter, const QRectF &area, const Page &page)
         QFontMetricsF(nameFont, device)
             .elidedText(QFileInfo(page.scheduleFile).fileName(), Qt::ElideMiddle, area.width() - nameLeft));
 
+    // The foot wraps between its words, as many lines as the term's
+    // replacements take (thirty entries fill five), the tables giving way.
     const QFont footFont = face(FootSize);
-    const qreal footHeight = QFontMetricsF(footFont, device).lineSpacing() * 1.4;
+    const QFontMetricsF footMetrics(footFont, device);
+    const QString foot = footText(page);
+    const qreal footLines
+        = footMetrics
+              .boundingRect(QRectF(0, 0, area.width(), footMetrics.lineSpacing() * MaxFootLines),
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, foot)
+              .height();
+    const qreal footHeight
+        = std::min(footLines, footMetrics.lineSpacing() * MaxFootLines) + footMetrics.lineSpacing() * 0.4;
     painter.setFont(footFont);
     painter.drawText(QRectF(area.left(), area.bottom() - footHeight, area.width(), footHeight),
-        Qt::AlignLeft | Qt::AlignBottom,
-        QFontMetricsF(footFont, device).elidedText(footText(page), Qt::ElideRight, area.width()));
+        Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, foot);
 
     const qreal tablesTop = area.top() + headingHeight;
     const qreal tableHeight = (area.height() - headingHeight - footHeight - TableGap * pt) / ParityCount;

@@ -38,6 +38,13 @@ constexpr Key CalDavServer {u"extras", u"caldavserver", u"caldavserver"};
 constexpr Key CalDavUser {u"extras", u"caldavuser", u"caldavuser"};
 constexpr Key CalDavCalendar {u"extras", u"caldavcalendar", u"caldavcalendar"};
 constexpr Key CalDavCaFile {u"extras", u"caldavca", u"caldavca"};
+constexpr const char16_t *RecentPrefix = u"recent"; // in "extras", numbered 1 ..
+constexpr Key MainWidth {u"extras", u"mainwidth", u"mainwidth"};
+constexpr Key MainHeight {u"extras", u"mainheight", u"mainheight"};
+constexpr Key EditorWidth {u"extras", u"editorwidth", u"editorwidth"};
+constexpr Key EditorHeight {u"extras", u"editorheight", u"editorheight"};
+// A size no screen has is none.
+constexpr int MaxWindowSide = 20000;
 constexpr const char16_t *ReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
 constexpr std::array<QStringView, 3> ReplacementKeys {u"data-", u"day-", u"cz-"};
@@ -293,14 +300,55 @@ void ProgramSettings::setLessonLength(int minutes) const
 int ProgramSettings::reminderMinutes() const
 {
     const int minutes = readInteger(file(), Reminder, 0);
-    const bool offered
-        = std::find(ReminderChoices.begin(), ReminderChoices.end(), minutes) != ReminderChoices.end();
+    const bool offered = std::find(zlv::ReminderChoices.begin(), zlv::ReminderChoices.end(), minutes)
+        != zlv::ReminderChoices.end();
     return offered ? minutes : 0;
 }
 
 void ProgramSettings::setReminderMinutes(int minutes) const
 {
     write(m_file, path(), Reminder, QString::number(minutes));
+}
+
+QStringList ProgramSettings::recentScheduleFiles() const
+{
+    QStringList keys;
+    for (int n = 1; n <= RecentCount; ++n)
+        keys << str(RecentPrefix) + QString::number(n);
+    QStringList paths;
+    for (const QString &path : file().ReadStrings(u"extras"_s, keys, QString()))
+        if (!path.isEmpty())
+            paths << path;
+    return paths;
+}
+
+void ProgramSettings::setRecentScheduleFiles(const QStringList &paths) const
+{
+    QStringList stored;
+    for (const QString &path : paths)
+        if (const std::optional<QString> value = storableProfileValue(path);
+            value && stored.size() < RecentCount)
+            stored << *value;
+    for (int n = 1; n <= RecentCount; ++n)
+        write(m_file, path(), u"extras"_s, str(RecentPrefix) + QString::number(n),
+            n <= stored.size() ? stored[n - 1] : QString());
+}
+
+QSize ProgramSettings::windowSize(SizedWindow window) const
+{
+    const bool main = window == SizedWindow::Main;
+    const QSize size(readInteger(file(), main ? MainWidth : EditorWidth, 0),
+        readInteger(file(), main ? MainHeight : EditorHeight, 0));
+    const bool sensible = size.width() > 0 && size.height() > 0 && size.width() <= MaxWindowSide
+        && size.height() <= MaxWindowSide;
+    return sensible ? size : QSize();
+}
+
+void ProgramSettings::setWindowSize(SizedWindow window, const QSize &size) const
+{
+    const bool main = window == SizedWindow::Main;
+    write(m_file, path(), main ? MainWidth : EditorWidth, QString::number(size.width()));
+    write(m_file, path(), main ? MainHeight : EditorHeight, QString::number(size.height()));
 }
 
 WeekAnchor ProgramSettings::weekAnchor() const

@@ -7,7 +7,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -65,10 +67,24 @@ public:
     int lessonLength() const; // "length" in minutes; missing, bad or out of range: 90
     void setLessonLength(int minutes) const;
 
-    // The choices of the reminder before a lesson, 0 for none.
-    static constexpr std::array<int, 4> ReminderChoices {0, 5, 10, 15};
-    int reminderMinutes() const; // "remind": one of ReminderChoices; anything else: 0
+    // "remind": one of zlv::ReminderChoices (model/schedule.h), the same as
+    // the export's; anything else: 0.
+    int reminderMinutes() const;
     void setReminderMinutes(int minutes) const;
+
+    // "recent1" .. "recent5": the schedule files last opened, newest first,
+    // by their full paths ("Недавние расписания"). A path the settings file
+    // cannot hold is left out.
+    static constexpr int RecentCount = 5;
+    QStringList recentScheduleFiles() const;
+    void setRecentScheduleFiles(const QStringList &paths) const;
+
+    // A window the student made larger: "mainwidth" and "mainheight" for the
+    // main window, "editorwidth" and "editorheight" for the editor, in
+    // pixels. Missing or bad: an invalid size, the window's own.
+    enum class SizedWindow { Main, Editor };
+    QSize windowSize(SizedWindow window) const;
+    void setWindowSize(SizedWindow window, const QSize &size) const;
 
     // "anchor" (YYYY-MM-DD) and "anchorparity" (1 or 2); a value that is no
     // date or no type gives an anchor that is not set.

@@ -2,6 +2,7 @@
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/about/aboutwindow.h"
+#include "ui/common/readablecolor.h"
 
 #include <QDesktopServices>
 #include <QFont>
@@ -130,7 +131,9 @@ void AboutWindowTest::labels()
     if (!text.isEmpty())
         QCOMPARE(label->text(), text);
     QCOMPARE(label->font().pixelSize(), pixelSize);
-    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    // The window's colours, made darker or lighter where they would stand out too little.
+    QCOMPARE(label->palette().color(QPalette::WindowText),
+        readableOn(colour, m_form->palette().color(QPalette::Window)));
     // Everything fits inside the window.
     QVERIFY2(m_form->rect().contains(label->geometry()), qPrintable(label->text()));
 }

@@ -25,7 +25,8 @@ start_first() {
 }
 
 start_first
-timeout 20 "$dir/bin/zelovarika" || fail "a second start did not end with 0"
+said=$(timeout 20 "$dir/bin/zelovarika" 2>&1) || fail "a second start did not end with 0"
+grep -q 'уже запущена, её окно выведено на передний план' <<<"$said" || fail "a second start said: $said"
 sleep 0.5
 [ "$(windows)" = 1 ] || fail "$(windows) windows after a second start"
 kill -0 "$first" || fail "the running copy has ended"

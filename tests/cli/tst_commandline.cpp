@@ -249,9 +249,9 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     sandbox.time.set(QDateTime(QDate(2027, 11, 3), QTime(7, 0)));
 
-    const QJsonObject moved = QJsonDocument::fromJson(
-        run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
-                                  .object();
+    const QJsonObject moved
+        = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
+              .object();
     QCOMPARE(moved.value(u"parity"_s).toInt(), 2); // the week of the plan shown
     QCOMPARE(moved.value(u"calendarParity"_s).toInt(), 1); // the week's own type
     QCOMPARE(moved.value(u"dayOffKind"_s), QJsonValue());
@@ -260,8 +260,8 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
         (QJsonObject {{u"date"_s, u"2027-11-06"_s}, {u"dayOff"_s, false}, {u"day"_s, 1},
             {u"dayName"_s, u"понедельник"_s}, {u"parity"_s, 2}, {u"parityWord"_s, u"знаменатель"_s},
             {u"text"_s, u"понедельник, знаменатель"_s}}));
-    QCOMPARE(moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(),
-        u"Физика"_s);
+    QCOMPARE(
+        moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(), u"Физика"_s);
 
     const QJsonObject plain
         = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-05"_s, u"--json"_s}).out.toUtf8())
@@ -322,8 +322,8 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << 2 << u"Дата «По» раньше даты «С»."_s;
     QTest::newRow("--sync with no calendar chosen")
         << QStringList {u"--sync"_s} << 2 << u"не задан календарь: укажите --caldav"_s;
-    QTest::newRow("--caldav that is no web address")
-        << QStringList {u"--sync"_s, u"--caldav"_s, u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
+    QTest::newRow("--caldav that is no web address") << QStringList {u"--sync"_s, u"--caldav"_s,
+        u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
     QTest::newRow("--caldav with a password in it, never shown") << QStringList {u"--sync"_s, u"--caldav"_s,
         u"ftp://alice:secret@127.0.0.1/cal/"_s} << 2 << u"«ftp://127.0.0.1/cal/» — не адрес календаря"_s;
     QTest::newRow("plain http not allowed")
@@ -358,8 +358,8 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--day"_s, u"--room"_s, u"5"_s} << 2 << u"--room не применяется к --day"_s;
     QTest::newRow("--calendar without --sync") << QStringList {u"--day"_s, u"--calendar"_s, u"Учёба"_s} << 2
                                                << u"--calendar не применяется к --day"_s;
-    QTest::newRow("--caldav-user without --sync")
-        << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s} << 2 << u"--caldav-user не применяется к --day"_s;
+    QTest::newRow("--caldav-user without --sync") << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s}
+                                                  << 2 << u"--caldav-user не применяется к --day"_s;
     QTest::newRow("a year past the calendar's")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"3001-01-01"_s, u"--to"_s, u"3001-01-31"_s}
         << 2 << u"Выгружаются даты с 2000 по 2500 год."_s;
@@ -623,11 +623,13 @@ void CommandLineTest::homework_setDoneListedRemoved()
 
 void CommandLineTest::helpAll_isTheHelp()
 {
-    // Every option the help lists is taken: "--help-all" among them.
+    // "--help-all" is taken as the help, and not listed as a help with Qt's
+    // own options that the command line has none of to show.
     test::Sandbox sandbox;
     const Run help = run(sandbox, {u"--help"_s});
     QCOMPARE(help.code, 0);
-    QVERIFY(help.out.contains(u"--help-all"_s));
+    QVERIFY(!help.out.contains(u"--help-all"_s));
+    QVERIFY(!help.out.contains(u"Qt"_s));
     const Run all = run(sandbox, {u"--help-all"_s});
     QCOMPARE(all.code, 0);
     QCOMPARE(all.err, QString());

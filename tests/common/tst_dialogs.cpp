@@ -3,6 +3,7 @@
 // soon as they show.
 
 #include "app/widgetdialogs.h"
+#include "language/russian.h"
 #include "model/usererror.h"
 #include "support/fakes.h"
 #include "ui/exportdialog/exportdialog.h"
@@ -20,8 +21,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <stdexcept>
 
@@ -35,6 +38,7 @@ class DialogsTest : public QObject
 private slots:
     void filter_isGivenInQtsForm();
     void bareName_isOfferedInTheCurrentFolder();
+    void fileDialog_listsFoldersAndSizesInRussian();
     void exportAndWeekType_answerOk_orNothingWhenCancelled();
     void printPreview_paintsItsPages();
     void printPreview_failingPainter_closesIt_andThrows();
@@ -117,6 +121,41 @@ void DialogsTest::bareName_isOfferedInTheCurrentFolder()
     });
     QCOMPARE(second.folder, QDir::currentPath());
     QCOMPARE(second.selected, QStringList {box.path(u"Zlv.zlv"_s)});
+}
+
+// The list of the file dialogs, in details: a folder's kind and a file's size
+// in Russian, whatever the system's locale.
+void DialogsTest::fileDialog_listsFoldersAndSizesInRussian()
+{
+    QVERIFY(useRussian());
+    test::Sandbox box;
+    QDir(box.path(QString())).mkdir(u"группа"_s);
+    box.write(u"big.zlv"_s, QByteArray(3000, 'x'));
+    WidgetDialogs dialogs;
+    QStringList listed;
+    answerModal(
+        [&] {
+            return dialogs.openFileName(nullptr, {u"Откройся!!!"_s, u"Все|*"_s, box.path(u"big.zlv"_s)});
+        },
+        [&](QWidget *modal) {
+            auto *view = modal->findChild<QTreeView *>(u"treeView"_s);
+            QVERIFY(view);
+            QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) >= 2);
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                QStringList columns;
+                for (int column = 0; column < 4; ++column)
+                    columns << view->model()->index(row, column, view->rootIndex()).data().toString();
+                listed << columns.join(u" | "_s);
+            }
+            static_cast<QDialog *>(modal)->reject();
+        });
+    listed.sort();
+    QCOMPARE(listed.size(), 2);
+    const QRegularExpression russianDate(u" \\| \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"_s);
+    QVERIFY2(listed[0].startsWith(u"big.zlv | 2,9 КБ | "_s) && listed[0].contains(russianDate),
+        qPrintable(listed[0]));
+    QVERIFY2(listed[1].startsWith(u"группа |  | Папка | "_s) && listed[1].contains(russianDate),
+        qPrintable(listed[1]));
 }
 
 void DialogsTest::exportAndWeekType_answerOk_orNothingWhenCancelled()

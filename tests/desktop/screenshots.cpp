@@ -18,6 +18,7 @@
 #include "ui/editor/editorwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/replacements/replacementsdialog.h"
+#include "ui/welcome/welcomedialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,11 +73,12 @@ int main(int argc, char *argv[])
     zlv::installFontSubstitutes();
     zlv::useWindowStyle();
 
-    const QStringList windows = {u"main"_s, u"editor"_s, u"about"_s, u"replacements"_s, u"printed"_s};
+    const QStringList windows
+        = {u"main"_s, u"main-wide"_s, u"welcome"_s, u"editor"_s, u"about"_s, u"replacements"_s, u"printed"_s};
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 || !windows.contains(args[1])) {
         std::fprintf(stderr,
-            "usage: zlv_screenshots main|editor|about|replacements FILE.png\n"
+            "usage: zlv_screenshots main|main-wide|welcome|editor|about|replacements FILE.png\n"
             "       zlv_screenshots printed FILE.pdf\n");
         return 2;
     }
@@ -127,7 +129,12 @@ int main(int argc, char *argv[])
     main.show();
 
     QWidget *shown = &main;
-    if (window == u"editor") {
+    zlv::WelcomeDialog welcome(time.now().date(), &main);
+    if (window == u"main-wide") { // made wider: the rooms read whole
+        main.resize(main.size() + QSize(320, 0));
+    } else if (window == u"welcome") {
+        shown = &welcome;
+    } else if (window == u"editor") {
         editor.findChild<QPushButton *>(u"Button2"_s)->click(); // Load, answered with the sample timetable
         shown = &editor;
     } else if (window == u"about") {

@@ -202,7 +202,7 @@ void DatedPlanTest::nowNextAndReminders_followTheChanges()
     QCOMPARE(due.size(), 1);
     QCOMPARE(due[0].summary, u"Через 5 минут: Консультация"_s);
     QCOMPARE(reminders.due(monday, 10, QDateTime(QDate(2027, 2, 22), QTime(8, 25))).first().body,
-        u"1-е занятие в 8:30, лекция, ауд. 101, Иванов И. И."_s);
+        u"1-я пара в 8:30, лекция, ауд. 101, Иванов И. И."_s);
 }
 
 void DatedPlanTest::changesMadeFromAPlan()
@@ -263,8 +263,8 @@ void DatedPlanTest::homework_followsItsLesson()
     QCOMPARE(shown.row(1)->homework->text, task.text);
     QCOMPARE(shownSubject(*shown.row(1)), u"Пн1 (задано)"_s);
     QVERIFY(lessonNote(*shown.row(1)).endsWith(u"Задание: упр. 5–9\nи конспект"_s));
-    QCOMPARE(reminderBody(*shown.row(1)),
-        u"1-е занятие в 8:30, лекция, ауд. 101, Иванов И. И.. Задание: упр. 5–9"_s);
+    QCOMPARE(
+        reminderBody(*shown.row(1)), u"1-я пара в 8:30, лекция, ауд. 101, Иванов И. И.. Задание: упр. 5–9"_s);
     const QStringList hint = trayHintLines(shown, 90, QDateTime(QDate(2027, 2, 22), QTime(8, 0)));
     QCOMPARE(hint.last(), u"Задано: упр. 5–9"_s);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "domain/dayplan.h"
+#include "domain/studycalendar.h"
 #include "domain/weekparity.h"
 #include "storage/programsettings.h"
 #include "support/fakes.h"
@@ -17,6 +18,8 @@ class DayPlanTest : public QObject
     Q_OBJECT
 
 private slots:
+    void holidayName_ofTheFixedDates_data();
+    void holidayName_ofTheFixedDates();
     void parseStartTime_data();
     void parseStartTime();
     void plan_rowsOfTheDateInItsParity_data();
@@ -273,6 +276,26 @@ void DayPlanTest::term_storedEntriesRead()
     QCOMPARE(replacementLine(calendar.replacements.at(QDate(2027, 11, 6))),
         u"Перенос: по расписанию понедельника, знаменатель"_s);
     QCOMPARE(replacementText(calendar.replacements.at(QDate(2027, 11, 4))), u"выходной"_s);
+}
+
+void DayPlanTest::holidayName_ofTheFixedDates_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("New Year") << QDate(2027, 1, 1) << u"1 января — Новогодние каникулы"_s;
+    QTest::newRow("Christmas") << QDate(2027, 1, 7) << u"7 января — Рождество Христово"_s;
+    QTest::newRow("8 January") << QDate(2027, 1, 8) << u"8 января — Новогодние каникулы"_s;
+    QTest::newRow("23 February") << QDate(2027, 2, 23) << u"23 февраля — День защитника Отечества"_s;
+    QTest::newRow("12 June") << QDate(2027, 6, 12) << u"12 июня — День России"_s;
+    QTest::newRow("the day after") << QDate(2027, 2, 24) << QString();
+    QTest::newRow("9 January") << QDate(2027, 1, 9) << QString();
+}
+
+void DayPlanTest::holidayName_ofTheFixedDates()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, name);
+    QCOMPARE(holidayName(date), name);
 }
 
 QTEST_GUILESS_MAIN(DayPlanTest)

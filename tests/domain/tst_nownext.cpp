@@ -65,6 +65,7 @@ private slots:
     void nowAndNext();
     void trayHint_data();
     void trayHint();
+    void trayHint_namesTheDayOff();
     void trayHint_showsMarkupAsTyped();
     void termDays_hintAndReminders();
     void shortSubject_data();
@@ -126,8 +127,32 @@ void NowNextTest::trayHint_data()
                                  << QStringList {u"Сейчас: 6. "_s + kCut + u", до 16:40"_s,
                                         u"Сегодня занятий больше нет"_s};
     QTest::newRow("evening") << kWednesday << at(20, 0) << QStringList {u"Сегодня занятий больше нет"_s};
+    // A day that had no lessons is not told that they are over.
     QTest::newRow("Sunday") << QDate(2024, 1, 14) << QDateTime(QDate(2024, 1, 14), QTime(10, 0))
-                            << QStringList {u"Сегодня занятий больше нет"_s};
+                            << QStringList {u"Сегодня выходной"_s};
+    QTest::newRow("a weekday without lessons")
+        << QDate(2024, 1, 11) << QDateTime(QDate(2024, 1, 11), QTime(7, 0))
+        << QStringList {u"Сегодня занятий нет"_s};
+}
+
+// A day off by replacement is named by its holiday, or by the replacement.
+void NowNextTest::trayHint_namesTheDayOff()
+{
+    StudyCalendar calendar;
+    for (const QDate &date : {QDate(2024, 2, 23), QDate(2024, 2, 22)}) {
+        Replacement dayOff;
+        dayOff.Date = date;
+        dayOff.DayCode = Replacement::DayOff;
+        dayOff.ParityCode = 1;
+        calendar.replacements[date] = dayOff;
+    }
+    const auto hint = [&](const QDate &date) {
+        return trayHintLines(
+            planFor(date, wednesday(), LessonCount, calendar), 90, QDateTime(date, QTime(9, 0)))
+            .last();
+    };
+    QCOMPARE(hint(QDate(2024, 2, 23)), u"23 февраля — День защитника Отечества"_s);
+    QCOMPARE(hint(QDate(2024, 2, 22)), u"Выходной по календарю переносов и праздников"_s);
 }
 
 void NowNextTest::trayHint()
@@ -224,7 +249,7 @@ void NowNextTest::range_countsWithItsOwnEnd()
     const QList<Reminder> due = reminders.due(day, 10, at(11, 40));
     QCOMPARE(due.size(), 1);
     QCOMPARE(due[0].number, 3);
-    QCOMPARE(due[0].body, u"3-е занятие в 11:50, ауд. 214"_s);
+    QCOMPARE(due[0].body, u"3-я пара в 11:50, ауд. 214"_s);
 }
 
 void NowNextTest::due_eachLessonOnceADay()
@@ -251,19 +276,19 @@ void NowNextTest::texts_data()
     QTest::addColumn<QString>("body");
 
     QTest::newRow("all parts") << 2 << 5 << u"Через 5 минут: Физика"_s
-                               << u"2-е занятие в 10:10, лекция, ауд. 418"_s;
+                               << u"2-я пара в 10:10, лекция, ауд. 418"_s;
     QTest::newRow("no kind") << 3 << 1 << u"Через 1 минуту: Английский язык"_s
-                             << u"3-е занятие в 11:50, ауд. 214"_s;
+                             << u"3-я пара в 11:50, ауд. 214"_s;
     QTest::newRow("no kind, no room")
-        << 6 << 3 << u"Через 3 минуты: "_s + kLongSubject << u"6-е занятие в 15:10"_s;
+        << 6 << 3 << u"Через 3 минуты: "_s + kLongSubject << u"6-я пара в 15:10"_s;
     QTest::newRow("11") << 1 << 11 << u"Через 11 минут: Математика"_s
-                        << u"1-е занятие в 8:30, лекция, ауд. 101"_s;
+                        << u"1-я пара в 8:30, лекция, ауд. 101"_s;
     QTest::newRow("12") << 1 << 12 << u"Через 12 минут: Математика"_s
-                        << u"1-е занятие в 8:30, лекция, ауд. 101"_s;
+                        << u"1-я пара в 8:30, лекция, ауд. 101"_s;
     QTest::newRow("21") << 1 << 21 << u"Через 21 минуту: Математика"_s
-                        << u"1-е занятие в 8:30, лекция, ауд. 101"_s;
+                        << u"1-я пара в 8:30, лекция, ауд. 101"_s;
     QTest::newRow("24") << 1 << 24 << u"Через 24 минуты: Математика"_s
-                        << u"1-е занятие в 8:30, лекция, ауд. 101"_s;
+                        << u"1-я пара в 8:30, лекция, ауд. 101"_s;
 }
 
 void NowNextTest::texts()
@@ -320,7 +345,7 @@ void NowNextTest::texts_controlCharactersBecomeSpaces()
         = {u"Физ"_s + QChar(0) + u"ика\r\n2"_s, u"лек\tция"_s, u"4\x01"_s + QChar(0x7F) + u"18"_s};
     const PlannedRow row = plan(kWednesday, schedule).rows.at(1);
     QCOMPARE(reminderSummary(5, row.lesson.Subject), u"Через 5 минут: Физ ика  2"_s);
-    QCOMPARE(reminderBody(row), u"2-е занятие в 10:10, лек ция, ауд. 4  18"_s);
+    QCOMPARE(reminderBody(row), u"2-я пара в 10:10, лек ция, ауд. 4  18"_s);
 }
 
 void NowNextTest::startSkippedByTheClock_isTheFirstMinuteThatExists()

@@ -340,6 +340,7 @@ void EditorLayoutTest::closing_onlyHides_keepsFieldsAndPages()
     test::setText(*form, u"Edit1"_s, u"Физика"_s);
     child<QTabWidget>(form.get(), u"PageControl1"_s)->setCurrentIndex(3);
 
+    box.dialogs.answer<UnsavedChangesQuestion>(UnsavedChoice::Discard);
     child<QPushButton>(form.get(), u"Button3"_s)->click();
     QVERIFY(form);
     QVERIFY(!form->isVisible());

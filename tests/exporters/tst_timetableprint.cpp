@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/usererror.h"
 #include "print/textfit.h"
 #include "print/timetableprint.h"
-#include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "support/fakes.h"
 #include "support/termfixture.h"
@@ -302,6 +302,20 @@ void TimetablePrintTest::pdf_footNamesTheTermAndItsReplacements()
     const QString text = popplerTool(u"pdftotext"_s, {file, u"-"_s});
     QVERIFY2(text.contains(u"01.09.2027–30.12.2027"_s), qPrintable(text));
     QVERIFY(text.contains(u"06.11 понедельник"_s));
+
+    // A long list wraps, nothing cut: every day off of two months.
+    for (QDate date(2027, 11, 15); date <= QDate(2027, 12, 30); date = date.addDays(2)) {
+        Replacement dayOff;
+        dayOff.Date = date;
+        dayOff.DayCode = Replacement::DayOff;
+        dayOff.ParityCode = 1;
+        page.replacements.append({date, dayOff});
+    }
+    print::writePdf(file, page);
+    const QString printed = popplerTool(u"pdftotext"_s, {file, u"-"_s}).simplified();
+    const QString wrapped = printed.mid(printed.indexOf(u"Напечатано"_s));
+    QVERIFY2(!wrapped.contains(u'…'), qPrintable(wrapped));
+    QVERIFY2(wrapped.contains(u"29.12 выходной"_s), qPrintable(wrapped));
 
     // Switched off, the foot is the date alone.
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile(false));

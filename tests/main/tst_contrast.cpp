@@ -1,21 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every text of the painted main window stands out from its own background
-// by at least 4.5:1, under a light and under a dark desktop theme.
+// Every text of every painted window stands out from its own background by
+// at least 4.5:1, and the clock's marks from its face by 3:1, under a light
+// and under a dark desktop theme.
 
 #include "storage/schedulefile.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
+#include "ui/about/aboutwindow.h"
 #include "ui/common/readablecolor.h"
+#include "ui/editor/editorwindow.h"
 #include "ui/main/mainwindow.h"
+#include "ui/replacements/replacementsdialog.h"
+#include "ui/welcome/welcomedialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -59,10 +68,12 @@ struct Painted
     QColor text;
 };
 
-Painted paintedIn(const QImage &window, const QWidget *widget, const QWidget *top)
+Painted paintedIn(const QImage &window, const QWidget *widget, const QWidget *top, QRect part = {})
 {
-    const QRect area(widget->mapTo(top, QPoint(0, 0)) * window.devicePixelRatio(),
-        widget->size() * window.devicePixelRatio());
+    if (part.isNull())
+        part = widget->rect();
+    const QRect area(widget->mapTo(top, part.topLeft()) * window.devicePixelRatio(),
+        part.size() * window.devicePixelRatio());
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -107,6 +118,8 @@ private slots:
     void initTestCase();
     void everyText_standsOut_data();
     void everyText_standsOut();
+    void otherWindows_everyText_standsOut_data();
+    void otherWindows_everyText_standsOut();
 };
 
 void ContrastTest::initTestCase()
@@ -143,7 +156,8 @@ void ContrastTest::everyText_standsOut()
 
     int checked = 0;
     for (const QLabel *label : window.centralWidget()->findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty() || !label->objectName().startsWith(u"Label"_s))
+        if (!label->isVisibleTo(&window) || label->text().trimmed().isEmpty()
+            || !label->objectName().startsWith(u"Label"_s))
             continue;
         // The day off covers the grid.
         if (date.dayOfWeek() == Qt::Sunday && label->parentWidget() != window.centralWidget())
@@ -151,16 +165,78 @@ void ContrastTest::everyText_standsOut()
         const Painted p = paintedIn(painted, label, &window);
         const double ratio = contrastRatio(p.text, p.background);
         QVERIFY2(ratio >= 4.5,
-            qPrintable(u"%1 «%2»: %3 on %4, %5:1"_s.arg(label->objectName(), label->text(), p.text.name(),
-                p.background.name())
+            qPrintable(u"%1 «%2»: %3 on %4, %5:1"_s
+                           .arg(label->objectName(), label->text(), p.text.name(), p.background.name())
                            .arg(ratio, 0, 'f', 2)));
         ++checked;
     }
     QVERIFY(checked >= (date.dayOfWeek() == Qt::Sunday ? 14 : 40));
     if (date.dayOfWeek() == Qt::Sunday) {
         const Painted p = paintedIn(painted, test::child<QWidget>(&window, u"DayOffLabel"_s), &window);
-        QVERIFY2(contrastRatio(p.text, p.background) >= 4.5, qPrintable(p.text.name() + u" on "_s + p.background.name()));
+        QVERIFY2(contrastRatio(p.text, p.background) >= 4.5,
+            qPrintable(p.text.name() + u" on "_s + p.background.name()));
     }
+    // The clock's mark of three o'clock on its pale face, clear of the hands at 9:00.
+    const QWidget *face = test::child<QWidget>(&window, u"cl1"_s);
+    const Painted clock
+        = paintedIn(painted, face, &window, QRect(face->width() - 12, face->height() / 2 - 3, 9, 6));
+    QVERIFY2(contrastRatio(clock.text, clock.background) >= 3,
+        qPrintable(clock.text.name() + u" on "_s + clock.background.name()));
+}
+
+void ContrastTest::otherWindows_everyText_standsOut_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QString>("window");
+    const QPalette light = QApplication::style()->standardPalette();
+    for (const QString &window : {u"about"_s, u"editor"_s, u"replacements"_s, u"welcome"_s}) {
+        QTest::addRow("light, %s", qPrintable(window)) << light << window;
+        QTest::addRow("dark, %s", qPrintable(window)) << darkPalette() << window;
+    }
+}
+
+void ContrastTest::otherWindows_everyText_standsOut()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QString, window);
+    QApplication::setPalette(palette);
+    test::Sandbox box;
+    box.time.set(QDateTime(QDate(2024, 1, 11), QTime(9, 0)));
+    schedulefile::write(box.path(u"zlv.zlv"_s), timetable());
+    std::unique_ptr<QWidget> shown;
+    if (window == u"about")
+        shown = std::make_unique<TForm3>(box.services());
+    else if (window == u"editor")
+        shown = std::make_unique<TForm2>(box.services());
+    else if (window == u"replacements")
+        shown = std::make_unique<TForm4>(box.services());
+    else
+        shown = std::make_unique<WelcomeDialog>(QDate(2024, 1, 11));
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QImage painted = shown->grab().toImage();
+    int checked = 0;
+    for (const QLabel *label : shown->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(shown.get()) || label->text().trimmed().isEmpty())
+            continue;
+        const Painted p = paintedIn(painted, label, shown.get());
+        const double ratio = contrastRatio(p.text, p.background);
+        QVERIFY2(ratio >= 4.5,
+            qPrintable(u"%1 «%2»: %3 on %4, %5:1"_s
+                           .arg(label->objectName(), label->text(), p.text.name(), p.background.name())
+                           .arg(ratio, 0, 'f', 2)));
+        ++checked;
+    }
+    for (const QAbstractButton *button : shown->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(shown.get())
+            || (!qobject_cast<const QRadioButton *>(button) && !qobject_cast<const QCheckBox *>(button)))
+            continue;
+        const Painted p = paintedIn(painted, button, shown.get());
+        QVERIFY2(contrastRatio(p.text, p.background) >= 4.5,
+            qPrintable(button->objectName() + u": "_s + p.text.name() + u" on "_s + p.background.name()));
+        ++checked;
+    }
+    QVERIFY(checked >= 3);
 }
 
 QTEST_MAIN(ContrastTest)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +48,7 @@ class MainWindowTest : public QObject
 
 private slots:
     void firstStart_createsBothFiles();
+    void laterStart_missingSchedule_isNamedAndCreated();
     void start_showsTodayWithStartTimesAndStatusBar();
     void reload_readsSettingsAgain_andReshowsTheDay();
     void reload_ofMissingFile_keepsEverything();
@@ -60,7 +63,8 @@ private slots:
     void unreadableSchedule_isReportedAndNotEmptied();
     void defaultFile_chosenPath_data();
     void defaultFile_chosenPath();
-    void defaultFile_takesEffectAtReload();
+    void defaultFile_isShownAtOnce();
+    void recentFiles_switchInOneClick();
     void titleLetters_followThePointer();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn_data();
     void timer_showsTimeAndMovesTheClockAtMinuteTurn();
@@ -79,15 +83,35 @@ void MainWindowTest::firstStart_createsBothFiles()
     Fixture f(QDate(2024, 1, 3), false);
     f.start();
 
-    QCOMPARE(f.box.dialogs.errors.size(), 1);
-    QCOMPARE(
-        f.box.dialogs.errors[0], u"Файл расписания zlv.zlv не найден!\r\nБудет создан пустой файл zlv.zlv"_s);
+    // The welcome greets the student once the window is shown, instead of an error.
+    QVERIFY(f.box.dialogs.errors.isEmpty());
+    QVERIFY(f.window->isFirstStart());
     QVERIFY(QFileInfo::exists(f.box.path(u"zlv.zlv"_s)));
     QCOMPARE(QFileInfo(f.box.path(u"zlv.zlv"_s)).size(), 0);
     QCOMPARE(f.box.read(u"zlv1.ini"_s), QByteArray("[options]\r\npar=6\r\n"));
     QVERIFY(f.child<QAction>(u"N61"_s)->isChecked());
-    for (const char16_t *label : {u"Label9", u"Label13", u"Label17", u"Label29", u"Label34"})
+    for (const char16_t *label : {u"Label13", u"Label17", u"Label29", u"Label34"})
         QCOMPARE(f.text(QString::fromUtf16(label)), QString());
+    // The empty day says so where its first lesson would stand.
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s);
+}
+
+// A later start, with its settings file, names the missing schedule file
+// and creates it empty.
+void MainWindowTest::laterStart_missingSchedule_isNamedAndCreated()
+{
+    Fixture f(QDate(2024, 1, 3), false);
+    f.box.write(u"zlv1.ini"_s, "[options]\r\npar=6\r\n");
+    f.start();
+
+    QVERIFY(!f.window->isFirstStart());
+    QCOMPARE(f.box.dialogs.errors.size(), 1);
+    QCOMPARE(f.box.dialogs.errorCaptions[0], u"Ошибка"_s);
+    QCOMPARE(
+        f.box.dialogs.errors[0], u"Файл расписания zlv.zlv не найден!\r\nБудет создан пустой файл zlv.zlv"_s);
+    QCOMPARE(QFileInfo(f.box.path(u"zlv.zlv"_s)).size(), 0);
+    f.window->greetStudent(); // no welcome, and no recovery file to offer
+    QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
 void MainWindowTest::start_showsTodayWithStartTimesAndStatusBar()
@@ -126,7 +150,7 @@ void MainWindowTest::reload_readsSettingsAgain_andReshowsTheDay()
     QCOMPARE(f.text(u"Label29"_s), QString());
     // Wednesday is shown again, now from the new file (which names only Monday).
     QCOMPARE(f.text(u"Label36"_s), u"Среду"_s);
-    QCOMPARE(f.text(u"Label9"_s), QString());
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s);
     f.click(u"Button1"_s);
     QCOMPARE(f.text(u"Label9"_s), u"Матан"_s);
 }
@@ -361,7 +385,7 @@ void MainWindowTest::unwritableSettings_stopsStartUp()
     QCOMPARE(f.window->state().ViewCode, 0);
     // The window goes on working: a day button shows the (empty) timetable.
     f.click(u"Button1"_s);
-    QCOMPARE(f.text(u"Label9"_s), QString());
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s);
 }
 
 void MainWindowTest::unreadableSchedule_isReportedAndNotEmptied()
@@ -400,17 +424,21 @@ void MainWindowTest::defaultFile_chosenPath()
     f.start();
     const QByteArray before = f.box.read(u"zlv1.ini"_s);
     const QString path = chosen.isEmpty() ? QString() : f.box.path(chosen);
+    if (!path.isEmpty())
+        f.box.write(chosen, "chosen\r\n");
 
     f.box.dialogs.openAnswers.enqueue(path);
     f.trigger(u"N4"_s);
     QCOMPARE(f.box.dialogs.openRequests.last().filter, u"Расписание|*.zlv"_s);
     if (line.isEmpty()) {
         QCOMPARE(f.box.read(u"zlv1.ini"_s), before);
+        QCOMPARE(f.box.timetable.fileName(), u"zlv.zlv"_s);
     } else {
         const QByteArray written = QByteArray(line).replace("%1", QFile::encodeName(path));
         QVERIFY2(f.box.read(u"zlv1.ini"_s).contains(QByteArray(written + "\r\n")), written.constData());
-        // The reload reads the path back as it was chosen.
-        f.box.write(chosen, "chosen\r\n");
+        // The chosen file is read back by the path as it was chosen, at once and at a reload.
+        QCOMPARE(f.box.timetable.fileName(), path);
+        QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
         f.click(u"fsBitBtn1"_s);
         QCOMPARE(f.box.timetable.fileName(), path);
         QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"chosen"_s);
@@ -420,20 +448,61 @@ void MainWindowTest::defaultFile_chosenPath()
         QVERIFY(f.box.dialogs.errors[0].contains(chosen.section(u'\n', 0, 0)));
 }
 
-void MainWindowTest::defaultFile_takesEffectAtReload()
+void MainWindowTest::defaultFile_isShownAtOnce()
 {
     Fixture f;
     f.start();
     f.box.write(u"new.zlv"_s, "new\r\n");
     f.box.dialogs.openAnswers.enqueue(f.box.path(u"new.zlv"_s));
     f.trigger(u"N4"_s);
-    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), u"текущий файл: zlv.zlv"_s);
-    QCOMPARE(f.text(u"Label9"_s), test::numberedSubject(1, 3, 1));
+    QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
+    QCOMPARE(f.text(u"Label9"_s), u"Занятий нет"_s); // the short file names Monday's first lesson only
 
     f.click(u"fsBitBtn1"_s);
     QCOMPARE(f.status(StatusPanel::ScheduleFilePanel), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.box.timetable.fileName(), f.box.path(u"new.zlv"_s));
     QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"new"_s);
+}
+
+void MainWindowTest::recentFiles_switchInOneClick()
+{
+    Fixture f;
+    f.start();
+    QMenu *recent = f.child<QAction>(u"RecentMenu"_s)->menu();
+    const auto offered = [&] {
+        emit recent->aboutToShow();
+        QStringList names;
+        for (const QAction *item : recent->actions())
+            names << item->text() + (item->isEnabled() ? QString() : u" (в работе)"_s);
+        return names;
+    };
+    QCOMPARE(offered(), QStringList {u"Нет недавних расписаний (в работе)"_s});
+
+    const QStringList files {u"group.zlv"_s, u"sub.zlv"_s, u"a.zlv"_s, u"b.zlv"_s, u"c.zlv"_s};
+    for (const QString &name : files)
+        f.box.write(name, name.toLatin1() + "\r\n");
+    for (const QString &name : files.mid(0, 2)) {
+        f.box.dialogs.openAnswers.enqueue(f.box.path(name));
+        f.trigger(u"N4"_s);
+    }
+    // The file shown before counts too: the student goes back to it in one click.
+    QCOMPARE(offered(), (QStringList {u"&1 sub.zlv (в работе)"_s, u"&2 group.zlv"_s, u"&3 zlv.zlv"_s}));
+    QCOMPARE(recent->actions()[1]->toolTip(), f.box.path(u"group.zlv"_s));
+    recent->actions()[1]->trigger();
+    QCOMPARE(f.box.timetable.fileName(), f.box.path(u"group.zlv"_s));
+    QCOMPARE(f.box.timetable.schedule().Timetable.at(1, 1, 1).Subject, u"group.zlv"_s);
+    QCOMPARE(ProgramSettings(f.box.settings).scheduleFileName(), f.box.path(u"group.zlv"_s));
+    QCOMPARE(offered(), (QStringList {u"&1 group.zlv (в работе)"_s, u"&2 sub.zlv"_s, u"&3 zlv.zlv"_s}));
+
+    // Five at most, the oldest going first.
+    for (const QString &name : files.mid(2)) {
+        f.box.dialogs.openAnswers.enqueue(f.box.path(name));
+        f.trigger(u"N4"_s);
+    }
+    QCOMPARE(offered(),
+        (QStringList {
+            u"&1 c.zlv (в работе)"_s, u"&2 b.zlv"_s, u"&3 a.zlv"_s, u"&4 group.zlv"_s, u"&5 sub.zlv"_s}));
+    QVERIFY(f.box.dialogs.errors.isEmpty());
 }
 
 void MainWindowTest::titleLetters_followThePointer()
@@ -545,7 +614,8 @@ void MainWindowTest::screenReader_namesDaysAndLessonFields()
     QCOMPARE(said(u"Button4"_s, QAccessible::Name), u"Среда"_s);
     QCOMPARE(said(u"Button2"_s, QAccessible::Name), u"Суббота"_s);
     QCOMPARE(said(u"Label10"_s, QAccessible::Name), test::numberedSubject(1, 3, 2));
-    QCOMPARE(said(u"Label10"_s, QAccessible::Description), u"Пара 2, предмет: "_s + test::numberedSubject(1, 3, 2));
+    QCOMPARE(said(u"Label10"_s, QAccessible::Description),
+        u"Пара 2, предмет: "_s + test::numberedSubject(1, 3, 2));
     QCOMPARE(said(u"Label28"_s, QAccessible::Description), u"Пара 6, аудитория: v54"_s);
     QCOMPARE(said(u"Label1"_s, QAccessible::Description), u"Пара 1, номер"_s);
     QCOMPARE(said(u"fsBitBtn1"_s, QAccessible::Name), u"Перезагрузить расписание"_s);

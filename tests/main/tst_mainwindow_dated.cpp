@@ -86,7 +86,7 @@ private slots:
 void MainWindowDatedTest::dayButtons_showTheirDateAsItsPlanSays()
 {
     Fixture f(QDateTime(QDate(2027, 2, 22), QTime(7, 0))); // Monday of the third week, a numerator week
-    QCOMPARE(f.text(u"ShownDate"_s), u"22 февраля 2027 г."_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"22 февр., 3-я неделя"_s);
     QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
     QCOMPARE(f.subject(), test::numberedSubject(1, 1, 1));
 
@@ -94,25 +94,25 @@ void MainWindowDatedTest::dayButtons_showTheirDateAsItsPlanSays()
     f.click(u"Button3"_s);
     QVERIFY(f.dayOff());
     QCOMPARE(f.text(u"Label36"_s), u"Вторник"_s);
-    QCOMPARE(f.text(u"ShownDate"_s), u"23 февраля 2027 г."_s);
-    QCOMPARE(f.text(u"ReplacementLine"_s), u"Выходной по календарю переносов и праздников"_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"23 февр., 3-я неделя"_s);
+    QCOMPARE(f.text(u"ReplacementLine"_s), u"23 февраля — День защитника Отечества"_s);
 
     // The other radio button: the same weekday a week later, a denominator Tuesday.
     f.click(u"RadioButton2"_s);
     QVERIFY(!f.dayOff());
-    QCOMPARE(f.text(u"ShownDate"_s), u"2 марта 2027 г."_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"2 мар., 4-я неделя"_s);
     QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
     QCOMPARE(f.subject(), test::numberedSubject(2, 2, 1));
     QVERIFY(f.child(u"ReplacementLine"_s)->isHidden());
     f.click(u"RadioButton1"_s);
-    QCOMPARE(f.text(u"ShownDate"_s), u"23 февраля 2027 г."_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"23 февр., 3-я неделя"_s);
 
     // Saturday 20 March, four weeks on, follows Monday's numerator plan.
     f.box.time.set(QDateTime(QDate(2027, 3, 17), QTime(7, 0)));
     f.click(u"Button8"_s);
     f.click(u"Button2"_s);
     QCOMPARE(f.text(u"Label36"_s), u"Субботу"_s);
-    QCOMPARE(f.text(u"ShownDate"_s), u"20 марта 2027 г."_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"20 мар., 6-я неделя"_s);
     QCOMPARE(f.subject(), test::numberedSubject(1, 1, 1));
     QVERIFY(f.text(u"ReplacementLine"_s).startsWith(u"Перенос: по расписанию понедельника, числитель"_s));
     QCOMPARE(f.box.dialogs.unexpected, 0);
@@ -126,7 +126,7 @@ void MainWindowDatedTest::sundayEvening_showsTheComingWeek()
     // The coming week is a denominator week, and the day buttons show it.
     QVERIFY(f.child<QRadioButton>(u"RadioButton2"_s)->isChecked());
     f.click(u"Button5"_s); // ЧТ
-    QCOMPARE(f.text(u"ShownDate"_s), u"4 марта 2027 г."_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"4 мар., 4-я неделя"_s);
     QCOMPARE(f.subject(), test::numberedSubject(2, 4, 1));
     QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
 }
@@ -226,7 +226,7 @@ void MainWindowDatedTest::homework_writtenOnALesson_markedOnTheNextOne()
     QCOMPARE(f.subject(1), test::numberedSubject(1, 1, 1)); // nothing set for today's
     f.click(u"RadioButton2"_s);
     f.click(u"RadioButton1"_s);
-    QCOMPARE(f.text(u"ShownDate"_s), u"22 февраля 2027 г."_s);
+    QCOMPARE(f.text(u"ShownDate"_s), u"22 февр., 3-я неделя"_s);
     // Two weeks on, in the numerator Monday of 8 March.
     f.box.time.set(QDateTime(QDate(2027, 3, 8), QTime(7, 0)));
     f.click(u"Button8"_s);

@@ -115,8 +115,9 @@ struct Fixture : test::MainWindowFixture
     QStringList checkedRemindItems() const
     {
         QStringList checked;
-        for (const QString &name : {u"Remind0"_s, u"Remind5"_s, u"Remind10"_s, u"Remind15"_s})
-            if (child<QAction>(name)->isChecked())
+        for (const int minutes : ReminderChoices)
+            if (const QString name = u"Remind"_s + QString::number(minutes);
+                child<QAction>(name)->isChecked())
                 checked << name;
         return checked;
     }
@@ -271,7 +272,7 @@ void MainWindowNowNextTest::hint_data()
     QTest::newRow("next") << at(kWednesday, 8, 0) << QStringList {u"Далее: 1. Математика в 8:30, ауд. 101"_s};
     QTest::newRow("the last on") << at(kWednesday, 23,
         45) << QStringList {u"Сейчас: 6. Астрономия, ауд. 5, до 1:00"_s, u"Сегодня занятий больше нет"_s};
-    QTest::newRow("day off") << at(kSunday, 10, 0) << QStringList {u"Сегодня занятий больше нет"_s};
+    QTest::newRow("a Sunday") << at(kSunday, 10, 0) << QStringList {u"Сегодня выходной"_s};
 }
 
 void MainWindowNowNextTest::hint()
@@ -301,15 +302,15 @@ void MainWindowNowNextTest::remind_data()
 
     QTest::newRow("at the reminder time")
         << 5 << at(kWednesday, 10, 5) << QStringList {u"Через 5 минут: Физика"_s}
-        << u"2-е занятие в 10:10, лекция, ауд. 418"_s;
+        << u"2-я пара в 10:10, лекция, ауд. 418"_s;
     QTest::newRow("started late") << 5 << at(kWednesday, 10, 7, 30)
                                   << QStringList {u"Через 3 минуты: Физика"_s}
-                                  << u"2-е занятие в 10:10, лекция, ауд. 418"_s;
+                                  << u"2-я пара в 10:10, лекция, ауд. 418"_s;
     QTest::newRow("started after the start") << 5 << at(kWednesday, 10, 10) << QStringList {} << QString();
     QTest::newRow("off") << 0 << at(kWednesday, 10, 5) << QStringList {} << QString();
     QTest::newRow("no kind") << 15 << at(kWednesday, 11, 35)
                              << QStringList {u"Через 15 минут: Английский язык"_s}
-                             << u"3-е занятие в 11:50, ауд. 214"_s;
+                             << u"3-я пара в 11:50, ауд. 214"_s;
 }
 
 void MainWindowNowNextTest::remind()
@@ -355,7 +356,7 @@ void MainWindowNowNextTest::remind_inTheTray_sleepsTillTheMinuteTick()
     f.minuteTick(at(kThursday, 8, 15));
     QCOMPARE(f.box.settings.asked, 1); // the settings read once for the tick that acts
     QCOMPARE(f.summaries(), QStringList {u"Через 15 минут: Химия"_s});
-    QCOMPARE(f.box.notifier.sent[0].body, u"1-е занятие в 8:30, лаб., ауд. 5"_s);
+    QCOMPARE(f.box.notifier.sent[0].body, u"1-я пара в 8:30, лаб., ауд. 5"_s);
     QCOMPARE(minuteTick->interval(), 60000 + 5);
     // The date label stays as the student left it; the reminder follows the real date.
     QCOMPARE(f.child<QLabel>(u"Label21"_s)->text(), u"10 января 2024 г., Среда"_s);
@@ -379,6 +380,13 @@ void MainWindowNowNextTest::remindMenu_storesTheChoice_andAnnouncesWhatIsDue()
     f.tick(at(kWednesday, 10, 2, 1));
     QCOMPARE(f.checkedRemindItems(), QStringList {u"Remind0"_s});
     QVERIFY(f.box.notifier.sent.isEmpty());
+    // The menu offers what the calendar export and the command line offer.
+    QStringList offered;
+    for (const QAction *item : f.child<QAction>(u"RemindMenu"_s)->menu()->actions())
+        offered << item->text();
+    QCOMPARE(offered,
+        QStringList(
+            {u"Не напоминать"_s, u"За 5 минут"_s, u"За 10 минут"_s, u"За 15 минут"_s, u"За 30 минут"_s}));
 
     // Switched on when a lesson is closer than the notice: announced at once.
     f.trigger(u"Remind10"_s);
@@ -429,7 +437,7 @@ void MainWindowNowNextTest::remind_withoutService_balloonShowsPlainText()
     f.tick(at(kWednesday, 8, 22));
     QTRY_VERIFY_WITH_TIMEOUT(visibleBalloon(), 5000);
     QCOMPARE(balloonTexts(visibleBalloon()),
-        (QStringList {u"Через 8 минут: <b>Химия</b> & физика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
+        (QStringList {u"Через 8 минут: <b>Химия</b> & физика"_s, u"1-я пара в 8:30, лекция, ауд. 101"_s}));
 }
 
 void MainWindowNowNextTest::remind_withoutService_waitsForTheTrayIcon_data()
@@ -466,7 +474,7 @@ void MainWindowNowNextTest::remind_withoutService_waitsForTheTrayIcon()
     }
     QTRY_VERIFY_WITH_TIMEOUT(visibleBalloon(), 5000);
     QCOMPARE(balloonTexts(visibleBalloon()),
-        (QStringList {u"Через 8 минут: Математика"_s, u"1-е занятие в 8:30, лекция, ауд. 101"_s}));
+        (QStringList {u"Через 8 минут: Математика"_s, u"1-я пара в 8:30, лекция, ауд. 101"_s}));
     QCOMPARE(f.box.notifier.sent.size(), 1);
 }
 

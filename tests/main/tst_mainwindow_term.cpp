@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTest>
 
@@ -60,10 +61,33 @@ class MainWindowTermTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void todayTomorrow_data();
     void todayTomorrow();
     void movedDay_markedAndReminded_holidayQuiet();
+    void shownDate_namesTheStudyWeek_inTheTermOnly_data();
+    void shownDate_namesTheStudyWeek_inTheTermOnly();
 };
+
+void MainWindowTermTest::shownDate_namesTheStudyWeek_inTheTermOnly_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("followsTerm");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the term's first week") << QDate(2027, 9, 1) << true << u"1 сент., 1-я неделя"_s;
+    QTest::newRow("the tenth week, a holiday") << QDate(2027, 11, 4) << true << u"4 нояб., 10-я неделя"_s;
+    QTest::newRow("the term not followed") << QDate(2027, 11, 4) << false << u"4 ноября 2027 г."_s;
+}
+
+void MainWindowTermTest::shownDate_namesTheStudyWeek_inTheTermOnly()
+{
+    QFETCH(QDate, today);
+    QFETCH(bool, followsTerm);
+    QFETCH(QString, shown);
+    Fixture f(followsTerm);
+    f.start(QDateTime(today, QTime(7, 0)));
+    QCOMPARE(f.text(u"ShownDate"_s), shown);
+}
 
 void MainWindowTermTest::todayTomorrow_data()
 {
@@ -79,12 +103,14 @@ void MainWindowTermTest::todayTomorrow_data()
     const QString restTomorrow = u"Вы можете отдыхать - завтра"_s;
     const QString shown = u"Вы лицезреете расписание на"_s;
     const QString dayOffLine = u"Выходной по календарю переносов и праздников"_s;
+    // A day off on a fixed-date holiday is named by it.
+    const QString unityDay = u"4 ноября — День народного единства"_s;
     // The week of 6 November 2027 is a numerator week.
     const QString moved = u"Перенос: по расписанию понедельника, знаменатель; по календарю — числитель"_s;
     // Denominator Monday's first lesson is v109, numerator Thursday's v55, Friday's v73.
     QTest::newRow("Today on a holiday")
         << QDate(2027, 11, 4) << u"Button8"_s << true << QStringList {rest, u"Выходной!!!"_s, QString()}
-        << u"ВЫХОДНОЙ"_s << dayOffLine << QString();
+        << u"ВЫХОДНОЙ"_s << unityDay << QString();
     // A moved day is its own date, with the plan it follows.
     QTest::newRow("Today on the moved Saturday")
         << QDate(2027, 11, 6) << u"Button8"_s << true << QStringList {shown, u"Субботу"_s, u"знаменатель"_s}
@@ -94,7 +120,7 @@ void MainWindowTermTest::todayTomorrow_data()
         << QString() << moved << u"v109"_s;
     QTest::newRow("Tomorrow on Wednesday: the holiday")
         << QDate(2027, 11, 3) << u"Button7"_s << true
-        << QStringList {restTomorrow, u"Выходной!!!"_s, u"числитель"_s} << u"ВЫХОДНОЙ"_s << dayOffLine
+        << QStringList {restTomorrow, u"Выходной!!!"_s, u"числитель"_s} << u"ВЫХОДНОЙ"_s << unityDay
         << QString();
     QTest::newRow("Tomorrow on Sunday before a Monday off")
         << QDate(2027, 11, 7) << u"Button7"_s << true

@@ -3,6 +3,7 @@
 
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
+#include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/calendarcheck.h"
 #include "support/mainwindowfixture.h"
@@ -135,7 +136,10 @@ void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
 
     // Saving offers a new name beside the schedule file, never the file itself.
     f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv-импорт.zlv"_s));
+    f.box.dialogs.answer<OpenSavedQuestion>(std::nullopt);
     test::click(&editor, u"Button1"_s);
+    QCOMPARE(f.box.dialogs.asked<OpenSavedQuestion>().last().path, f.box.path(u"zlv-импорт.zlv"_s));
+    QCOMPARE(f.box.timetable.fileName(), u"zlv.zlv"_s);
     QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт.zlv"_s));
     QCOMPARE(schedulefile::read(f.box.path(u"zlv-импорт.zlv"_s)), imported);
     f.box.dialogs.answer<ImportQuestion>(imported);
@@ -143,6 +147,16 @@ void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
     f.box.dialogs.saveAnswers.enqueue(QString());
     test::click(&editor, u"Button1"_s);
     QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт-2.zlv"_s));
+
+    // Saved and opened, the imported timetable is the one shown at once, and
+    // the one the next start reads.
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv-импорт-2.zlv"_s));
+    f.box.dialogs.answer<OpenSavedQuestion>(Shown {});
+    test::click(&editor, u"Button1"_s);
+    QCOMPARE(f.box.timetable.fileName(), f.box.path(u"zlv-импорт-2.zlv"_s));
+    QCOMPARE(ProgramSettings(f.box.settings).scheduleFileName(), f.box.path(u"zlv-импорт-2.zlv"_s));
+    QCOMPARE(f.text(u"Label9"_s), imported[lessonValueIndex(1, 3, 1, Field::Subject)]);
+    QCOMPARE(f.status(), f.box.path(u"zlv-импорт-2.zlv"_s));
     QCOMPARE(f.box.dialogs.unexpected, 0);
     QVERIFY(f.box.dialogs.errors.isEmpty());
 }
@@ -259,7 +273,8 @@ void ServiceMenuTest::autostart_writesAndRemovesTheSessionEntry()
 
     f.trigger(u"Autostart"_s);
     QVERIFY(item->isChecked());
-    const QString text = QString::fromUtf8(f.box.read(u"config/autostart/io.github.zelovarika.Zelovarika.desktop"_s));
+    const QString text
+        = QString::fromUtf8(f.box.read(u"config/autostart/io.github.zelovarika.Zelovarika.desktop"_s));
     QVERIFY2(text.contains(u"\nExec=\""_s + QCoreApplication::applicationFilePath() + u"\" --minimized\n"_s),
         qPrintable(text));
     QVERIFY(text.contains(u"\nPath="_s + QDir::currentPath() + u'\n'));

@@ -32,6 +32,7 @@ void ProgramSettingsTest::extrasRead_data()
     QTest::newRow("missing") << QByteArray() << 90 << 0 << false;
     QTest::newRow("set") << QByteArray("length=45\r\nremind=10\r\nanchor=2025-09-01\r\nanchorparity=2\r\n")
                          << 45 << 10 << true;
+    QTest::newRow("half an hour, as the export offers") << QByteArray("remind=30\r\n") << 90 << 30 << false;
     QTest::newRow("empty") << QByteArray("length=\r\nremind=\r\nanchor=\r\nanchorparity=1\r\n") << 90 << 0
                            << false;
     QTest::newRow("not numbers") << QByteArray(

@@ -5,6 +5,7 @@
 #include "platform/screenpaint.h"
 #include "ui/common/controlkit.h"
 #include "ui/common/errorbox.h"
+#include "ui/common/readablecolor.h"
 #include "ui/common/secondarywindow.h"
 #include "ui/widgets/colours.h"
 
@@ -122,7 +123,8 @@ void TForm3::createControls()
 {
     const QSize sizedToText;
     const LabelRow labels[] = {
-        {{u"Label1"_s, {{16, 16}, sizedToText}, QString::fromUtf16(buildinfo::AboutHeading), &Label1}, TitleLook},
+        {{u"Label1"_s, {{16, 16}, sizedToText}, QString::fromUtf16(buildinfo::AboutHeading), &Label1},
+            TitleLook},
         {{u"Label8"_s, {{16, 48}, sizedToText}, developmentTool()}, PlainLook},
         {{u"Label9"_s, {{16, 64}, sizedToText},
              u"Все пожелания, сообщения об ошибках и т.п. шлите на e-mail"_s},
@@ -136,7 +138,8 @@ void TForm3::createControls()
         QLabel *label = build(this, row.control);
         if (row.look.family) {
             label->setFont(makeFont(row.look.family, row.look.pixelSize, true));
-            setTextColor(label, row.look.colour);
+            // Made lighter on a dark theme where the colour would not stand out.
+            setReadableTextColor(label, row.look.colour);
             label->adjustSize();
         }
     }
@@ -153,6 +156,14 @@ void TForm3::createControls()
     Button1 = buildCommand(
         m_services, this, this, {{u"Button1"_s, OkButtonPlace, u"OK"_s}, &TForm3::Button1Click});
     Button1->setFont(makeFont(u"Tahoma", OkButtonFontPixels, true));
+}
+
+void TForm3::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Another desktop theme: the fixed text colours are worked out for it again.
+    if (event->type() == QEvent::PaletteChange)
+        refreshReadableText(this);
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)

@@ -37,6 +37,7 @@ public:
     static QString testerAddress();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

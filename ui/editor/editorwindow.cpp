@@ -17,12 +17,15 @@
 #include "ui/widgets/wholebuttons.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -156,6 +159,62 @@ TForm2::TForm2(const Services &services, QWidget *parent)
     buildStartTimes();
     buildButtons();
     setUpFocusOrder();
+    markSaved();
+    // It opens at its layout's size and may be made larger, as the student left it.
+    setMinimumSize(size());
+    if (const QSize kept
+        = ProgramSettings(*m_services.settings).windowSize(ProgramSettings::SizedWindow::Editor);
+        kept.isValid()) {
+        resize(kept.expandedTo(minimumSize()));
+        stretchColumns(width() - minimumWidth()); // hidden, it is told of no resize
+    }
+    m_openedSize = size();
+}
+
+void TForm2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    stretchColumns(std::max(0, width() - minimumWidth()));
+}
+
+void TForm2::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    const QSize kept = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    if (!kept.isValid() || kept == m_openedSize)
+        return;
+    m_openedSize = kept;
+    runHandler(m_services, this, [&] {
+        ProgramSettings(*m_services.settings).setWindowSize(ProgramSettings::SizedWindow::Editor, kept);
+    });
+}
+
+void TForm2::stretchColumns(int wider)
+{
+    const int subject = wider * 2 / 5;
+    const int room = wider / 5;
+    const int teacher = wider - subject - room;
+    m_weekPages->setGeometry(WeekPagesPlace.adjusted(0, 0, wider, 0));
+    for (QTabWidget *days : m_dayPages)
+        days->setGeometry(DayPagesPlace.adjusted(0, 0, wider, 0));
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d) {
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonRow &r = row(p, d, l);
+                r.Subject->setGeometry(inRow(SubjectColumn, l).adjusted(0, 0, subject, 0));
+                r.Kind->setGeometry(inRow(KindColumn, l).translated(subject, 0));
+                r.Room->setGeometry(inRow(RoomColumn, l).translated(subject, 0).adjusted(0, 0, room, 0));
+                if (r.EveryWeek)
+                    r.EveryWeek->setGeometry(inRow(EveryWeekColumn, l).translated(subject + room, 0));
+                r.Teacher->setGeometry(
+                    inRow(TeacherColumn, l).translated(subject + room, 0).adjusted(0, 0, teacher, 0));
+                r.Weeks->setGeometry(inRow(WeeksColumn, l).translated(wider, 0));
+            }
+            QWidget *page = row(p, d, 1).Subject->parentWidget();
+            page->findChild<QLabel *>(u"TeacherCaption"_s)
+                ->move(TeacherColumn.left() + subject + room, DetailsCaptionTop);
+            page->findChild<QLabel *>(u"WeeksCaption"_s)->move(WeeksColumn.left() + wider, DetailsCaptionTop);
+        }
 }
 
 void TForm2::buildWeekPages()
@@ -434,28 +493,122 @@ void TForm2::startFromShownFile()
     setFieldTexts(read.schedule.values());
     setFieldDetails(read.schedule.Extras);
     m_savePath = QFileInfo(name).absoluteFilePath();
+    markSaved();
 }
 
-void TForm2::holdUnsaved(const ScheduleValues &values, const QString &offeredPath)
+void TForm2::holdUnsaved(
+    const ScheduleValues &values, const TimetableExtras &extras, const QString &offeredPath)
 {
     m_shownBefore = true;
     setFieldTexts(values);
-    setFieldDetails({});
+    setFieldDetails(extras);
     m_savePath = offeredPath;
+    m_heldUnsaved = true;
+}
+
+QStringList TForm2::allTexts() const
+{
+    const ScheduleValues values = fieldTexts();
+    QStringList texts(values.begin(), values.end());
+    for (const auto &week : m_rows)
+        for (const auto &day : week)
+            for (const LessonRow &r : day)
+                texts << r.Teacher->text() << r.Weeks->text();
+    return texts;
+}
+
+void TForm2::markSaved()
+{
+    m_savedTexts = allTexts();
+    m_heldUnsaved = false;
+    m_keptForRecovery.clear();
+}
+
+bool TForm2::hasUnsavedChanges() const
+{
+    return m_heldUnsaved || allTexts() != m_savedTexts;
+}
+
+bool TForm2::settleUnsaved(QWidget *asker)
+{
+    if (!hasUnsavedChanges())
+        return true;
+    // What went to the recovery file as the session ended is offered at the next start.
+    if (!m_keptForRecovery.isEmpty() && allTexts() == m_keptForRecovery)
+        return true;
+    const std::optional<UnsavedChoice> choice
+        = m_services.dialogs->ask(asker ? asker : this, UnsavedChangesQuestion {});
+    if (!choice)
+        return false;
+    // "Не сохранять": nothing is written, and the texts stay in the fields
+    // for the run, as closing leaves them, without being asked about again.
+    if (*choice == UnsavedChoice::Discard) {
+        markSaved();
+        return true;
+    }
+    return save();
+}
+
+void TForm2::keepForRecovery()
+{
+    if (!hasUnsavedChanges() || !m_services.timetable || m_services.timetable->fileName().isEmpty())
+        return;
+    const QStringList texts = allTexts();
+    if (texts == m_keptForRecovery)
+        return;
+    // Weeks that do not read cannot wait for an answer now: the teacher is kept without them.
+    TimetableDocument::Details details;
+    for (int p = 1; p <= ParityCount; ++p)
+        for (int d = 1; d <= DayCount; ++d)
+            for (int l = 1; l <= LessonCount; ++l) {
+                const LessonRow &r = row(p, d, l);
+                const LessonDetails lesson {
+                    r.Teacher->text(), LessonWeeks::parse(r.Weeks->text()).value_or(LessonWeeks {})};
+                if (!lesson.isEmpty())
+                    details[{p, d, l}] = lesson;
+            }
+    TimetableDocument::write(recoveryFileOf(m_services.timetable->fileName()), fieldTexts(), details);
+    m_keptForRecovery = texts;
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    bool settled = false;
+    runHandler(m_services, this, [&] { settled = settleUnsaved(this); });
+    if (settled)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TForm2::Button1Click()
+{
+    save();
+}
+
+bool TForm2::save()
 {
     // Weeks that do not read are named before any file is chosen.
     const TimetableDocument::Details details = fieldDetails();
     const QString path = chooseFile(&Dialogs::saveFileName, SaveTitle, m_savePath);
     if (path.isEmpty())
-        return;
+        return false;
+    TimetableDocument *timetable = m_services.timetable;
+    const bool imported = m_heldUnsaved;
     // Saved over the timetable in use, it is the one in use from now on.
-    if (m_services.timetable && m_services.timetable->isFileInUse(path))
-        m_services.timetable->save(fieldTexts(), details);
+    const bool inUse = timetable && timetable->isFileInUse(path);
+    if (inUse)
+        timetable->save(fieldTexts(), details);
     else
         TimetableDocument::write(path, fieldTexts(), details);
+    markSaved();
+    // An imported timetable saved on its own is offered as the one to show.
+    if (imported && !inUse && timetable
+        && m_services.dialogs->ask(this, OpenSavedQuestion {QFileInfo(path).absoluteFilePath()})) {
+        ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(path).absoluteFilePath());
+        timetable->reload();
+    }
+    return true;
 }
 
 void TForm2::Button2Click()

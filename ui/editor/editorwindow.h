@@ -7,6 +7,7 @@
 #include "ui/common/unsavedtimetable.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QWidget>
 
@@ -55,10 +56,18 @@ public:
 
     // An imported timetable, in place of the shown schedule file the first
     // showing would load; the every-week boxes stay as they are, as after Load.
-    void holdUnsaved(const ScheduleValues &values, const QString &offeredPath) override;
+    void holdUnsaved(
+        const ScheduleValues &values, const TimetableExtras &extras, const QString &offeredPath) override;
+    // Every field's text against what was last loaded or saved.
+    bool hasUnsavedChanges() const override;
+    bool settleUnsaved(QWidget *asker) override;
+    void keepForRecovery() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct LessonRow
@@ -95,11 +104,24 @@ private:
     void weeksChanged();
 
     void startFromShownFile();
+    // A window made wider than its layout: the subject, room and teacher
+    // columns share the extra width, the columns after them move along.
+    void stretchColumns(int wider);
+    // Save: false when no file was chosen.
+    bool save();
+    // Every field's text: the 222 values, then each row's teacher and weeks.
+    QStringList allTexts() const;
+    // What the fields hold now counts as saved.
+    void markSaved();
 
     Services m_services;
     bool m_shownBefore = false;
     QString m_openPath = QStringLiteral("zlv.zlv");
     QString m_savePath = QStringLiteral("Zlv.zlv");
+    QStringList m_savedTexts; // as last loaded or saved
+    bool m_heldUnsaved = false; // an imported timetable, never saved
+    QStringList m_keptForRecovery; // what went to the recovery file as the session ended
+    QSize m_openedSize; // kept again only when the student changed it
 
     QTabWidget *m_weekPages = nullptr;
     std::array<QTabWidget *, ParityCount> m_dayPages {};

@@ -90,6 +90,29 @@ LessonGrid::LessonGrid(QWidget *client)
     }
 }
 
+void LessonGrid::setExtent(int subjectWider, int roomWider, int rowHigher)
+{
+    m_rowHigher = rowHigher;
+    const int wider[GridColumnCount] = {0, 0, subjectWider, 0, roomWider};
+    for (int lesson = 1; lesson <= LessonCount; ++lesson) {
+        const int top = GridRows[lesson - 1].top + (lesson - 1) * rowHigher;
+        int shift = 0; // what the columns before have grown
+        for (int column = 0; column < GridColumnCount; ++column) {
+            const GridColumnLook &look = GridColumns[column];
+            m_panels[lesson - 1][column]->setGeometry(
+                look.left + shift, top, look.width + wider[column], GridPanelHeight + rowHigher);
+            m_labels[lesson - 1][column]->setGeometry(
+                8, 8 + rowHigher / 2, look.labelWidth + wider[column], 25);
+            shift += wider[column];
+        }
+    }
+}
+
+int LessonGrid::bottom() const
+{
+    return GridRows[LessonCount - 1].top + (LessonCount - 1) * m_rowHigher + GridPanelHeight + m_rowHigher;
+}
+
 QString LessonGrid::describe(int lesson, int column)
 {
     return u"Пара "_s + QString::number(lesson) + u", "_s + QString::fromUtf16(GridColumns[column].role);
@@ -146,7 +169,8 @@ void LessonGrid::markInProgress(int lesson)
         // The theme's own pair may stand out too little (white on Fusion's blue).
         QPalette palette = number->palette();
         palette.setColor(QPalette::HighlightedText,
-            readableOn(panel->palette().color(QPalette::HighlightedText), panel->palette().color(QPalette::Highlight)));
+            readableOn(panel->palette().color(QPalette::HighlightedText),
+                panel->palette().color(QPalette::Highlight)));
         number->setPalette(palette);
     };
     if (m_inProgress > 0)

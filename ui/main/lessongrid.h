@@ -30,6 +30,12 @@ public:
     // The panel with the lesson's number, at the row's left.
     QFrame *numberPanel(int lesson) const { return panel(lesson, GridColumn::Number); }
 
+    // A window made larger than its layout: the subject and room columns
+    // that much wider, each row that much higher (0, 0, 0: as laid out).
+    void setExtent(int subjectWider, int roomWider, int rowHigher);
+    // Where the rows end, below the last one.
+    int bottom() const;
+
     // The first row is always shown; the rows after count are hidden.
     void showRows(int count);
     void setStartTimes(const std::array<QString, LessonCount> &texts);
@@ -49,6 +55,7 @@ private:
 
     std::array<std::array<QFrame *, GridColumnCount>, LessonCount> m_panels {};
     std::array<std::array<QLabel *, GridColumnCount>, LessonCount> m_labels {};
+    int m_rowHigher = 0;
     int m_inProgress = 0;
 };
 

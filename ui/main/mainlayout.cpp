@@ -17,7 +17,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,19 +54,49 @@ QWidget *setUpMainWindow(QMainWindow *window)
     window->setWindowTitle(text(WindowCaption));
     auto *client = new QWidget(window);
     client->setObjectName(u"Form1"_s);
-    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setMinimumSize(ClientWidth, ClientHeight);
+    client->resize(ClientWidth, ClientHeight);
     client->setFont(mainWindowFont(WindowFont));
     window->setCentralWidget(client);
-    // Single border, no maximise box, not resizable.
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     return client;
+}
+
+void layOutMainWindow(MainControls &c, QSize client)
+{
+    const int wider = std::max(0, client.width() - ClientWidth);
+    const int higher = std::max(0, client.height() - ClientHeight);
+    // The room is what a student looks up between lessons: it gets as much as the subject.
+    const int subjectWider = wider / 2;
+    const int rowHigher = higher / LessonCount;
+    c.grid->setExtent(subjectWider, wider - subjectWider, rowHigher);
+    const int down = rowHigher * LessonCount;
+
+    c.dayOffHeight = 281 + down;
+    c.Panel32->setGeometry(DayOffPanel.place.adjusted(0, 0, wider, 0));
+    if (!c.Panel32->isHidden())
+        c.Panel32->resize(c.Panel32->width(), c.dayOffHeight);
+    c.DayOffLabel->move(DayOffBanner.place.topLeft() + QPoint(wider / 2, down / 2));
+
+    const auto below = [down](QWidget *control, const QRect &place, int right, int grow) {
+        control->setGeometry(place.translated(right, down).adjusted(0, 0, grow, 0));
+    };
+    below(c.Button10, CommandButtons[2].place, 0, 0);
+    below(c.Button11, CommandButtons[3].place, 0, 0);
+    below(c.Button9, CommandButtons[4].place, 0, 0);
+    below(c.fsBitBtn1, ReloadButton.place, 0, 0);
+    below(c.ReplacementLine, ReplacementLineRow.place, 0, wider);
+    below(c.Label24, GreenLabels[5].place, wider, 0);
+    below(c.cl1, ClockFace.place, wider, 0);
+    c.StBar1->setGeometry(StatusBar.place.translated(0, higher).adjusted(0, 0, wider, 0));
 }
 
 void centreOnScreen(QMainWindow *window)
 {
-    window->adjustSize();
+    if (window->size().width() < window->minimumSizeHint().width()
+        || window->size().height() < window->minimumSizeHint().height())
+        window->adjustSize();
     window->move(window->screen()->availableGeometry().center() - window->rect().center());
 }
 
@@ -166,6 +196,9 @@ MainMenu buildMainMenu(QMenuBar *bar)
         m.lessonsPerDay[count - 1] = action;
     }
     m.N4 = item(file, u"N4"_s, u"Файл по умолчанию"_s);
+    // An addition: switching between a group's and a subgroup's timetable in one click.
+    m.recent = file->addMenu(u"Недавние расписания"_s);
+    m.recent->menuAction()->setObjectName(u"RecentMenu"_s);
     m.Exit1 = item(file, u"Exit1"_s, u"Выход"_s);
     m.N7 = item(file, u"N7"_s, u"Переносы"_s);
     m.N7->setVisible(false);

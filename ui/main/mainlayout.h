@@ -170,11 +170,17 @@ struct MainControls
     PanelStatusBar *StBar1 = nullptr;
     std::unique_ptr<LessonGrid> grid;
     std::unique_ptr<TitleLetters> title;
+    int dayOffHeight = 281; // the banner over the grid, as high as the rows
 };
 
-// The window's frame: caption, a client area of the fixed size and font, a
-// single border without a maximise box. Returns the client area.
+// The window's frame: caption, a client area of the layout's size and font.
+// The window opens at that size and may be made larger. Returns the client area.
 QWidget *setUpMainWindow(QMainWindow *window);
+// The controls for a client area of that size (at least the layout's): the
+// extra width goes to the subject and room columns, the extra height to the
+// lessons' rows; what lies below the grid goes down with it, the clock and
+// the time to the right, the status bar to the bottom.
+void layOutMainWindow(MainControls &controls, QSize client);
 // Every control of the client area from the tables, none connected yet.
 MainControls buildMainLayout(QWidget *client);
 // The first frame's place: the middle of the desktop.
@@ -190,6 +196,7 @@ struct MainMenu
     QAction *N2 = nullptr;
     QAction *Exit1 = nullptr;
     std::array<QAction *, LessonCount> lessonsPerDay {}; // N11 .. N61
+    QMenu *recent = nullptr; // "Недавние расписания", filled as it opens
     QMenu *service = nullptr;
 };
 MainMenu buildMainMenu(QMenuBar *bar);

@@ -6,11 +6,15 @@
 #include "components/sysinfo.h"
 #include "document/timetabledocument.h"
 #include "domain/dayplan.h"
+#include "domain/studycalendar.h"
 #include "domain/timesource.h"
 #include "domain/weekparity.h"
+#include "model/extras.h"
 #include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
+#include "storage/settingslocation.h"
+#include "storage/timetabledatabase.h"
 #include "ui/changes/changecommands.h"
 #include "ui/common/appicon.h"
 #include "ui/common/errorbox.h"
@@ -22,7 +26,9 @@
 #include "ui/main/servicemenu.h"
 #include "ui/main/titleletters.h"
 #include "ui/main/traypresence.h"
+#include "ui/welcome/welcomedialog.h"
 #include "ui/widgets/analogclock.h"
+#include "ui/widgets/fittedlabel.h"
 #include "ui/widgets/flatbutton.h"
 #include "ui/widgets/panelstatusbar.h"
 #include "ui/widgets/rotatedlabel.h"
@@ -30,6 +36,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHideEvent>
@@ -39,6 +46,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -54,7 +62,6 @@ const QString ScheduleFilter = u"Расписание|*.zlv"_s;
 // How long the status bar says where an export went.
 constexpr int SavedMessageMs = 15000;
 constexpr int DayOffViewCode = 8;
-constexpr int DayOffPanelHeight = 281;
 
 // The locale's long time format without the time zone, which Qt adds to it:
 // each word of t's goes, with the blanks before it.
@@ -82,11 +89,22 @@ QString longTimeFormat()
     return format;
 }
 
-// "25 февраля 2027 г.": the date of the day shown, beside its name.
-QString dateText(const QDate &date)
+// "25 февраля 2027 г.": the date of the day shown, beside its name; in the
+// term, the study week's number instead of the year, "25 февр., 3-я неделя",
+// short enough for the header.
+QString dateText(const QDate &date, const TermDates &term)
 {
     static const QLocale russian(QLocale::Russian);
+    if (const int week = LessonWeeks::termWeek(date, term); week > 0 && term.contains(date))
+        return russian.toString(date, u"d MMM"_s) + u", "_s + QString::number(week) + u"-я неделя"_s;
     return russian.toString(date, u"d MMMM yyyy г."_s);
+}
+
+// The line under the day: a moved day's, or the holiday's own name.
+QString dayLine(const DayPlan &plan)
+{
+    QString name = plan.dayOff() == DayPlan::DayOff::Holiday ? holidayName(plan.date) : QString();
+    return name.isEmpty() ? replacementLine(plan) : name;
 }
 
 } // namespace
@@ -118,7 +136,7 @@ TForm1::TForm1(const Services &services, QWidget *parent)
             [this](const ScheduleValues &values, const QString &offeredPath) {
                 QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
                 if (auto *holder = dynamic_cast<UnsavedTimetable *>(editor)) {
-                    holder->holdUnsaved(values, offeredPath);
+                    holder->holdUnsaved(values, {}, offeredPath);
                     bringToFront(SecondaryWindow::Editor);
                 }
             }},
@@ -179,6 +197,7 @@ void TForm1::connectHandlers()
     wire(m_menu.N7, &QAction::triggered, &TForm1::N7Click);
     wire(m_menu.N2, &QAction::triggered, &TForm1::N2Click);
     wire(m_menu.Exit1, &QAction::triggered, &TForm1::Exit1Click);
+    wire(m_menu.recent, &QMenu::aboutToShow, &TForm1::fillRecentMenu);
     // Keys beside the menu's: F5 reloads as the reload button does, Ctrl+Q leaves.
     auto *reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     reload->setObjectName(u"ReloadKey"_s);
@@ -196,6 +215,12 @@ void TForm1::connectHandlers()
     // What was saved, reloaded or changed for a date is shown at once; the
     // start times stand beside every day, the day off's included.
     wire(m_services.timetable, &TimetableDocument::changed, [this] {
+        // Another file chosen or saved to is named as a reload names it.
+        if (m_services.timetable->fileName() != m_shownFile) {
+            rememberSwitch(m_shownFile, m_services.timetable->fileName());
+            m_shownFile = m_services.timetable->fileName();
+            m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::ScheduleFilePanel), m_shownFile);
+        }
         m_controls.grid->setStartTimes(m_services.timetable->schedule().StartTimes);
         if (dayButtonIndex(m_state.ViewCode) >= 0) {
             DayButtonClick(m_state.ViewCode);
@@ -245,6 +270,8 @@ void TForm1::watchPointerMoves()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOutMainWindow(m_controls, static_cast<QResizeEvent *>(event)->size());
     if (event->type() != QEvent::MouseMove)
         return QMainWindow::eventFilter(watched, event);
 
@@ -271,11 +298,19 @@ void TForm1::FormCreate()
     m_controls.fsBitBtn1->setText(u"Перезагрузить\r\nрасписание"_s);
     m_controls.cl1->setTime(m_services.time->now().time());
 
+    // A first start has neither the settings file nor the schedule file.
+    const bool settingsExisted = QFileInfo::exists(m_services.settings->settingsFilePath());
     QString name;
     {
         const ProgramSettings settings(*m_services.settings);
         name = settings.scheduleFileName();
         m_state.LessonsPerDay = settings.lessonsPerDay();
+        // As large as the student left it, never smaller than its layout.
+        if (const QSize kept = settings.windowSize(ProgramSettings::SizedWindow::Main); kept.isValid()) {
+            resize(kept.expandedTo(minimumSizeHint()));
+            centreOnScreen(this);
+        }
+        m_openedSize = size();
     }
     if (m_state.LessonsPerDay >= 1 && m_state.LessonsPerDay <= LessonCount)
         LessonsPerDayClick(m_state.LessonsPerDay);
@@ -286,11 +321,15 @@ void TForm1::FormCreate()
 
     // A file that exists but cannot be read is reported by the read below
     // and left as it is; only a missing file is replaced by an empty one.
+    // A first start is greeted instead, once the window is shown (greetStudent).
     if (!QFileInfo::exists(name)) {
-        m_services.dialogs->showError(this, u"Ошибка"_s,
-            u"Файл расписания "_s + name + u" не найден!\r\nБудет создан пустой файл "_s + name);
+        m_firstStart = !settingsExisted;
+        if (!m_firstStart)
+            m_services.dialogs->showError(this, u"Ошибка"_s,
+                u"Файл расписания "_s + name + u" не найден!\r\nБудет создан пустой файл "_s + name);
         schedulefile::createEmpty(name);
     }
+    m_shownFile = name;
     m_services.timetable->open(name);
     Button8Click();
     tellExtrasProblem();
@@ -341,25 +380,33 @@ void TForm1::DayButtonClick(int buttonNumber)
 
 QDate TForm1::dateOfDay(int day) const
 {
-    const QDate monday
-        = m_state.Parity == m_state.BaseParity ? m_state.BaseMonday : m_state.BaseMonday.addDays(7);
+    // Before Today or Tomorrow ever chose a week (a start-up that stopped
+    // early), the buttons show this week.
+    const QDate base
+        = m_state.BaseMonday.isValid() ? m_state.BaseMonday : mondayOf(m_services.time->now().date());
+    const QDate monday = m_state.Parity == m_state.BaseParity ? base : base.addDays(7);
     return monday.addDays(day - 1);
 }
 
 void TForm1::showPlan(const DayPlan &plan)
 {
     m_state.Shown = plan;
-    m_controls.ShownDate->setText(dateText(plan.date));
+    m_controls.ShownDate->setText(dateText(plan.date, m_state.Calendar.term));
     if (plan.isDayOff()) {
         showBanner(plan.holidays);
         m_controls.Label46->clear();
     } else {
         m_controls.Panel32->hide();
         m_controls.grid->show(plan);
+        // A weekday without a lesson says so where the first one would stand, as the command line does.
+        if (std::none_of(
+                plan.rows.begin(), plan.rows.end(), [](const PlannedRow &row) { return row.isLesson(); }))
+            static_cast<FittedLabel *>(m_controls.grid->label(1, GridColumn::Subject))
+                ->setWholeText(u"Занятий нет"_s);
         // The header names the week of the lessons below it.
         m_controls.Label46->setText(QString::fromUtf16(parityWord(plan.parity)));
     }
-    m_controls.ReplacementLine->setText(replacementLine(plan));
+    m_controls.ReplacementLine->setText(dayLine(plan));
     m_controls.ReplacementLine->setVisible(plan.replacement.has_value());
 }
 
@@ -382,7 +429,7 @@ void TForm1::selectParityButton(int parity)
 
 void TForm1::showBanner(bool holidays)
 {
-    m_controls.Panel32->resize(m_controls.Panel32->width(), DayOffPanelHeight);
+    m_controls.Panel32->resize(m_controls.Panel32->width(), m_controls.dayOffHeight);
     m_controls.DayOffLabel->setText(holidays ? u"Каникулы"_s : u"ВЫХОДНОЙ"_s);
     m_controls.DayOffLabel->setAccessibleName(m_controls.DayOffLabel->text());
     m_controls.Panel32->show();
@@ -409,8 +456,8 @@ void TForm1::showChosenDay(const DayPlan &plan, int radioParity, const QString &
     if (plan.isDayOff()) {
         showDayOff(dayOffHeader, plan.holidays);
         m_controls.Label46->clear();
-        m_controls.ShownDate->setText(dateText(plan.date));
-        m_controls.ReplacementLine->setText(replacementLine(plan));
+        m_controls.ShownDate->setText(dateText(plan.date, m_state.Calendar.term));
+        m_controls.ReplacementLine->setText(dayLine(plan));
         m_controls.ReplacementLine->setVisible(plan.replacement.has_value());
         return;
     }
@@ -486,7 +533,55 @@ void TForm1::N4Click()
     const QString chosen = m_services.dialogs->openFileName(this, {QString(), ScheduleFilter, QString()});
     if (chosen.isEmpty())
         return;
-    ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(chosen).absoluteFilePath());
+    useScheduleFile(chosen);
+}
+
+void TForm1::useScheduleFile(const QString &path)
+{
+    ProgramSettings(*m_services.settings).setScheduleFileName(QFileInfo(path).absoluteFilePath());
+    // The chosen timetable is the one shown from now on.
+    fsBitBtn1Click();
+}
+
+void TForm1::RecentClick(const QString &path)
+{
+    useScheduleFile(path);
+}
+
+void TForm1::rememberSwitch(const QString &previous, const QString &current)
+{
+    if (previous.isEmpty())
+        return;
+    const ProgramSettings settings(*m_services.settings);
+    QStringList recent = settings.recentScheduleFiles();
+    const QStringList before = recent;
+    for (const QString &path :
+        {QFileInfo(previous).absoluteFilePath(), QFileInfo(current).absoluteFilePath()}) {
+        recent.removeAll(path);
+        recent.prepend(path);
+    }
+    if (recent != before)
+        settings.setRecentScheduleFiles(recent);
+}
+
+void TForm1::fillRecentMenu()
+{
+    m_menu.recent->clear();
+    const QString inUse = QFileInfo(m_services.timetable->fileName()).absoluteFilePath();
+    int number = 0;
+    for (const QString &path : ProgramSettings(*m_services.settings).recentScheduleFiles()) {
+        // "&1 group.zlv", the folder in the tooltip.
+        QAction *item
+            = m_menu.recent->addAction(u'&' + QString::number(++number) + u' ' + QFileInfo(path).fileName());
+        item->setObjectName(numberedName(u"Recent", number));
+        item->setToolTip(path);
+        item->setCheckable(true);
+        item->setChecked(path == inUse);
+        item->setEnabled(path != inUse);
+        wire(item, &QAction::triggered, [this, path] { RecentClick(path); });
+    }
+    if (number == 0)
+        m_menu.recent->addAction(u"Нет недавних расписаний"_s)->setEnabled(false);
 }
 
 void TForm1::bringToFront(SecondaryWindow which) const
@@ -548,8 +643,8 @@ void TForm1::Timer1Timer()
 
 void TForm1::FormMouseMove()
 {
-    m_controls.StBar1->setPanelText(
-        static_cast<int>(StatusPanel::PointerPanel), QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
+    m_controls.StBar1->setPanelText(static_cast<int>(StatusPanel::PointerPanel),
+        QString::number(mc1->PosX()) + u',' + QString::number(mc1->PosY()));
     m_controls.title->rest();
 }
 
@@ -639,8 +734,90 @@ void TForm1::changeEvent(QEvent *event)
         runHandler(m_services, this, [this] { m_tray->minimizeToTray(); });
 }
 
+UnsavedTimetable *TForm1::builtEditor() const
+{
+    return m_secondary ? dynamic_cast<UnsavedTimetable *>(m_secondary->existing(SecondaryWindow::Editor))
+                       : nullptr;
+}
+
+void TForm1::greetStudent()
+{
+    if (std::exchange(m_firstStart, false))
+        Welcome();
+    else
+        OfferRecovery();
+}
+
+void TForm1::Welcome()
+{
+    const std::optional<WelcomeAnswer> answer
+        = m_services.dialogs->ask(this, WelcomeQuestion {m_services.time->now().date()});
+    if (!answer)
+        return;
+    {
+        const ProgramSettings settings(*m_services.settings);
+        settings.setWeekAnchor(answer->week);
+        if (answer->term.isSet())
+            settings.setTermDates(answer->term);
+    }
+    // Today under the week named, and the term, as after their own dialogs.
+    emit m_service->events().termChanged();
+    if (answer->next == WelcomeNext::Editor)
+        Button10Click();
+    else if (QAction *import = m_menu.service->findChild<QAction *>(u"ImportCalendar"_s);
+             import && answer->next == WelcomeNext::Import)
+        import->trigger();
+}
+
+void TForm1::OfferRecovery()
+{
+    const QString recovery = recoveryFileOf(m_services.timetable->fileName());
+    const QFileInfo file(recovery);
+    if (!file.exists())
+        return;
+    const std::optional<RecoveryChoice> choice
+        = m_services.dialogs->ask(this, RecoveryQuestion {recovery, file.lastModified()});
+    if (!choice)
+        return;
+    if (*choice == RecoveryChoice::Open) {
+        const ReadTimetable read = TimetableDocument::read(recovery);
+        QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
+        auto *holder = dynamic_cast<UnsavedTimetable *>(editor);
+        if (!holder)
+            return;
+        holder->holdUnsaved(read.schedule.values(), read.schedule.Extras,
+            QFileInfo(m_services.timetable->fileName()).absoluteFilePath());
+        bringToFront(SecondaryWindow::Editor);
+    }
+    // The editor holds it now, unsaved, or the student let it go.
+    QFile::remove(TimetableDatabase::pathFor(recovery));
+    QFile::remove(recovery);
+}
+
+void TForm1::sessionEnding()
+{
+    if (UnsavedTimetable *editor = builtEditor())
+        editor->keepForRecovery();
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // Typed work in the editor is saved or let go first; "Отмена" keeps the program running.
+    bool settled = true;
+    if (UnsavedTimetable *editor = builtEditor()) {
+        settled = false;
+        runHandler(m_services, this, [&] { settled = editor->settleUnsaved(isVisible() ? this : nullptr); });
+    }
+    if (!settled) {
+        event->ignore();
+        return;
+    }
+    // The size the student gave it is kept for the next start.
+    const QSize kept = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    if (kept.isValid() && kept != m_openedSize)
+        runHandler(m_services, this, [&] {
+            ProgramSettings(*m_services.settings).setWindowSize(ProgramSettings::SizedWindow::Main, kept);
+        });
     // Closing the main window ends the program at once, hidden windows and all.
     m_tray->leave();
     event->accept();

@@ -24,6 +24,7 @@ class SYSInfo;
 class TClock;
 class TMouseControl;
 class TrayPresence;
+class UnsavedTimetable;
 
 // What the main window keeps for the whole run: the view. The timetable and
 // its file are the timetable in use (services.timetable).
@@ -74,6 +75,8 @@ public:
     void Button7Click(); // "Завтра": tomorrow in its own week's parity
     void LessonsPerDayClick(int count); // N11Click .. N61Click: rows shown, kept in the settings
     void N4Click(); // "Файл по умолчанию": the file the next reload and start-up read
+    // "Недавние расписания": that file, as if chosen with "Файл по умолчанию".
+    void RecentClick(const QString &path);
     void Button10Click(); // "Редактор расписаний"
     void N3Click(); // "Редактор": as Button10
     void N2Click(); // "О Программе"
@@ -88,6 +91,16 @@ public:
     void LessonMenuRequest(int lesson, const QPoint &globalPosition);
     // That menu, filled for the day shown; empty when the day has no such row.
     QMenu *lessonMenu(int lesson);
+
+    // Once the window is on the screen: the welcome at a first start (no
+    // settings file and no schedule file), else the recovery file that the
+    // end of a session left with the editor's unsaved work.
+    void greetStudent();
+    void Welcome();
+    void OfferRecovery();
+    // The session is ending: the editor's unsaved work goes to the recovery file.
+    void sessionEnding();
+    bool isFirstStart() const { return m_firstStart; }
 
     // Started with the session (--minimized): straight into the notification
     // area, or shown where there is none.
@@ -123,6 +136,13 @@ private:
     void selectParityButton(int parity);
     void tellExtrasProblem();
     void bringToFront(SecondaryWindow which) const;
+    // The file chosen is shown, and read at the next start.
+    void useScheduleFile(const QString &path);
+    // Another file in use: it and the one before go first in the recent files.
+    void rememberSwitch(const QString &previous, const QString &current);
+    void fillRecentMenu();
+    // The editor, when it was built: it may hold unsaved work.
+    UnsavedTimetable *builtEditor() const;
 
     Services m_services;
     MainWindowState m_state;
@@ -141,6 +161,9 @@ private:
     TodayTracker *m_today = nullptr;
     ServiceMenu *m_service = nullptr;
     SecondaryWindows *m_secondary = nullptr;
+    bool m_firstStart = false;
+    QString m_shownFile; // the schedule file the status bar names
+    QSize m_openedSize; // kept again at the end only when the student changed it
 };
 
 } // namespace zlv

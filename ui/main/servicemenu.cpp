@@ -84,7 +84,7 @@ void RemindCommand::addTo(QMenu *menu)
     QMenu *remind = menu->addMenu(u"&Напоминать о занятиях"_s);
     remind->menuAction()->setObjectName(u"RemindMenu"_s);
     auto *group = new QActionGroup(remind);
-    for (const int minutes : ProgramSettings::ReminderChoices) {
+    for (const int minutes : ReminderChoices) {
         QAction *item = remind->addAction(minutes == 0 ? u"Не напоминать"_s : u"За %1 минут"_s.arg(minutes));
         item->setObjectName(numberedName(u"Remind", minutes));
         item->setCheckable(true);
@@ -104,7 +104,7 @@ void RemindCommand::addTo(QMenu *menu)
 void RemindCommand::setMarks(int minutes)
 {
     for (std::size_t i = 0; i < m_items.size(); ++i)
-        m_items[i]->setChecked(ProgramSettings::ReminderChoices[i] == minutes);
+        m_items[i]->setChecked(ReminderChoices[i] == minutes);
     m_marked = minutes;
 }
 

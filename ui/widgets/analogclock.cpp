@@ -33,6 +33,12 @@ void AnalogClock::setFaceColor(const QColor &color)
     update();
 }
 
+namespace {
+
+constexpr QColor FaceMarks(0, 0, 0);
+
+} // namespace
+
 void AnalogClock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -41,11 +47,12 @@ void AnalogClock::paintEvent(QPaintEvent *)
     painter.translate(width() / 2.0, height() / 2.0);
     painter.scale(side / (2 * Radius + 2), side / (2 * Radius + 2));
 
-    painter.setPen(QPen(palette().windowText().color(), 1));
+    // The face keeps its pale colour under any theme, so its rim and marks stay dark.
+    painter.setPen(QPen(FaceMarks, 1));
     painter.setBrush(m_faceColor);
     painter.drawEllipse(QPointF(0, 0), Radius, Radius);
 
-    painter.setPen(QPen(palette().windowText().color(), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(FaceMarks, 4, Qt::SolidLine, Qt::RoundCap));
     for (int mark = 0; mark < 12; ++mark) {
         painter.drawLine(QPointF(0, -0.88 * Radius), QPointF(0, -0.96 * Radius));
         painter.rotate(30.0);
