@@ -179,8 +179,8 @@ QString textOf(const char *text)
 }
 
 // A start or end as the zone's wall-clock time, whichever way the object
-// gives it: in a zone Qt knows by its TZID, in the zone the object carries,
-// in UTC, or floating and as a date (both taken as the zone's own).
+// gives it: in UTC, in a zone Qt knows by its TZID, in the zone the object
+// carries, or floating and as a date (both taken as the zone's own).
 QDateTime wallClockIn(const QTimeZone &zone, icalproperty *property, const icaltimetype &time)
 {
     if (icaltime_is_null_time(time))
@@ -195,10 +195,11 @@ QDateTime wallClockIn(const QTimeZone &zone, icalproperty *property, const icalt
     QDateTime instant;
     if (time.is_date || (!icaltime_is_utc(time) && !time.zone && !named.isValid()))
         return QDateTime(date, clock, Qt::UTC);
-    if (named.isValid())
-        instant = QDateTime(date, clock, named);
-    else if (icaltime_is_utc(time))
+    // A time in UTC is one whatever TZID stands beside it, as some clients write it.
+    if (icaltime_is_utc(time))
         instant = QDateTime(date, clock, Qt::UTC);
+    else if (named.isValid())
+        instant = QDateTime(date, clock, named);
     else
         instant = QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
     const QDateTime local = instant.toTimeZone(zone);

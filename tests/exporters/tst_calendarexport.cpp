@@ -564,6 +564,11 @@ void CalendarExportTest::fields_keptWhereAServerRewritesTheEvent()
     const std::optional<ics::StoredEvent> later = calendar.read(moved);
     QVERIFY(later->fields != event.fields);
     QCOMPARE(later->start, QDateTime(QDate(2025, 9, 1), QTime(8, 40), Qt::UTC));
+
+    // A client that writes UTC beside the TZID it found: UTC, as the calendar library reads it.
+    QByteArray both = object;
+    both.replace("DTSTART;TZID=Europe/Berlin:20250901T083000", "DTSTART;TZID=Europe/Berlin:20250901T074000Z");
+    QCOMPARE(calendar.read(both)->start, QDateTime(QDate(2025, 9, 1), QTime(9, 40), Qt::UTC));
 }
 
 void CalendarExportTest::term_eventsAsEachDateFollowsIt_data()
