@@ -188,6 +188,7 @@ int runSync(const Context &context)
     QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
     if (!context.isSet(Option::CaldavUser) && !userInAddress.isEmpty())
         user = userInAddress;
+    const QUrl taskList = taskListAddress(context, stored.taskList, calendar);
     // The identity of the events stays with the timetable from its first sync on.
     context.timetable().keepIdentity();
     const ics::Request request = calendarRequest(context);
@@ -199,7 +200,7 @@ int runSync(const Context &context)
     job.caFile = stored.caFile;
     job.plainHttpAllowed = plainHttp;
     job.force = context.isSet(Option::Force);
-    job.taskList = taskListAddress(context, stored.taskList, calendar);
+    job.taskList = taskList;
     TimetableDocument &timetable = context.timetable();
     job.written = [&timetable](const QString &collection) { return timetable.written(collection); };
     const caldav::SyncOutcome outcome = context.syncCalendar()(job);
