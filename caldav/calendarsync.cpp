@@ -532,7 +532,8 @@ void CalendarSync::planSide(Side &side, QList<Edit> &edits, QList<Work> &removal
         if (before != side.before.cend() && it->event.fields != before->fields) {
             const std::optional<LessonPlace> place = ics::placeOfUid(it.key(), m_timetableId);
             conflict(side, {it.key(), place->date, {}, place->row, it->event.summary},
-                u"в программе этого занятия больше нет"_s);
+                side.tasks ? u"в программе этого задания больше нет"_s
+                           : u"в программе этого занятия больше нет"_s);
         }
         removals.append(Work::of(Work::Kind::Remove, side.tasks, -1, it.key(), it->url, it->etag));
     }
