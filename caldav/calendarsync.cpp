@@ -470,8 +470,8 @@ void CalendarSync::planSide(Side &side, QList<Edit> &edits, QList<Work> &removal
         const auto before = side.before.constFind(item.uid);
         const bool known = before != side.before.cend();
         written += known;
-        const auto found = stale.constFind(item.uid);
-        if (found == stale.cend()) {
+        const auto found = side.stored.constFind(item.uid);
+        if (found == side.stored.cend()) {
             if (known && before->digest == item.digest) {
                 goneThere << i;
                 continue;
@@ -482,7 +482,7 @@ void CalendarSync::planSide(Side &side, QList<Edit> &edits, QList<Work> &removal
                 side.url.resolved(QUrl(resourceName(item.uid)))));
             continue;
         }
-        const ServerEvent server = *found;
+        const ServerEvent &server = *found;
         stale.remove(item.uid);
         if (server.event.digest == item.digest) {
             ++unchanged;

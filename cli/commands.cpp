@@ -150,7 +150,7 @@ QUrl taskListAddress(const Context &context, const QString &stored, const QUrl &
 {
     if (!context.isSet(Option::Tasks))
         return QUrl(stored).adjusted(QUrl::RemoveUserInfo);
-    const QUrl typed = QUrl(context.value(Option::Tasks)).adjusted(QUrl::RemoveUserInfo);
+    QUrl typed = QUrl(context.value(Option::Tasks)).adjusted(QUrl::RemoveUserInfo);
     if (!typed.isValid() || typed.scheme() != calendar.scheme() || typed.host() != calendar.host()
         || typed.port() != calendar.port())
         throw UsageError(u"--tasks: «%1» — не адрес списка задач на сервере календаря «%2»."_s.arg(

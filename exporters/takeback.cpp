@@ -25,7 +25,7 @@ QString startText(const QTime &start, std::optional<int> minutes)
 {
     QString text = start.toString(u"H:mm"_s);
     if (minutes)
-        text += u"–"_s + start.addSecs(qint64(*minutes) * 60).toString(u"H:mm"_s);
+        text += u"–"_s + start.addSecs(*minutes * 60).toString(u"H:mm"_s);
     return text;
 }
 
