@@ -20,12 +20,13 @@ QString roomShown(const QString &room)
     return isPlaceholder(room) ? QString() : shown(room);
 }
 
-// "11:50", or "11:50–13:20" for a lesson of another length than its row's.
+// "11:50", or "11:50–13:20" for a lesson of another length than its row's
+// that ends the same day (a start field takes no other).
 QString startText(const QTime &start, std::optional<int> minutes)
 {
     QString text = start.toString(u"H:mm"_s);
-    if (minutes)
-        text += u"–"_s + start.addSecs(*minutes * 60).toString(u"H:mm"_s);
+    if (const QTime end = minutes ? start.addSecs(*minutes * 60) : QTime(); end.isValid() && end > start)
+        text += u"–"_s + end.toString(u"H:mm"_s);
     return text;
 }
 
@@ -145,8 +146,9 @@ private:
 
         // Its start where it is not the row's, with its end where its length is not either.
         const auto slot = slotOf(row);
+        // No lesson lasts a day; an end before the start, or none, keeps the row's length.
         const qint64 seconds = server->end.isValid() ? server->start.secsTo(server->end) : 0;
-        const int minutes = seconds > 0 ? int(seconds / 60) : slot->second;
+        const int minutes = seconds > 0 && seconds < 24 * 3600 ? int(seconds / 60) : slot->second;
         std::optional<QString> startField;
         if (start != slot->first || minutes != slot->second)
             startField = startText(start, minutes == slot->second ? std::nullopt : std::optional(minutes));

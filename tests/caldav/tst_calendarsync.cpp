@@ -1002,7 +1002,7 @@ void CalendarSyncTest::anotherDevice_changesTakenBack()
     QCOMPARE(wentTo.startText, u"13:30"_s); // the row's own
     QVERIFY(timetable.plan(QDate(2026, 9, 8)).rows[0].cancelled);
     QCOMPARE(timetable.plan(QDate(2026, 9, 10)).rows[1].changeNote, u"Отменено на эту дату"_s);
-    const PlannedRow &other = timetable.plan(QDate(2026, 9, 11)).rows[0];
+    const PlannedRow other = timetable.plan(QDate(2026, 9, 11)).rows[0];
     QCOMPARE(other.lesson.Room, u"305"_s);
     QCOMPARE(other.startText, u"8:40"_s);
     // On the server as the phone left them, but the conflict.

@@ -149,6 +149,10 @@ void TakeBackTest::lesson_data()
     QTest::newRow("longer on its date")
         << QString() << std::optional(phoneEvent(wall(Tuesday, 8, 30), 120, lesson, u"101"_s)) << What::Moved
         << QStringList {u"change 2026-09-08/1 start=8:30–10:30"_s};
+    QTest::newRow("late, past midnight: its start alone")
+        << QString() << std::optional(phoneEvent(wall(Tuesday, 23, 30), 120, lesson, u"101"_s)) << What::Moved
+        << QStringList {
+               u"move 2026-09-08/1 -> 2026-09-08/6 subject=Ч вт 1 kind=лекция room=101 start=23:30"_s};
     QTest::newRow("renamed, room taken away")
         << QString() << std::optional(phoneEvent(wall(Tuesday, 8, 30), 90, u"Физика"_s, QString())) << What::Moved
         << QStringList {u"change 2026-09-08/1 subject=Физика room=-"_s};
