@@ -484,16 +484,17 @@ void CalendarExportTest::homework_asTasksDueAtItsLesson()
     request.calendar.anchor = {QDate(2025, 9, 1), 1};
     request.zone = QTimeZone("Europe/Berlin");
     const QString id = request.timetableId;
-    const auto homework = [](const QDate &date, int row, const QString &subject, const QString &text, bool done) {
-        Homework task;
-        task.date = date;
-        task.row = row;
-        task.subject = subject;
-        task.text = text;
-        task.done = done;
-        task.changed = QDateTime(QDate(2025, 8, 30), QTime(10, 0), Qt::UTC);
-        return task;
-    };
+    const auto homework
+        = [](const QDate &date, int row, const QString &subject, const QString &text, bool done) {
+              Homework task;
+              task.date = date;
+              task.row = row;
+              task.subject = subject;
+              task.text = text;
+              task.done = done;
+              task.changed = QDateTime(QDate(2025, 8, 30), QTime(10, 0), Qt::UTC);
+              return task;
+          };
     TimetableExtras &extras = request.schedule.Extras;
     extras.homework << homework(QDate(2025, 9, 1), 1, u"Ч пн 1"_s, u"упр. 5–9\r\nзадача 3"_s, false)
                     << homework(QDate(2025, 9, 2), 2, u"Ч вт 2"_s, u"доклад"_s, true)
@@ -528,7 +529,8 @@ void CalendarExportTest::homework_asTasksDueAtItsLesson()
 
     const QByteArray done = calendar.taskObject(1, 0);
     QCOMPARE(propertyOf(done, ICAL_VTODO_COMPONENT, ICAL_STATUS_PROPERTY), u"STATUS:COMPLETED"_s);
-    QCOMPARE(propertyOf(done, ICAL_VTODO_COMPONENT, ICAL_COMPLETED_PROPERTY), u"COMPLETED:20250830T100000Z"_s);
+    QCOMPARE(
+        propertyOf(done, ICAL_VTODO_COMPONENT, ICAL_COMPLETED_PROPERTY), u"COMPLETED:20250830T100000Z"_s);
     QVERIFY(calendar.read(done)->done);
     QCOMPARE(propertyOf(calendar.taskObject(2, 0), ICAL_VTODO_COMPONENT, ICAL_DUE_PROPERTY),
         u"DUE;TZID=Europe/Berlin:20250903T083000"_s);

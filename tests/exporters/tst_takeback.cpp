@@ -77,9 +77,9 @@ void setUp(ics::Request &request, const QString &setup)
 QString describe(const LessonChange &change)
 {
     QString text = change.date.toString(Qt::ISODate) + u'/' + QString::number(change.row);
-    for (const auto &[name, value] : {std::pair(u"subject"_s, change.subject), std::pair(u"kind"_s, change.kind),
-             std::pair(u"room"_s, change.room), std::pair(u"start"_s, change.start),
-             std::pair(u"teacher"_s, change.teacher)})
+    for (const auto &[name, value] : {std::pair(u"subject"_s, change.subject),
+             std::pair(u"kind"_s, change.kind), std::pair(u"room"_s, change.room),
+             std::pair(u"start"_s, change.start), std::pair(u"teacher"_s, change.teacher)})
         if (value)
             text += u' ' + name + u'=' + *value;
     return text;
@@ -102,7 +102,8 @@ QStringList describe(const TakenBack &back)
 
 // What a calendar program leaves of an event: its wall-clock times in the
 // lessons' zone, its title and room.
-ics::StoredEvent phoneEvent(const QDateTime &start, int minutes, const QString &summary, const QString &location)
+ics::StoredEvent phoneEvent(
+    const QDateTime &start, int minutes, const QString &summary, const QString &location)
 {
     ics::StoredEvent event;
     event.start = start;
@@ -154,23 +155,28 @@ void TakeBackTest::lesson_data()
         << QStringList {
                u"move 2026-09-08/1 -> 2026-09-08/6 subject=Ч вт 1 kind=лекция room=101 start=23:30"_s};
     QTest::newRow("renamed, room taken away")
-        << QString() << std::optional(phoneEvent(wall(Tuesday, 8, 30), 90, u"Физика"_s, QString())) << What::Moved
-        << QStringList {u"change 2026-09-08/1 subject=Физика room=-"_s};
+        << QString() << std::optional(phoneEvent(wall(Tuesday, 8, 30), 90, u"Физика"_s, QString()))
+        << What::Moved << QStringList {u"change 2026-09-08/1 subject=Физика room=-"_s};
     QTest::newRow("to another date at a free row's start")
-        << QString() << std::optional(phoneEvent(wall(Wednesday, 13, 30), 90, lesson, u"101"_s)) << What::Moved
+        << QString() << std::optional(phoneEvent(wall(Wednesday, 13, 30), 90, lesson, u"101"_s))
+        << What::Moved
         << QStringList {u"move 2026-09-08/1 -> 2026-09-09/4 subject=Ч вт 1 kind=лекция room=101"_s};
     QTest::newRow("to another date between two free rows: the earlier, with its own start")
-        << QString() << std::optional(phoneEvent(wall(Wednesday, 12, 40), 90, lesson, u"101"_s)) << What::Moved
-        << QStringList {u"move 2026-09-08/1 -> 2026-09-09/3 subject=Ч вт 1 kind=лекция room=101 start=12:40"_s};
+        << QString() << std::optional(phoneEvent(wall(Wednesday, 12, 40), 90, lesson, u"101"_s))
+        << What::Moved
+        << QStringList {
+               u"move 2026-09-08/1 -> 2026-09-09/3 subject=Ч вт 1 kind=лекция room=101 start=12:40"_s};
     QTest::newRow("onto another lesson's time: the nearest free row")
         << QString() << std::optional(phoneEvent(wall(Wednesday, 8, 30), 90, lesson, u"101"_s)) << What::Moved
-        << QStringList {u"move 2026-09-08/1 -> 2026-09-09/3 subject=Ч вт 1 kind=лекция room=101 start=8:30"_s};
+        << QStringList {
+               u"move 2026-09-08/1 -> 2026-09-09/3 subject=Ч вт 1 kind=лекция room=101 start=8:30"_s};
     QTest::newRow("later the same day, in a free row")
         << QString() << std::optional(phoneEvent(wall(Tuesday, 15, 10), 90, lesson, u"101"_s)) << What::Moved
         << QStringList {u"move 2026-09-08/1 -> 2026-09-08/5 subject=Ч вт 1 kind=лекция room=101"_s};
-    QTest::newRow("to a Sunday")
-        << QString() << std::optional(phoneEvent(wall(QDate(2026, 9, 13), 8, 30), 90, lesson, u"101"_s))
-        << What::Refused << QStringList();
+    QTest::newRow("to a Sunday") << QString()
+                                 << std::optional(
+                                        phoneEvent(wall(QDate(2026, 9, 13), 8, 30), 90, lesson, u"101"_s))
+                                 << What::Refused << QStringList();
     QTest::newRow("deleted") << QString() << std::optional<ics::StoredEvent>() << What::Cancelled
                              << QStringList {u"cancel 2026-09-08/1"_s};
 
@@ -178,7 +184,8 @@ void TakeBackTest::lesson_data()
         << u"moved"_s << std::optional(phoneEvent(wall(Tuesday, 8, 30), 90, lesson, u"101"_s)) << What::Moved
         << QStringList {u"restore #1"_s};
     QTest::newRow("moved, then another room where it went")
-        << u"moved"_s << std::optional(phoneEvent(wall(Wednesday, 13, 30), 90, lesson, u"305"_s)) << What::Moved
+        << u"moved"_s << std::optional(phoneEvent(wall(Wednesday, 13, 30), 90, lesson, u"305"_s))
+        << What::Moved
         << QStringList {u"move 2026-09-08/1 -> 2026-09-09/4 subject=Ч вт 1 kind=лекция room=305"_s};
     QTest::newRow("moved, then deleted: cancelled where it was")
         << u"moved"_s << std::optional<ics::StoredEvent>() << What::Cancelled
@@ -239,13 +246,15 @@ void TakeBackTest::task_data()
     const QString title = u"Ч вт 1: упр. 5–9"_s;
     const QString text = u"упр. 5–9\nзадача 3"_s;
     QTest::newRow("ticked off") << false << title << text << true << What::Done << text << true;
-    QTest::newRow("its text rewritten")
-        << false << title << u"упр. 5–12\nзадача 3"_s << false << What::Rewritten << u"упр. 5–12\nзадача 3"_s << false;
+    QTest::newRow("its text rewritten") << false << title << u"упр. 5–12\nзадача 3"_s << false
+                                        << What::Rewritten << u"упр. 5–12\nзадача 3"_s << false;
     QTest::newRow("its title rewritten")
         << false << u"Ч вт 1: упр. 1"_s << text << false << What::Rewritten << u"упр. 1\nзадача 3"_s << false;
     QTest::newRow("its title rewritten without the subject")
-        << false << u"прочитать §4"_s << text << false << What::Rewritten << u"прочитать §4\nзадача 3"_s << false;
-    QTest::newRow("deleted") << true << QString() << QString() << false << What::Removed << QString() << false;
+        << false << u"прочитать §4"_s << text << false << What::Rewritten << u"прочитать §4\nзадача 3"_s
+        << false;
+    QTest::newRow("deleted") << true << QString() << QString() << false << What::Removed << QString()
+                             << false;
 }
 
 void TakeBackTest::task()
