@@ -2,7 +2,8 @@
 // The sync against a Radicale server of its own on 127.0.0.1, served over
 // HTTP/1.1 with kept-alive connections that the server counts: a term of
 // about 350 events synced into an empty calendar, then again, then after one
-// lesson changed, with the requests of each, the connections they went over
+// lesson changed, each with what the last one wrote kept as the timetable's
+// database keeps it, with the requests of each, the connections they went over
 // and how many were in flight at once; then the first sync's time against
 // the same uploads from a minimal keep-alive client (zlv_sync_floor), the two
 // in turns, each into an empty calendar of its own.
@@ -88,7 +89,10 @@ struct Outcome
     caldav::RequestCounts counts;
 };
 
-Outcome sync(QNetworkAccessManager &network, const QUrl &calendar, const ics::Request &request)
+// With kept, what the sync wrote is read from it and kept there, as the
+// timetable's database keeps it.
+Outcome sync(QNetworkAccessManager &network, const QUrl &calendar, const ics::Request &request,
+    QHash<QString, caldav::SyncRecord> *kept = nullptr)
 {
     caldav::CalendarSync sync(network);
     QSignalSpy finished(&sync, &caldav::CalendarSync::finished);
@@ -97,10 +101,15 @@ Outcome sync(QNetworkAccessManager &network, const QUrl &calendar, const ics::Re
     caldav::SyncTarget target {calendar, QString::fromLatin1(test::RadicaleServer::User),
         QString::fromLatin1(test::RadicaleServer::Password)};
     target.plainHttpAllowed = true; // the benchmark's own server on this machine
-    sync.start(target, std::make_shared<ics::Calendar>(request), request.timetableId, request.range);
+    caldav::ReadRecord read;
+    if (kept)
+        read = [kept](const QString &collection) { return kept->value(collection); };
+    sync.start(target, std::make_shared<ics::Calendar>(request), request.timetableId, request.range, read);
     if (finished.isEmpty() && !finished.wait(300000))
         fail("the sync did not finish");
     const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (kept)
+        kept->insert(sync.written());
     if (!finished.first().at(0).toBool())
         fail("the sync failed: " + finished.first().at(1).toString().toStdString());
     return {ms, sync.summary(), sync.counts()};
@@ -143,25 +152,26 @@ int main(int argc, char *argv[])
     std::printf(
         "Sync against Radicale on 127.0.0.1, a term of %lld events\n", static_cast<long long>(events));
     const QUrl requestsCalendar = newCalendar(server, u"requests"_s);
+    QHash<QString, caldav::SyncRecord> kept; // what the timetable's database keeps of these syncs
     {
         CountingNetwork network;
         const QUrl &target = requestsCalendar;
         server.takeTraffic();
-        const Outcome first = sync(network, target, request);
+        const Outcome first = sync(network, target, request, &kept);
         printSync("first sync, empty calendar", first, server.takeTraffic());
         std::printf("  %-34s at most %d requests at once (the manager keeps %d connections to one server)\n",
             "", network.mostInFlight, caldav::CalendarSync::Parallel);
-        const Outcome second = sync(network, target, request);
+        const Outcome second = sync(network, target, request, &kept);
         printSync("second sync", second, server.takeTraffic());
         ics::Request changed = request;
         changed.schedule.Timetable.at(1, 2, 2).Room = u"205"_s;
-        const Outcome third = sync(network, target, changed);
+        const Outcome third = sync(network, target, changed, &kept);
         printSync("after one lesson's room changed", third, server.takeTraffic());
     }
     {
         // As --sync runs it: a network manager of its own, no connection open yet.
         CountingNetwork fresh;
-        const Outcome undone = sync(fresh, requestsCalendar, request);
+        const Outcome undone = sync(fresh, requestsCalendar, request, &kept);
         printSync("the change undone, a new manager", undone, server.takeTraffic());
     }
 

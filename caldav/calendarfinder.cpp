@@ -48,12 +48,27 @@ QList<PropName> collectionProps()
         {QString::fromUtf16(CalDavNs), u"supported-calendar-component-set"_s}};
 }
 
-bool takesEvents(const DavResponse &response)
+namespace {
+
+// A calendar that names no components takes any.
+bool takes(const DavResponse &response, const QString &component)
 {
     if (!isCalendar(response))
         return false;
     const PropValue *components = response.prop(CalDavNs, u"supported-calendar-component-set");
-    return !components || components->names.isEmpty() || components->names.contains(u"VEVENT"_s);
+    return !components || components->names.isEmpty() || components->names.contains(component);
+}
+
+} // namespace
+
+bool takesEvents(const DavResponse &response)
+{
+    return takes(response, u"VEVENT"_s);
+}
+
+bool takesTasks(const DavResponse &response)
+{
+    return takes(response, u"VTODO"_s);
 }
 
 QString calendarList(const QList<FoundCalendar> &calendars)
@@ -86,6 +101,7 @@ void CalendarFinder::find(const SyncTarget &where)
     m_address = where.calendar.adjusted(QUrl::RemoveUserInfo);
     m_home.clear();
     m_calendars.clear();
+    m_taskLists.clear();
     m_triedWellKnown = false;
     m_redirects = 0;
     if (const QString problem = m_client.useTarget(where); !problem.isEmpty())
@@ -147,10 +163,15 @@ void CalendarFinder::answered(const DavReply &reply, Step step)
     if (step == Step::Home) {
         m_home = reply.url;
         QList<FoundCalendar> calendars;
+        m_taskLists.clear();
         for (const DavResponse &response : responses) {
             const QUrl url = reply.url.resolved(QUrl(response.href));
-            if (sameOrigin(url, m_address) && takesEvents(response))
+            if (!sameOrigin(url, m_address))
+                continue;
+            if (takesEvents(response))
                 calendars << calendarOf(response, url);
+            if (takesTasks(response))
+                m_taskLists << calendarOf(response, url);
         }
         if (calendars.isEmpty())
             return failed(u"На сервере нет календарей для событий. Создайте календарь в веб-интерфейсе "

@@ -24,6 +24,8 @@ QList<PropName> collectionProps();
 // and its supported-calendar-component-set, where the server gives one,
 // names VEVENT.
 bool takesEvents(const DavResponse &response);
+// A calendar collection that takes tasks (VTODO), as takesEvents asks.
+bool takesTasks(const DavResponse &response);
 // "«Учёба» (https://host/alice/term/), «Личное» (…)"
 QString calendarList(const QList<FoundCalendar> &calendars);
 
@@ -47,6 +49,9 @@ public:
 
     // What the last search found.
     const QList<FoundCalendar> &calendars() const { return m_calendars; }
+    // The calendars there that take tasks, where the search went through
+    // the calendar home; for a calendar's own address none.
+    const QList<FoundCalendar> &taskLists() const { return m_taskLists; }
     // The calendar home the last search went through; empty when the
     // address was a calendar's own.
     const QUrl &home() const { return m_home; }
@@ -75,6 +80,7 @@ private:
     bool m_triedWellKnown = false;
     int m_redirects = 0;
     QList<FoundCalendar> m_calendars;
+    QList<FoundCalendar> m_taskLists;
 };
 
 } // namespace zlv::caldav

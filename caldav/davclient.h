@@ -51,6 +51,7 @@ struct SyncTarget
     QString caFile = {}; // a certificate authority trusted besides the system's (trustedServers())
     bool plainHttpAllowed = false; // http:// sends the password and the lessons unencrypted
     bool manyRemovalsAllowed = false; // deleting most of a timetable's events (CalendarSync)
+    QUrl taskList = {}; // where the homework goes as tasks when the calendar takes none
 };
 
 // Why a request failed, in Russian, with what to do about it.

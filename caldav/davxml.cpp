@@ -148,8 +148,8 @@ QByteArray propfindBody(const QList<PropName> &props)
 
 namespace {
 
-// The query's start, up to the VEVENT filter, which is left open.
-std::unique_ptr<QXmlStreamWriter> startEventQuery(QByteArray &body)
+// The query's start, up to the filter of the component, which is left open.
+std::unique_ptr<QXmlStreamWriter> startQuery(QByteArray &body, const QString &component)
 {
     std::unique_ptr<QXmlStreamWriter> xml(startDocument(body));
     xml->writeStartElement(str(CalDavNs), u"calendar-query"_s);
@@ -158,8 +158,17 @@ std::unique_ptr<QXmlStreamWriter> startEventQuery(QByteArray &body)
     xml->writeStartElement(str(CalDavNs), u"comp-filter"_s);
     xml->writeAttribute(u"name"_s, u"VCALENDAR"_s);
     xml->writeStartElement(str(CalDavNs), u"comp-filter"_s);
-    xml->writeAttribute(u"name"_s, u"VEVENT"_s);
+    xml->writeAttribute(u"name"_s, component);
     return xml;
+}
+
+void writeUidMatch(QXmlStreamWriter &xml, const QString &uidPart)
+{
+    xml.writeStartElement(str(CalDavNs), u"prop-filter"_s);
+    xml.writeAttribute(u"name"_s, u"UID"_s);
+    xml.writeStartElement(str(CalDavNs), u"text-match"_s);
+    xml.writeAttribute(u"collation"_s, u"i;octet"_s);
+    xml.writeCharacters(uidPart);
 }
 
 QString utcStamp(const QDateTime &time)
@@ -172,12 +181,18 @@ QString utcStamp(const QDateTime &time)
 QByteArray eventQueryBody(const QString &uidPart)
 {
     QByteArray body;
-    const std::unique_ptr<QXmlStreamWriter> xml = startEventQuery(body);
-    xml->writeStartElement(str(CalDavNs), u"prop-filter"_s);
-    xml->writeAttribute(u"name"_s, u"UID"_s);
-    xml->writeStartElement(str(CalDavNs), u"text-match"_s);
-    xml->writeAttribute(u"collation"_s, u"i;octet"_s);
-    xml->writeCharacters(uidPart);
+    const std::unique_ptr<QXmlStreamWriter> xml = startQuery(body, u"VEVENT"_s);
+    writeUidMatch(*xml, uidPart);
+    xml->writeEndDocument();
+    return body;
+}
+
+QByteArray taskQueryBody(const QString &uidPart)
+{
+    QByteArray body;
+    const std::unique_ptr<QXmlStreamWriter> xml = startQuery(body, u"VTODO"_s);
+    if (!uidPart.isEmpty())
+        writeUidMatch(*xml, uidPart);
     xml->writeEndDocument();
     return body;
 }
@@ -185,7 +200,7 @@ QByteArray eventQueryBody(const QString &uidPart)
 QByteArray rangeQueryBody(const QDateTime &from, const QDateTime &to)
 {
     QByteArray body;
-    const std::unique_ptr<QXmlStreamWriter> xml = startEventQuery(body);
+    const std::unique_ptr<QXmlStreamWriter> xml = startQuery(body, u"VEVENT"_s);
     xml->writeEmptyElement(str(CalDavNs), u"time-range"_s);
     xml->writeAttribute(u"start"_s, utcStamp(from));
     xml->writeAttribute(u"end"_s, utcStamp(to));
@@ -202,8 +217,10 @@ QByteArray mkcalendarBody(const QString &name)
     xml->writeStartElement(str(DavNs), u"prop"_s);
     xml->writeTextElement(str(DavNs), u"displayname"_s, name);
     xml->writeStartElement(str(CalDavNs), u"supported-calendar-component-set"_s);
-    xml->writeEmptyElement(str(CalDavNs), u"comp"_s);
-    xml->writeAttribute(u"name"_s, u"VEVENT"_s);
+    for (const QString &component : {u"VEVENT"_s, u"VTODO"_s}) {
+        xml->writeEmptyElement(str(CalDavNs), u"comp"_s);
+        xml->writeAttribute(u"name"_s, component);
+    }
     xml->writeEndDocument();
     return body;
 }

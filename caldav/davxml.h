@@ -55,7 +55,11 @@ QByteArray eventQueryBody(const QString &uidPart);
 // its UID: for a server that cannot be trusted with the text match.
 QByteArray rangeQueryBody(const QDateTime &from, const QDateTime &to);
 
-// An MKCALENDAR body: a calendar for events, shown under this name.
+// A calendar-query REPORT for the tasks (VTODO) whose UID contains this
+// text, or for every task when it is empty.
+QByteArray taskQueryBody(const QString &uidPart);
+
+// An MKCALENDAR body: a calendar for events and tasks, shown under this name.
 QByteArray mkcalendarBody(const QString &name);
 
 } // namespace zlv::caldav

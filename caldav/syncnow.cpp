@@ -53,7 +53,8 @@ SyncOutcome syncNow(const SyncJob &job)
     const auto events = std::make_shared<const ics::Calendar>(job.timetable);
     const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes());
     QNetworkAccessManager network;
-    SyncTarget target {job.calendar, job.user, password, job.caFile, job.plainHttpAllowed, job.force};
+    SyncTarget target {
+        job.calendar, job.user, password, job.caFile, job.plainHttpAllowed, job.force, job.taskList};
     SyncOutcome outcome;
     QEventLoop loop;
 
@@ -88,9 +89,11 @@ SyncOutcome syncNow(const SyncJob &job)
         loop.quit();
     });
     const auto run = [&] {
-        sync.start(target, events, job.timetable.timetableId, job.timetable.range);
+        sync.start(target, events, job.timetable.timetableId, job.timetable.range, job.written);
         if (sync.isRunning())
             loop.exec();
+        outcome.takenBack = sync.takenBack();
+        outcome.written = sync.written();
     };
     run();
     // A server's or an account's address: its one calendar, as the window would find it.

@@ -146,6 +146,20 @@ int runIcs(const Context &context)
     return ExitOk;
 }
 
+// The task list of --tasks, else the one kept; an address on the
+// calendar's server, or nothing.
+QUrl taskListAddress(const Context &context, const QString &stored, const QUrl &calendar)
+{
+    if (!context.isSet(Option::Tasks))
+        return QUrl(stored).adjusted(QUrl::RemoveUserInfo);
+    QUrl typed = QUrl(context.value(Option::Tasks)).adjusted(QUrl::RemoveUserInfo);
+    if (!typed.isValid() || typed.scheme() != calendar.scheme() || typed.host() != calendar.host()
+        || typed.port() != calendar.port())
+        throw UsageError(u"--tasks: «%1» — не адрес списка задач на сервере календаря «%2»."_s.arg(
+            typed.toDisplayString(), calendar.host()));
+    return typed;
+}
+
 int runSync(const Context &context)
 {
     const ProgramSettings::CalendarServer stored = context.stored().calendarServer();
@@ -176,6 +190,7 @@ int runSync(const Context &context)
     QString user = context.isSet(Option::CaldavUser) ? context.value(Option::CaldavUser) : stored.user;
     if (!context.isSet(Option::CaldavUser) && !userInAddress.isEmpty())
         user = userInAddress;
+    const QUrl taskList = taskListAddress(context, stored.taskList, calendar);
     // The identity of the events stays with the timetable from its first sync on.
     context.timetable().keepIdentity();
     const ics::Request request = calendarRequest(context);
@@ -187,7 +202,12 @@ int runSync(const Context &context)
     job.caFile = stored.caFile;
     job.plainHttpAllowed = plainHttp;
     job.force = context.isSet(Option::Force);
+    job.taskList = taskList;
+    TimetableDocument &timetable = context.timetable();
+    job.written = [&timetable](const QString &collection) { return timetable.written(collection); };
     const caldav::SyncOutcome outcome = context.syncCalendar()(job);
+    // What another device changed goes into the timetable, done or not.
+    timetable.takeBack(outcome.takenBack, outcome.written);
     if (!outcome.notice.isEmpty())
         context.output().warn(outcome.notice);
     if (!outcome.done)
@@ -421,7 +441,9 @@ const std::array<Command, 16> Commands {{
         runImport},
     {u"sync", Argument::None, nullptr,
         u"Синхронизировать занятия с календарём CalDAV: календарь будет держать ровно эти занятия за "
-        u"промежуток, чужие события не трогаются. Пароль из связки ключей или из ZELOVARIKA_CALDAV_PASSWORD.",
+        u"промежуток, чужие события не трогаются; перенесённое или отменённое на другом устройстве "
+        u"берётся в расписание, домашние задания идут задачами. Пароль из связки ключей или из "
+        u"ZELOVARIKA_CALDAV_PASSWORD.",
         runSync},
     {u"cancel", Argument::DateRow, u"ДАТА", u"Отменить занятие на дату: --cancel ДАТА N, где N — номер пары.",
         runCancel},
@@ -478,6 +500,10 @@ const std::array<Modifier, OptionCount> Modifiers {{
     {Option::Start, u"start", u"Ч:ММ", u"Начало занятия на эту дату.", u"set-lesson"},
     {Option::Teacher, u"teacher", u"ТЕКСТ", u"Преподаватель на эту дату.", u"set-lesson"},
     {Option::All, u"all", nullptr, u"С выполненными заданиями.", u"homework"},
+    {Option::Tasks, u"tasks", u"URL",
+        u"Адрес списка задач CalDAV для домашних заданий, если календарь не принимает задачи, вместо "
+        u"сохранённого.",
+        u"sync"},
 }};
 
 QDate Context::today() const

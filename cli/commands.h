@@ -45,9 +45,10 @@ enum class Option {
     Room,
     Start,
     Teacher,
-    All
+    All,
+    Tasks
 };
-inline constexpr std::size_t OptionCount = 18;
+inline constexpr std::size_t OptionCount = 19;
 
 // What a command gets from the parsed line.
 class Context final

@@ -119,6 +119,26 @@ void TimetableDocument::removeHomework(qint64 id)
     writeExtras([&](TimetableDatabase &database) { database.removeHomework(id); });
 }
 
+void TimetableDocument::takeBack(
+    const TakenBack &back, const QHash<QString, QHash<QString, WrittenItem>> &written)
+{
+    if (!back.isEmpty())
+        writeExtras([&](TimetableDatabase &database) {
+            for (const qint64 id : back.changesRemoved)
+                database.removeChange(id);
+            for (const LessonChange &change : back.changes)
+                database.setChange(change);
+            for (const auto &[cancelled, given] : back.moves)
+                database.setMove(cancelled, given);
+            for (const Homework &homework : back.homework)
+                database.setHomework(homework);
+            for (const qint64 id : back.homeworkRemoved)
+                database.removeHomework(id);
+        });
+    for (auto calendar = written.cbegin(); calendar != written.cend(); ++calendar)
+        setWritten(calendar.key(), calendar.value());
+}
+
 QHash<QString, WrittenItem> TimetableDocument::written(const QString &calendar) const
 {
     if (!m_read.extrasProblem.isEmpty() || !QFileInfo::exists(databasePath()))

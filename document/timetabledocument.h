@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/schedule.h"
+#include "model/takenback.h"
 
 #include <QHash>
 #include <QObject>
@@ -68,6 +69,11 @@ public:
     // The homework of a date's row, in place of what it had; an empty text removes it.
     void setHomework(const Homework &homework);
     void removeHomework(qint64 id);
+
+    // What a sync learnt: another device's changes on the calendar server,
+    // taken into the timetable (changed() once), then what it wrote to each
+    // calendar (setWritten), so that nothing is taken twice. Throws UserError.
+    void takeBack(const TakenBack &back, const QHash<QString, QHash<QString, WrittenItem>> &written);
 
     // What the sync last wrote to a calendar (its address) of this
     // timetable, by UID; empty without a database. Throws UserError.

@@ -9,6 +9,7 @@
 #include "storage/safewrite.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 
 #include <libical/ical.h>
 
@@ -142,8 +143,9 @@ QByteArray propertyText(icalproperty *property)
 
 bool isStamp(icalproperty_kind kind)
 {
+    // A task's COMPLETED is when it was ticked off: its STATUS says whether.
     return kind == ICAL_DTSTAMP_PROPERTY || kind == ICAL_SEQUENCE_PROPERTY
-        || kind == ICAL_LASTMODIFIED_PROPERTY || kind == ICAL_X_PROPERTY;
+        || kind == ICAL_LASTMODIFIED_PROPERTY || kind == ICAL_X_PROPERTY || kind == ICAL_COMPLETED_PROPERTY;
 }
 
 void collectLines(icalcomponent *component, QList<QByteArray> &lines)
@@ -177,6 +179,61 @@ QByteArray digestOf(icalcomponent *event)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QByteArray &line : lines)
         hash.addData(line);
+    return hash.result().toHex();
+}
+
+QString textOf(const char *text)
+{
+    return text ? QString::fromUtf8(text).trimmed() : QString();
+}
+
+// A start or end as the zone's wall-clock time, whichever way the object
+// gives it: in UTC, in a zone Qt knows by its TZID, in the zone the object
+// carries, or floating and as a date (both taken as the zone's own).
+QDateTime wallClockIn(const QTimeZone &zone, icalproperty *property, const icaltimetype &time)
+{
+    if (icaltime_is_null_time(time))
+        return QDateTime();
+    const QDate date(time.year, time.month, time.day);
+    const QTime clock = time.is_date ? QTime(0, 0) : QTime(time.hour, time.minute, time.second);
+    if (!date.isValid() || !clock.isValid())
+        return QDateTime();
+    icalparameter *tzid
+        = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    const QTimeZone named = tzid ? QTimeZone(QByteArray(icalparameter_get_tzid(tzid))) : QTimeZone();
+    QDateTime instant;
+    if (time.is_date || (!icaltime_is_utc(time) && !time.zone && !named.isValid()))
+        return QDateTime(date, clock, Qt::UTC);
+    // A time in UTC is one whatever TZID stands beside it, as some clients write it.
+    if (icaltime_is_utc(time))
+        instant = QDateTime(date, clock, Qt::UTC);
+    else if (named.isValid())
+        instant = QDateTime(date, clock, named);
+    else
+        instant = QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(time, time.zone), Qt::UTC);
+    const QDateTime local = instant.toTimeZone(zone);
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+QByteArray fieldsOf(const StoredEvent &item)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString &text) {
+        hash.addData(text.toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+    };
+    if (item.task) {
+        add(u"VTODO"_s);
+        add(item.summary);
+        add(item.description);
+        add(item.done ? u"1"_s : u"0"_s);
+    } else {
+        add(u"VEVENT"_s);
+        add(item.start.toString(Qt::ISODate));
+        add(item.end.toString(Qt::ISODate));
+        add(item.summary);
+        add(item.location);
+    }
     return hash.result().toHex();
 }
 
@@ -223,6 +280,56 @@ Component lessonEvent(const Request &request, const DayPlan &plan, const Planned
         icalcomponent_add_component(event.get(), alarm);
     }
     return event;
+}
+
+// The homework of a lesson as a task of its own, due at the lesson's start
+// and related to its event.
+Component lessonTask(const Homework &task, const QDateTime &due, const LessonClock &clock,
+    const icaltimetype &stamp, const QByteArray &uid, const QByteArray &event)
+{
+    Component todo(icalcomponent_new_vtodo());
+    icalcomponent_add_property(todo.get(), icalproperty_new_uid(uid.constData()));
+    icalcomponent_add_property(todo.get(), icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(todo.get(), icalproperty_new_lastmodified(stamp));
+    icalcomponent_add_property(todo.get(), clock.property(icalproperty_new_due, due));
+    icalcomponent_add_property(todo.get(), icalproperty_new_summary(taskTitle(task).toUtf8().constData()));
+    icalcomponent_add_property(
+        todo.get(), icalproperty_new_description(taskText(task.text).toUtf8().constData()));
+    icalcomponent_add_property(
+        todo.get(), icalproperty_new_status(task.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+    if (task.done)
+        icalcomponent_add_property(
+            todo.get(), icalproperty_new_completed(task.changed.isValid() ? utcTime(task.changed) : stamp));
+    icalcomponent_add_property(todo.get(), icalproperty_new_relatedto(event.constData()));
+    icalcomponent_add_property(todo.get(), icalproperty_new_sequence(0));
+    return todo;
+}
+
+// Where a lesson's event was first made, whose UID it keeps: for a lesson
+// moved here, its old place while that place still gives it up (the
+// timetable there not edited since the move); else where it is.
+LessonPlace originOf(const Request &request, const QDate &date, const PlannedRow &row)
+{
+    if (!row.movedFrom || !row.change)
+        return {date, row.number};
+    const DayPlan from
+        = planFor(row.movedFrom->date, request.schedule, request.lessonsPerDay, request.calendar);
+    const PlannedRow *there = from.row(row.movedFrom->row);
+    const bool givenUp = there && there->cancelled && there->change && there->change->id == row.change->move;
+    return givenUp ? *row.movedFrom : LessonPlace {date, row.number};
+}
+
+// The date a lesson moved away from this row went to, when the move applies there.
+QDate movedTo(const Request &request, const PlannedRow &row)
+{
+    if (!row.cancelled || !row.change || row.change->move == 0)
+        return QDate();
+    const LessonChange *given = request.schedule.Extras.changeWithId(row.change->move);
+    if (!given)
+        return QDate();
+    const DayPlan there = planFor(given->date, request.schedule, request.lessonsPerDay, request.calendar);
+    const PlannedRow *to = there.row(given->row);
+    return to && to->change && to->change->id == given->id ? given->date : QDate();
 }
 
 // An observance the library cut from the zone's rules keeps the kind and
@@ -273,36 +380,90 @@ Component newCalendar()
 
 } // namespace
 
-std::optional<StoredEvent> readStoredEvent(const QByteArray &object)
+QString taskTitle(const Homework &task)
+{
+    return shown(task.subject) + u": "_s + shown(task.firstLine());
+}
+
+QString taskText(const QString &text)
+{
+    QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n');
+    for (QString &line : lines)
+        line = printableText(line).trimmed();
+    return lines.join(u'\n').trimmed();
+}
+
+std::optional<StoredEvent> readStoredEvent(const QByteArray &object, const QTimeZone &zone)
 {
     // Read line by line, and not at all when nested deeper than any calendar program writes.
     const Component root(parseText(object));
     if (!root)
         return std::nullopt;
-    icalcomponent *event = icalcomponent_isa(root.get()) == ICAL_VEVENT_COMPONENT
-        ? root.get()
-        : icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
-    const char *uid = event ? icalcomponent_get_uid(event) : nullptr;
+    const auto first = [&root](icalcomponent_kind kind) {
+        return icalcomponent_isa(root.get()) == kind ? root.get()
+                                                     : icalcomponent_get_first_component(root.get(), kind);
+    };
+    icalcomponent *item = first(ICAL_VEVENT_COMPONENT);
+    const bool task = !item;
+    if (task)
+        item = first(ICAL_VTODO_COMPONENT);
+    const char *uid = item ? icalcomponent_get_uid(item) : nullptr;
     if (!uid)
         return std::nullopt;
-    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
-    return StoredEvent {QString::fromUtf8(uid), digestOf(event), sequence ? icalproperty_get_sequence(sequence) : 0};
+    icalproperty *sequence = icalcomponent_get_first_property(item, ICAL_SEQUENCE_PROPERTY);
+    StoredEvent stored {
+        QString::fromUtf8(uid), digestOf(item), sequence ? icalproperty_get_sequence(sequence) : 0};
+    stored.task = task;
+    stored.summary = textOf(icalcomponent_get_summary(item));
+    if (task) {
+        stored.description = taskText(QString::fromUtf8(icalcomponent_get_description(item)));
+        // Done as its STATUS says, or, without one, as its COMPLETED does.
+        const icalproperty_status status = icalcomponent_get_status(item);
+        stored.done = status == ICAL_STATUS_COMPLETED
+            || (status == ICAL_STATUS_NONE
+                && icalcomponent_get_first_property(item, ICAL_COMPLETED_PROPERTY));
+    } else {
+        stored.location = textOf(icalcomponent_get_location(item));
+        stored.start = wallClockIn(zone, icalcomponent_get_first_property(item, ICAL_DTSTART_PROPERTY),
+            icalcomponent_get_dtstart(item));
+        if (icalproperty *end = icalcomponent_get_first_property(item, ICAL_DTEND_PROPERTY))
+            stored.end = wallClockIn(zone, end, icalcomponent_get_dtend(item));
+        else if (stored.start.isValid())
+            stored.end = stored.start.addSecs(icaldurationtype_as_int(icalcomponent_get_duration(item)));
+    }
+    stored.fields = fieldsOf(stored);
+    return stored;
 }
 
 struct Calendar::Data
 {
     Component zone; // VTIMEZONE; empty for UTC times
     QByteArray zoneName;
+    Request request;
     std::vector<Component> components; // VEVENT, one per event
     QList<LessonEvent> events; // their digests made at the first ask
+    std::vector<Component> taskComponents; // VTODO, one per task
+    QList<LessonEvent> tasks; // the same
     bool digested = false;
     QList<UnreadStartTime> unreadStartTimes;
+    QSet<QString> movedAway;
 
-    icalcomponent *event(size_t index, int sequence) const
+    static icalcomponent *copy(const Component &item, int sequence)
     {
-        icalcomponent *event = icalcomponent_new_clone(components.at(index).get());
+        icalcomponent *event = icalcomponent_new_clone(item.get());
         icalproperty_set_sequence(icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY), sequence);
         return event;
+    }
+
+    // Read back as a server's copy will be, so that the two compare.
+    void digest(const std::vector<Component> &made, QList<LessonEvent> &items) const
+    {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            icalcomponent *item = made.at(size_t(i)).get();
+            const std::optional<StoredEvent> written = readStoredEvent(serialized(item), request.zone);
+            items[i].digest = written ? written->digest : digestOf(item);
+            items[i].fields = written ? written->fields : QByteArray();
+        }
     }
 
     Component calendarWith(const std::vector<icalcomponent *> &events) const
@@ -337,11 +498,19 @@ Calendar::Calendar(const Request &request)
         d->zoneName = icaltimezone_get_location(known);
     }
 
+    d->request = request;
+    const auto inRange
+        = [&request](const QDate &date) { return date >= request.range.from && date <= request.range.to; };
     const QDateTime stampTime = request.stamp.isValid() ? request.stamp : QDateTime::currentDateTimeUtc();
     const icaltimetype stamp = utcTime(stampTime);
+    QHash<QString, std::pair<QDateTime, int>> startOf; // of each event, with its row: for its task
     for (QDate date = request.range.from; date <= request.range.to; date = date.addDays(1)) {
         const DayPlan plan = planFor(date, request.schedule, request.lessonsPerDay, request.calendar);
         for (const PlannedRow &row : plan.rows) {
+            if (const QDate to = movedTo(request, row); to.isValid() && !inRange(to)) {
+                const QString uid = eventUid(request.timetableId, date, row.number);
+                d->movedAway << uid << taskUid(uid);
+            }
             if (!row.isLesson())
                 continue;
             if (!row.start) {
@@ -350,10 +519,34 @@ Calendar::Calendar(const Request &request)
                     d->unreadStartTimes << unread;
                 continue;
             }
-            const QString uid = eventUid(request.timetableId, date, row.number);
+            const LessonPlace origin = originOf(request, date, row);
+            const QString uid = eventUid(request.timetableId, origin.date, origin.row);
             d->components.push_back(lessonEvent(request, plan, row, clock, stamp, uid.toUtf8()));
-            d->events.append({uid, date, {}});
+            d->events.append({uid, date, {}, row.number, shown(row.lesson.Subject)});
+            startOf.insert(uid, {QDateTime(date, *row.start, Qt::UTC), row.number});
         }
+    }
+    // Each homework of the range's lessons, and of the range's dates where
+    // its lesson no longer takes place (due at the row's start there).
+    for (const Homework &task : request.schedule.Extras.homework) {
+        if (task.text.trimmed().isEmpty())
+            continue;
+        const QString event = eventUid(request.timetableId, task.date, task.row);
+        const QString uid = taskUid(event);
+        auto [due, row] = startOf.value(event);
+        if (!due.isValid()) {
+            if (!inRange(task.date) || d->movedAway.contains(event))
+                continue;
+            const DayPlan plan
+                = planFor(task.date, request.schedule, request.lessonsPerDay, request.calendar);
+            const PlannedRow *planned = plan.row(task.row);
+            if (!planned || !planned->start)
+                continue;
+            due = QDateTime(task.date, *planned->start, Qt::UTC);
+            row = task.row;
+        }
+        d->taskComponents.push_back(lessonTask(task, due, clock, stamp, uid.toUtf8(), event.toUtf8()));
+        d->tasks.append({uid, due.date(), {}, row, shown(task.subject)});
     }
     std::sort(d->unreadStartTimes.begin(), d->unreadStartTimes.end(),
         [](const UnreadStartTime &a, const UnreadStartTime &b) { return a.row < b.row; });
@@ -366,15 +559,37 @@ const QList<LessonEvent> &Calendar::events() const
     // Only the sync compares digests; a file's export never asks for them,
     // and making them is most of a long export's time.
     if (!d->digested) {
-        for (qsizetype i = 0; i < d->events.size(); ++i) {
-            icalcomponent *event = d->components.at(size_t(i)).get();
-            // Read back as a server's copy will be, so that the two compare.
-            const std::optional<StoredEvent> written = readStoredEvent(serialized(event));
-            d->events[i].digest = written ? written->digest : digestOf(event);
-        }
+        d->digest(d->components, d->events);
+        d->digest(d->taskComponents, d->tasks);
         d->digested = true;
     }
     return d->events;
+}
+
+const QList<LessonEvent> &Calendar::tasks() const
+{
+    events();
+    return d->tasks;
+}
+
+QByteArray Calendar::taskObject(int index, int sequence) const
+{
+    return serialized(d->calendarWith({Data::copy(d->taskComponents.at(size_t(index)), sequence)}).get());
+}
+
+const QSet<QString> &Calendar::movedAway() const
+{
+    return d->movedAway;
+}
+
+std::optional<StoredEvent> Calendar::read(const QByteArray &object) const
+{
+    return readStoredEvent(object, d->request.zone);
+}
+
+const Request &Calendar::request() const
+{
+    return d->request;
 }
 
 int Calendar::eventCount() const
@@ -422,7 +637,7 @@ QByteArray Calendar::file() const
 
 QByteArray Calendar::object(int index, int sequence) const
 {
-    return serialized(d->calendarWith({d->event(size_t(index), sequence)}).get());
+    return serialized(d->calendarWith({Data::copy(d->components.at(size_t(index)), sequence)}).get());
 }
 
 Result build(const Request &request)

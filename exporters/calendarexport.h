@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -73,6 +74,18 @@ QString eventUid(const QString &timetableId, const QDate &date, int row);
 QString uidSuffix(const QString &timetableId);
 // The date of an event of this timetable; invalid for any other UID.
 QDate dateOfUid(const QString &uid, const QString &timetableId);
+// "task-20260901-3-<id>@zelovarika": the homework of that lesson's event as a task.
+QString taskUid(const QString &eventUid);
+bool isTaskUid(const QString &uid);
+// The lesson row and date that an event's or a task's UID of this timetable
+// names: where the lesson was when its event was first made, which a moved
+// lesson keeps; nothing for any other UID.
+std::optional<LessonPlace> placeOfUid(const QString &uid, const QString &timetableId);
+
+// A task's title and text as the sync writes them: "Физика: упр. 5–9" and
+// the whole text, its lines kept.
+QString taskTitle(const Homework &task);
+QString taskText(const QString &text);
 
 // A lesson row whose start time is no time of day: its lessons are left out.
 struct UnreadStartTime
@@ -97,17 +110,46 @@ struct Result
 // пар не выгружены."; empty for an empty list.
 QString unreadStartTimesMessage(const QList<UnreadStartTime> &rows);
 
-// One lesson on one date, as a calendar server keeps it.
+// One lesson on one date, or its homework, as a calendar server keeps it.
 struct LessonEvent
 {
     QString uid;
-    QDate date;
+    QDate date; // where the lesson is now
     QByteArray digest; // of what the event says, stamps and SEQUENCE aside
+    int row = 0; // where the lesson is now
+    QString subject = {}; // as the event's title shows it
+    QByteArray fields = {}; // of what a student changes elsewhere (StoredEvent::fields)
 };
+
+// What a calendar object says about its event or task; nothing when it
+// holds neither.
+struct StoredEvent
+{
+    QString uid;
+    QByteArray digest;
+    int sequence = 0;
+    bool task = false; // a VTODO; else a VEVENT
+    // A digest of what a student changes on another device: an event's start
+    // and end as wall-clock times of the lessons' zone, its title and room; a
+    // task's title, text and mark. Servers that rewrite what they store
+    // (categories split, times in another form) leave it as it was.
+    QByteArray fields = {};
+    QDateTime start = {}; // wall-clock time, kept as UTC
+    QDateTime end = {};
+    QString summary = {};
+    QString location = {};
+    QString description = {}; // a task's text (taskText)
+    bool done = false; // a task's
+};
+// Times read as wall-clock times of zone.
+std::optional<StoredEvent> readStoredEvent(
+    const QByteArray &object, const QTimeZone &zone = QTimeZone::utc());
 
 // The events of the range: one per lesson per date as planFor gives them,
 // so none on a day off or outside the term and a moved day's in the plan it
-// follows. The calendar file and the sync both take them from here.
+// follows. A lesson moved to another row or date keeps the UID of its old
+// place, so that a calendar program shows it moved rather than deleted and
+// added. The calendar file and the sync both take them from here.
 class Calendar final
 {
 public:
@@ -126,19 +168,24 @@ public:
     // One event as a calendar object of its own, with its zone.
     QByteArray object(int index, int sequence) const;
 
+    // The homework of the range's lessons as tasks (VTODO), each due at its
+    // lesson's start, also where the lesson no longer takes place; the
+    // calendar file has none of them.
+    const QList<LessonEvent> &tasks() const;
+    QByteArray taskObject(int index, int sequence) const;
+    // The UIDs dated in the range whose lesson was moved to a date outside
+    // it, with their tasks: a sync of the range leaves them alone.
+    const QSet<QString> &movedAway() const;
+
+    // A server's copy of an event or task, its times read in the lessons' zone.
+    std::optional<StoredEvent> read(const QByteArray &object) const;
+    // What the calendar was made from.
+    const Request &request() const;
+
 private:
     struct Data;
     std::unique_ptr<Data> d;
 };
-
-// What a calendar object says about its event; nothing when it holds none.
-struct StoredEvent
-{
-    QString uid;
-    QByteArray digest;
-    int sequence = 0;
-};
-std::optional<StoredEvent> readStoredEvent(const QByteArray &object);
 
 // The calendar file of the range. Throws UserError with rangeProblem() when
 // the range cannot be exported.

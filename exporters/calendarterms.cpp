@@ -12,6 +12,7 @@ namespace zlv::ics {
 namespace {
 
 constexpr QStringView UidDomain = u"@zelovarika";
+constexpr QStringView TaskPrefix = u"task-";
 
 } // namespace
 
@@ -52,6 +53,25 @@ QDate dateOfUid(const QString &uid, const QString &timetableId)
         || head[9].unicode() > u'0' + LessonCount)
         return QDate();
     return QDate::fromString(head.left(8).toString(), u"yyyyMMdd"_s);
+}
+
+QString taskUid(const QString &eventUid)
+{
+    return TaskPrefix.toString() + eventUid;
+}
+
+bool isTaskUid(const QString &uid)
+{
+    return uid.startsWith(TaskPrefix);
+}
+
+std::optional<LessonPlace> placeOfUid(const QString &uid, const QString &timetableId)
+{
+    const QString event = isTaskUid(uid) ? uid.mid(TaskPrefix.size()) : uid;
+    const QDate date = dateOfUid(event, timetableId);
+    if (!date.isValid())
+        return std::nullopt;
+    return LessonPlace {date, event.at(9).digitValue()};
 }
 
 Range defaultRange(const QDate &today, const StudyCalendar &calendar)

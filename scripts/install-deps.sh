@@ -26,7 +26,7 @@ if [ "${1:-}" = "--test" ]; then
     desktop-file-utils appstream
     dbus-daemon
     poppler-utils
-    radicale xandikos python3-caldav python3-waitress gnome-keyring
+    radicale xandikos python3-caldav python3-dateutil python3-waitress gnome-keyring
     groff-base
     openssl
   )

@@ -45,6 +45,7 @@ constexpr Key EditorWidth {u"extras", u"editorwidth", u"editorwidth"};
 constexpr Key EditorHeight {u"extras", u"editorheight", u"editorheight"};
 // A size no screen has is none.
 constexpr int MaxWindowSide = 20000;
+constexpr Key CalDavTaskList {u"extras", u"caldavtasks", u"caldavtasks"};
 constexpr const char16_t *ReplacementSection = u"zam";
 // The three keys of a replacement entry: the prefix and the entry's number.
 constexpr std::array<QStringView, 3> ReplacementKeys {u"data-", u"day-", u"cz-"};
@@ -399,7 +400,8 @@ void ProgramSettings::setFollowsTerm(bool follows) const
 ProgramSettings::CalendarServer ProgramSettings::calendarServer() const
 {
     return {read(file(), CalDavServer, QString()), read(file(), CalDavUser, QString()),
-        read(file(), CalDavCalendar, QString()), read(file(), CalDavCaFile, QString())};
+        read(file(), CalDavCalendar, QString()), read(file(), CalDavCaFile, QString()),
+        read(file(), CalDavTaskList, QString())};
 }
 
 void ProgramSettings::setCalendarServer(const CalendarServer &given) const
@@ -407,7 +409,9 @@ void ProgramSettings::setCalendarServer(const CalendarServer &given) const
     CalendarServer server = given;
     server.server = withoutUserInfo(given.server);
     server.calendar = withoutUserInfo(given.calendar);
-    for (const QString *value : {&server.server, &server.user, &server.calendar, &server.caFile}) {
+    server.taskList = withoutUserInfo(given.taskList);
+    for (const QString *value :
+        {&server.server, &server.user, &server.calendar, &server.caFile, &server.taskList}) {
         if (!storableProfileValue(*value))
             throw UserError(u"«"_s + *value
                 + u"» нельзя сохранить в файле настроек: в нём есть знаки, которых нет в кодировке Windows-1251, или перевод строки"_s);
@@ -421,6 +425,8 @@ void ProgramSettings::setCalendarServer(const CalendarServer &given) const
         write(m_file, path(), CalDavCalendar, *storableProfileValue(server.calendar));
     if (stored.caFile != server.caFile)
         write(m_file, path(), CalDavCaFile, *storableProfileValue(server.caFile));
+    if (stored.taskList != server.taskList)
+        write(m_file, path(), CalDavTaskList, *storableProfileValue(server.taskList));
 }
 
 StudyCalendar readStudyCalendar(const ProgramSettings &settings)

@@ -106,16 +106,18 @@ public:
     // The calendar server that the sync writes to: "caldavserver", the
     // address the student typed; "caldavuser"; "caldavcalendar", the
     // calendar collection chosen there; "caldavca", a file of certificate
-    // authorities trusted for it besides the system's. Empty when not set;
-    // the password is never kept here, and an address is written without
-    // the user name and password typed into it. A value the settings file
-    // cannot hold throws UserError.
+    // authorities trusted for it besides the system's; "caldavtasks", the
+    // task list that takes the homework where the calendar takes no tasks.
+    // Empty when not set; the password is never kept here, and an address is
+    // written without the user name and password typed into it. A value the
+    // settings file cannot hold throws UserError.
     struct CalendarServer
     {
         QString server;
         QString user;
         QString calendar;
         QString caFile = {};
+        QString taskList = {};
     };
     CalendarServer calendarServer() const;
     void setCalendarServer(const CalendarServer &server) const;

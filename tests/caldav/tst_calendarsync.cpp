@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caldav/calendarfinder.h"
 #include "caldav/calendarsync.h"
+#include "caldav/davaddress.h"
 #include "caldav/passwordstore.h"
 #include "caldav/syncnow.h"
+#include "document/timetabledocument.h"
+#include "domain/changes.h"
+#include "domain/homework.h"
+#include "storage/settingslocation.h"
 #include "support/radicaleserver.h"
 #include "support/xandikosserver.h"
 
@@ -14,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -117,6 +123,89 @@ private:
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
+// The settings file's place in a folder of the test's own.
+class FolderLocation final : public SettingsLocation
+{
+public:
+    explicit FolderLocation(QString folder)
+        : m_folder(std::move(folder))
+    { }
+    QString settingsFilePath() const override { return m_folder + u"/zlv1.ini"_s; }
+
+private:
+    QString m_folder;
+};
+
+// The timetable in use as the program holds it: termRequest's lessons in a
+// schedule file with its database, in a folder of the test's own.
+struct TimetableInUse
+{
+    QTemporaryDir folder;
+    FolderLocation location {folder.path()};
+    TimetableDocument document {location};
+
+    TimetableInUse()
+    {
+        const QString path = folder.filePath(u"term.zlv"_s);
+        TimetableDocument::write(path, termRequest({}).schedule.values(), {});
+        document.open(path);
+        document.keepIdentity();
+    }
+
+    ics::Request request() const
+    {
+        ics::Request request = termRequest(document.identity());
+        request.schedule = document.schedule();
+        request.calendar.anchor = {QDate(2026, 9, 7), 1}; // a numerator week, then a denominator one
+        return request;
+    }
+    DayPlan plan(const QDate &date) const
+    {
+        return planFor(date, document.schedule(), LessonCount, request().calendar);
+    }
+    QString uid(const QDate &date, int row) const { return ics::eventUid(document.identity(), date, row); }
+};
+
+// An object as the server keeps it.
+struct ServerObject
+{
+    QUrl url;
+    QByteArray etag;
+    QByteArray data;
+};
+
+// The object with the line of that property in its event or task put in
+// place of the one there (or added); an empty line takes it out.
+QByteArray withLine(const QByteArray &object, const QByteArray &name, const QByteArray &line)
+{
+    QByteArrayList lines;
+    bool inside = false;
+    bool dropping = false;
+    bool placed = line.isEmpty();
+    for (const QByteArray &each : object.split('\n')) {
+        if (dropping && each.startsWith(' '))
+            continue; // the rest of a folded line taken out
+        dropping = false;
+        if (each.startsWith("BEGIN:VEVENT") || each.startsWith("BEGIN:VTODO"))
+            inside = true;
+        if (inside && (each.startsWith(QByteArray(name + ':')) || each.startsWith(QByteArray(name + ';')))) {
+            dropping = true;
+            if (!placed)
+                lines << line + '\r';
+            placed = true;
+            continue;
+        }
+        if (inside && (each.startsWith("END:VEVENT") || each.startsWith("END:VTODO"))) {
+            if (!placed)
+                lines << line + '\r';
+            placed = true;
+            inside = false;
+        }
+        lines << each;
+    }
+    return lines.join('\n');
+}
+
 } // namespace
 
 class CalendarSyncTest : public QObject
@@ -147,6 +236,12 @@ private slots:
     void commandLineJob_findsTheCalendarBehindAnAccount();
     void ownCertificateAuthority_trusted_data();
     void ownCertificateAuthority_trusted();
+    void anotherDevice_changesTakenBack_data();
+    void anotherDevice_changesTakenBack();
+    void calendarEmptiedElsewhere_writtenAgainNotCancelled();
+    void homework_asTasks_takenBackFromAnotherDevice_data();
+    void homework_asTasks_takenBackFromAnotherDevice();
+    void calendarWithoutTasks_eventsSyncedTasksToTheirList();
 
 private:
     Outcome sync(const ics::Request &request, caldav::SyncTarget target = {},
@@ -156,7 +251,10 @@ private:
     caldav::SyncTarget target() const;
     static QMap<QString, QByteArray> planned(const ics::Request &request);
     static QMap<QString, QByteArray> digests(const QMap<QString, Stored> &all, const QString &timetableId);
-    QUrl addCalendar(const QString &name, const QString &shown);
+    QUrl addCalendar(const QString &name, const QString &shown, const QString &components = {});
+    Outcome syncKept(TimetableInUse &timetable, caldav::SyncTarget target = {});
+    QMap<QString, ServerObject> objects(const QUrl &calendar, bool tasks = false);
+    void removeRaw(const QUrl &url, const QByteArray &etag);
 
     std::unique_ptr<test::RadicaleServer> m_server;
     QNetworkAccessManager m_network;
@@ -565,15 +663,74 @@ void CalendarSyncTest::finder_fromServerAccountOrCalendar()
     QCOMPARE(finder.calendars().first().name, u"Учёба"_s);
 }
 
-QUrl CalendarSyncTest::addCalendar(const QString &name, const QString &shown)
+QUrl CalendarSyncTest::addCalendar(const QString &name, const QString &shown, const QString &components)
 {
     // Radicale finds a calendar made on its disk at the next request.
     const QString folder = m_server->storagePath() + u"/collection-root/alice/"_s + name;
     QDir().mkpath(folder);
     QFile props(folder + u"/.Radicale.props"_s);
+    const QString taken = components.isEmpty()
+        ? QString()
+        : u", \"C:supported-calendar-component-set\": \"%1\""_s.arg(components);
     if (props.open(QIODevice::WriteOnly))
-        props.write(u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"%1\"}"_s.arg(shown).toUtf8());
+        props.write(u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"%1\"%2}"_s.arg(shown, taken).toUtf8());
     return m_server->root().resolved(QUrl(u"alice/"_s + name + u'/'));
+}
+
+Outcome CalendarSyncTest::syncKept(TimetableInUse &timetable, caldav::SyncTarget to)
+{
+    if (to.calendar.isEmpty())
+        to = target();
+    const ics::Request request = timetable.request();
+    caldav::CalendarSync sync(m_network);
+    QSignalSpy finished(&sync, &caldav::CalendarSync::finished);
+    sync.start(to, std::make_shared<ics::Calendar>(request), request.timetableId, request.range,
+        [&timetable](const QString &calendar) { return timetable.document.written(calendar); });
+    Outcome outcome;
+    if (finished.isEmpty() && !finished.wait(WaitMs))
+        return outcome;
+    outcome.ok = finished.first().at(0).toBool();
+    outcome.message = finished.first().at(1).toString();
+    outcome.summary = sync.summary();
+    outcome.counts = sync.counts();
+    // As the window and the command line keep what it learnt.
+    timetable.document.takeBack(sync.takenBack(), sync.written());
+    return outcome;
+}
+
+QMap<QString, ServerObject> CalendarSyncTest::objects(const QUrl &calendar, bool tasks)
+{
+    caldav::DavClient client(m_network);
+    client.setCredentials(calendar, QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
+    QMap<QString, ServerObject> all;
+    bool answered = false;
+    const QByteArray query = tasks
+        ? caldav::taskQueryBody(QString())
+        : caldav::rangeQueryBody(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+            QDateTime(QDate(2028, 1, 1), QTime(0, 0), Qt::UTC));
+    client.report(calendar, query, [&](const caldav::DavReply &reply) {
+        answered = true;
+        for (const caldav::DavResponse &response : caldav::parseMultistatus(reply.body)) {
+            const QByteArray data = response.prop(caldav::CalDavNs, u"calendar-data")->text.toUtf8();
+            all.insert(ics::readStoredEvent(data)->uid,
+                {calendar.resolved(QUrl(response.href)),
+                    response.prop(caldav::DavNs, u"getetag")->text.toUtf8(), data});
+        }
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(answered, WaitMs); }();
+    return all;
+}
+
+void CalendarSyncTest::removeRaw(const QUrl &url, const QByteArray &etag)
+{
+    caldav::DavClient client(m_network);
+    client.setCredentials(url, QString::fromLatin1(test::RadicaleServer::User),
+        QString::fromLatin1(test::RadicaleServer::Password));
+    int status = 0;
+    client.remove(url, etag, [&](const caldav::DavReply &reply) { status = reply.status; });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(status != 0, WaitMs); }();
+    QVERIFY2(status == 200 || status == 204, qPrintable(QString::number(status)));
 }
 
 void CalendarSyncTest::exactUidFilter_rangeListedAndStaleOnesDeleted()
@@ -772,6 +929,241 @@ void CalendarSyncTest::ownCertificateAuthority_trusted()
         QVERIFY2(outcome.message.contains(problem), qPrintable(outcome.message));
     else
         QCOMPARE(outcome.summary.added, 24);
+}
+
+void CalendarSyncTest::anotherDevice_changesTakenBack_data()
+{
+    QTest::addColumn<bool>("xandikos");
+    QTest::newRow("Radicale") << false;
+    // Its UID filter finds nothing, and it writes a category with a comma
+    // back as two categories: a rewrite that is no one's change.
+    QTest::newRow("Xandikos") << true;
+}
+
+void CalendarSyncTest::anotherDevice_changesTakenBack()
+{
+    QFETCH(bool, xandikos);
+    test::XandikosServer second;
+    caldav::SyncTarget to = target();
+    if (xandikos) {
+        QVERIFY2(second.start(), qPrintable(second.log()));
+        to.calendar = second.calendar();
+    }
+    const int listing = xandikos ? 2 : 1;
+    TimetableInUse timetable;
+    QVERIFY2(syncKept(timetable, to).ok, "first sync");
+    const Outcome again = syncKept(timetable, to);
+    QCOMPARE(again.message, u"добавлено 0, изменено 0, удалено 0, без изменений 24"_s);
+    QCOMPARE(again.counts.total(), listing);
+
+    // Moved in the program: the event of its old place moves with it.
+    const QDate monday14(2026, 9, 14), saturday19(2026, 9, 19);
+    const Move move = moveOf(timetable.plan(monday14), 2, timetable.plan(saturday19), 4);
+    timetable.document.setMove(move.cancelled, move.given);
+    const Outcome moved = syncKept(timetable, to);
+    QCOMPARE(moved.message, u"добавлено 0, изменено 1, удалено 0, без изменений 23"_s);
+    QCOMPARE(moved.counts.remove, 0);
+    QMap<QString, ServerObject> onServer = objects(to.calendar);
+    QVERIFY(onServer[timetable.uid(monday14, 2)].data.contains("DTSTART;TZID=Europe/Berlin:20260919T133000"));
+
+    // On the phone: one moved to another day (written in UTC), one deleted,
+    // one given another room and start; one renamed there while the program
+    // gave it another room.
+    const QString shifted = timetable.uid(QDate(2026, 9, 8), 1);
+    const QString deleted = timetable.uid(QDate(2026, 9, 10), 2);
+    const QString rehoused = timetable.uid(QDate(2026, 9, 11), 1);
+    const QString both = timetable.uid(QDate(2026, 9, 15), 1);
+    QByteArray data = withLine(onServer[shifted].data, "DTSTART", "DTSTART:20260909T113000Z");
+    putRaw(onServer[shifted].url, withLine(data, "DTEND", "DTEND:20260909T130000Z"), onServer[shifted].etag);
+    removeRaw(onServer[deleted].url, onServer[deleted].etag);
+    data = withLine(onServer[rehoused].data, "LOCATION", "LOCATION:305");
+    data = withLine(data, "DTSTART", "DTSTART;TZID=Europe/Berlin:20260911T084000");
+    data = withLine(data, "DTEND", "DTEND;TZID=Europe/Berlin:20260911T101000");
+    putRaw(onServer[rehoused].url, data, onServer[rehoused].etag);
+    putRaw(onServer[both].url, withLine(onServer[both].data, "SUMMARY", "SUMMARY:Физика (телефон)"),
+        onServer[both].etag);
+    LessonFields room;
+    room.room = u"410"_s;
+    timetable.document.setChange(changeOf(timetable.plan(QDate(2026, 9, 15)), 1, room));
+    const QMap<QString, ServerObject> leftThere = objects(to.calendar);
+
+    const Outcome taken = syncKept(timetable, to);
+    QVERIFY2(taken.ok, qPrintable(taken.message));
+    QVERIFY2(
+        taken.message.endsWith(u"; с другого устройства: перенесено 2, отменено 1; конфликтов 1 (оставлено "
+                               u"как в программе: 15.09.2026, пара 1 «З вт 1»)"_s),
+        qPrintable(taken.message));
+    QCOMPARE(taken.counts.put, 1); // the conflict alone
+    QCOMPARE(taken.counts.remove, 0);
+    // In the timetable as the phone left them.
+    const PlannedRow wentTo = timetable.plan(QDate(2026, 9, 9)).rows[3];
+    QCOMPARE(wentTo.lesson.Subject, u"Ч вт 1"_s);
+    QCOMPARE(wentTo.movedFrom, std::optional(LessonPlace {QDate(2026, 9, 8), 1}));
+    QCOMPARE(wentTo.startText, u"13:30"_s); // the row's own
+    QVERIFY(timetable.plan(QDate(2026, 9, 8)).rows[0].cancelled);
+    QCOMPARE(timetable.plan(QDate(2026, 9, 10)).rows[1].changeNote, u"Отменено на эту дату"_s);
+    const PlannedRow other = timetable.plan(QDate(2026, 9, 11)).rows[0];
+    QCOMPARE(other.lesson.Room, u"305"_s);
+    QCOMPARE(other.startText, u"8:40"_s);
+    // On the server as the phone left them, but the conflict.
+    onServer = objects(to.calendar);
+    QCOMPARE(onServer[shifted].etag, leftThere[shifted].etag);
+    QCOMPARE(onServer[rehoused].etag, leftThere[rehoused].etag);
+    QVERIFY(!onServer.contains(deleted));
+    const std::optional<ics::StoredEvent> kept = ics::readStoredEvent(onServer[both].data);
+    QCOMPARE(kept->summary, u"З вт 1"_s);
+    QCOMPARE(kept->location, u"410"_s);
+
+    // The program's own text of the lessons taken back, at the phone's times.
+    const Outcome written = syncKept(timetable, to);
+    QVERIFY2(written.ok, qPrintable(written.message));
+    QCOMPARE(written.message, u"добавлено 0, изменено 2, удалено 0, без изменений 21"_s);
+    const ics::Calendar calendar(timetable.request());
+    const std::optional<ics::StoredEvent> there = calendar.read(objects(to.calendar)[shifted].data);
+    QCOMPARE(there->start, QDateTime(QDate(2026, 9, 9), QTime(13, 30), Qt::UTC));
+    QCOMPARE(syncKept(timetable, to).counts.total(), listing);
+}
+
+void CalendarSyncTest::calendarEmptiedElsewhere_writtenAgainNotCancelled()
+{
+    TimetableInUse timetable;
+    QVERIFY(syncKept(timetable).ok);
+    const QMap<QString, ServerObject> onServer = objects(m_server->calendar());
+    int left = 0;
+    for (const ServerObject &object : onServer)
+        if (left++ < 13)
+            removeRaw(object.url, object.etag);
+    const Outcome outcome = syncKept(timetable);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.summary.added, 13);
+    QCOMPARE(outcome.summary.cancelledThere, 0);
+    QVERIFY2(outcome.message.contains(u"не нашлось сразу 13 событий"_s), qPrintable(outcome.message));
+    QVERIFY(timetable.document.schedule().Extras.changes.isEmpty());
+    QCOMPARE(objects(m_server->calendar()).size(), 24);
+}
+
+void CalendarSyncTest::homework_asTasks_takenBackFromAnotherDevice_data()
+{
+    QTest::addColumn<bool>("xandikos");
+    QTest::newRow("Radicale") << false;
+    QTest::newRow("Xandikos") << true;
+}
+
+void CalendarSyncTest::homework_asTasks_takenBackFromAnotherDevice()
+{
+    QFETCH(bool, xandikos);
+    test::XandikosServer second;
+    caldav::SyncTarget to = target();
+    if (xandikos) {
+        QVERIFY2(second.start(), qPrintable(second.log()));
+        to.calendar = second.calendar();
+    }
+    TimetableInUse timetable;
+    const auto setHomework = [&timetable](const QDate &date, int row, const QString &text) {
+        timetable.document.setHomework(homeworkFor(timetable.plan(date), row, text, false));
+    };
+    const QDate tuesday(2026, 9, 8), wednesday(2026, 9, 9), thursday(2026, 9, 10), friday(2026, 9, 11);
+    setHomework(tuesday, 2, u"упр. 5–9\nзадача 3"_s);
+    setHomework(wednesday, 1, u"доклад"_s);
+    setHomework(thursday, 1, u"читать"_s);
+    setHomework(friday, 1, u"конспект"_s);
+    const Outcome first = syncKept(timetable, to);
+    QVERIFY2(first.ok, qPrintable(first.message));
+    QCOMPARE(first.message,
+        u"добавлено 24, изменено 0, удалено 0, без изменений 0; задания: добавлено 4, изменено 0, удалено 0, "
+        u"без "
+        u"изменений 0"_s);
+    QMap<QString, ServerObject> tasks = objects(to.calendar, true);
+    QCOMPARE(tasks.size(), 4);
+    const QString ticked = ics::taskUid(timetable.uid(tuesday, 2));
+    const ics::StoredEvent written = *ics::readStoredEvent(tasks[ticked].data);
+    QCOMPARE(written.summary, u"Ч вт 2: упр. 5–9"_s);
+    QCOMPARE(written.description, u"упр. 5–9\nзадача 3"_s);
+    QVERIFY(tasks[ticked].data.contains(QByteArray("RELATED-TO:" + timetable.uid(tuesday, 2).toUtf8())));
+    QCOMPARE(syncKept(timetable, to).counts.put, 0);
+
+    // On the phone: one ticked off, one rewritten, one deleted; one renamed
+    // there while the program rewrote it.
+    const QString rewritten = ics::taskUid(timetable.uid(wednesday, 1));
+    const QString deleted = ics::taskUid(timetable.uid(thursday, 1));
+    const QString both = ics::taskUid(timetable.uid(friday, 1));
+    tasks = objects(to.calendar, true);
+    const QByteArray done = withLine(tasks[ticked].data, "STATUS", "STATUS:COMPLETED");
+    putRaw(tasks[ticked].url, withLine(done, "COMPLETED", "COMPLETED:20260908T180000Z"), tasks[ticked].etag);
+    putRaw(tasks[rewritten].url,
+        withLine(tasks[rewritten].data, "DESCRIPTION", "DESCRIPTION:доклад и презентация"),
+        tasks[rewritten].etag);
+    removeRaw(tasks[deleted].url, tasks[deleted].etag);
+    putRaw(tasks[both].url, withLine(tasks[both].data, "SUMMARY", "SUMMARY:Ч пт 1: конспект главы 2"),
+        tasks[both].etag);
+    setHomework(friday, 1, u"конспект и тест"_s);
+
+    const Outcome taken = syncKept(timetable, to);
+    QVERIFY2(taken.ok, qPrintable(taken.message));
+    QVERIFY2(taken.message.contains(u"задания с другого устройства: выполнено 1, изменено 1, удалено 1"_s),
+        qPrintable(taken.message));
+    QVERIFY2(taken.message.contains(u"конфликтов 1 (оставлено как в программе: задание к 11.09.2026, пара 1 "
+                                    u"«Ч пт 1»)"_s),
+        qPrintable(taken.message));
+    const TimetableExtras &extras = timetable.document.schedule().Extras;
+    QVERIFY(extras.homeworkOf(tuesday, 2) && extras.homeworkOf(tuesday, 2)->done);
+    QCOMPARE(extras.homeworkOf(tuesday, 2)->text, u"упр. 5–9\nзадача 3"_s);
+    QCOMPARE(extras.homeworkOf(wednesday, 1)->text, u"доклад и презентация"_s);
+    QVERIFY(!extras.homeworkOf(thursday, 1));
+    QCOMPARE(extras.homeworkOf(friday, 1)->text, u"конспект и тест"_s);
+    tasks = objects(to.calendar, true);
+    QCOMPARE(tasks.size(), 3);
+    QCOMPARE(ics::readStoredEvent(tasks[both].data)->summary, u"Ч пт 1: конспект и тест"_s);
+
+    // Nothing is taken twice.
+    const Outcome after = syncKept(timetable, to);
+    QVERIFY2(after.ok, qPrintable(after.message));
+    QVERIFY2(!after.message.contains(u"другого устройства"_s), qPrintable(after.message));
+    QVERIFY(ics::readStoredEvent(objects(to.calendar, true)[ticked].data)->done);
+}
+
+void CalendarSyncTest::calendarWithoutTasks_eventsSyncedTasksToTheirList()
+{
+    const QUrl events = addCalendar(u"events"_s, u"Занятия"_s, u"VEVENT"_s);
+    const QUrl taskList = addCalendar(u"tasks"_s, u"Задачи"_s, u"VTODO"_s);
+    TimetableInUse timetable;
+    timetable.document.setHomework(homeworkFor(timetable.plan(QDate(2026, 9, 8)), 1, u"упр. 1"_s, false));
+    caldav::SyncTarget to = target();
+    to.calendar = events;
+
+    // Nowhere for the tasks: the events all the same.
+    Outcome outcome = syncKept(timetable, to);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.message,
+        u"добавлено 24, изменено 0, удалено 0, без изменений 0; задания не синхронизированы: календарь не "
+        u"принимает задачи, а список задач для них не выбран"_s);
+    QVERIFY(objects(events, true).isEmpty());
+
+    // A calendar of events alone is no task list.
+    to.taskList = events;
+    outcome = syncKept(timetable, to);
+    QVERIFY2(outcome.message.endsWith(
+                 u"задания не синхронизированы: «%1» — не список задач"_s.arg(caldav::shownAddress(events))),
+        qPrintable(outcome.message));
+
+    to.taskList = taskList;
+    outcome = syncKept(timetable, to);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.message,
+        u"добавлено 0, изменено 0, удалено 0, без изменений 24; задания: добавлено 1, изменено 0, удалено 0, "
+        u"без "
+        u"изменений 0"_s);
+    QCOMPARE(
+        objects(taskList, true).keys(), QStringList({ics::taskUid(timetable.uid(QDate(2026, 9, 8), 1))}));
+    QVERIFY(objects(events, true).isEmpty());
+
+    // Ticked off there, done here.
+    const ServerObject task = objects(taskList, true).first();
+    putRaw(task.url, withLine(task.data, "STATUS", "STATUS:COMPLETED"), task.etag);
+    outcome = syncKept(timetable, to);
+    QVERIFY2(outcome.message.contains(u"задания с другого устройства: выполнено 1"_s),
+        qPrintable(outcome.message));
+    QVERIFY(timetable.document.schedule().Extras.homeworkOf(QDate(2026, 9, 8), 1)->done);
 }
 
 QTEST_GUILESS_MAIN(CalendarSyncTest)

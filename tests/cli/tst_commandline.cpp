@@ -330,6 +330,13 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--sync"_s, u"--caldav"_s, u"http://alice:secret@127.0.0.1/cal/"_s} << 2
         << u"адрес «http://127.0.0.1/cal/» без шифрования (http://): пароль и расписание пошли бы по сети "
            u"открытым текстом. Укажите адрес https:// или, если это ваша сеть, добавьте --insecure-http."_s;
+    QTest::newRow("--tasks on another server than the calendar")
+        << QStringList {u"--sync"_s, u"--caldav"_s, u"https://127.0.0.1/cal/"_s, u"--tasks"_s,
+               u"https://alice:secret@127.0.0.2/tasks/"_s}
+        << 2
+        << u"--tasks: «https://127.0.0.2/tasks/» — не адрес списка задач на сервере календаря «127.0.0.1»."_s;
+    QTest::newRow("--tasks without --sync") << QStringList {u"--day"_s, u"--tasks"_s,
+        u"https://127.0.0.1/t/"_s} << 2 << u"--tasks не применяется к --day"_s;
     QTest::newRow("--cancel without the lesson's number")
         << QStringList {u"--cancel"_s, u"2025-09-08"_s} << 2 << u"--cancel: после даты укажите номер пары."_s;
     QTest::newRow("--cancel of a seventh lesson")

@@ -80,6 +80,9 @@ private slots:
     void zoneRules_namedByTheirSeason_data();
     void zoneRules_namedByTheirSeason();
     void calendarObject_digestAndSequenceReadBack();
+    void movedLesson_keepsTheUidOfItsOldPlace();
+    void homework_asTasksDueAtItsLesson();
+    void fields_keptWhereAServerRewritesTheEvent();
     void term_eventsAsEachDateFollowsIt_data();
     void term_eventsAsEachDateFollowsIt();
     void defaultRange_data();
@@ -384,6 +387,190 @@ void CalendarExportTest::calendarObject_digestAndSequenceReadBack()
     QCOMPARE(ics::Calendar(request).events().at(1).digest, event.digest);
     request.schedule.Timetable.at(2, 1, 2).Room = u"102"_s;
     QVERIFY(ics::Calendar(request).events().at(1).digest != event.digest);
+}
+
+namespace {
+
+// A lesson moved from one row and date to another, with the ids the
+// timetable's database would give its two halves.
+void addMove(TimetableExtras &extras, qint64 id, const LessonPlace &from, const QString &lesson,
+    const LessonPlace &to, const QString &replaced = {})
+{
+    LessonChange cancelled;
+    cancelled.id = id;
+    cancelled.date = from.date;
+    cancelled.row = from.row;
+    cancelled.cancelled = true;
+    cancelled.madeFor = lesson;
+    cancelled.move = id + 1;
+    LessonChange given;
+    given.id = id + 1;
+    given.date = to.date;
+    given.row = to.row;
+    given.subject = lesson;
+    given.madeFor = replaced;
+    given.move = id;
+    extras.changes << cancelled << given;
+}
+
+const ics::LessonEvent *eventAt(const ics::Calendar &calendar, const QDate &date, int row)
+{
+    for (const ics::LessonEvent &event : calendar.events())
+        if (event.date == date && event.row == row)
+            return &event;
+    return nullptr;
+}
+
+QSet<QString> uidsOf(const ics::Calendar &calendar)
+{
+    QSet<QString> uids;
+    for (const ics::LessonEvent &event : calendar.events())
+        uids << event.uid;
+    return uids;
+}
+
+// A property's value as the calendar library reads it.
+QString propertyOf(const QByteArray &object, icalcomponent_kind kind, icalproperty_kind property)
+{
+    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
+        icalparser_parse_string(object.constData()), icalcomponent_free);
+    icalcomponent *item = root ? icalcomponent_get_first_component(root.get(), kind) : nullptr;
+    icalproperty *found = item ? icalcomponent_get_first_property(item, property) : nullptr;
+    if (!found)
+        return QString();
+    char *text = icalproperty_as_ical_string_r(found);
+    const QString line = QString::fromUtf8(text).trimmed();
+    icalmemory_free_buffer(text);
+    return line;
+}
+
+} // namespace
+
+void CalendarExportTest::movedLesson_keepsTheUidOfItsOldPlace()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 7));
+    request.lessonsPerDay = 2;
+    request.calendar.anchor = {QDate(2025, 9, 1), 1};
+    const QString id = request.timetableId;
+    const QDate monday(2025, 9, 1), tuesday(2025, 9, 2), wednesday(2025, 9, 3);
+    // Monday's first lesson in place of Wednesday's second; Tuesday's first
+    // to the Monday after, outside the range.
+    addMove(request.schedule.Extras, 1, {monday, 1}, u"Ч пн 1"_s, {wednesday, 2}, u"Ч ср 2"_s);
+    addMove(request.schedule.Extras, 3, {tuesday, 1}, u"Ч вт 1"_s, {QDate(2025, 9, 8), 1}, u"З пн 1"_s);
+    ics::Calendar calendar(request);
+    QVERIFY(!eventAt(calendar, monday, 1));
+    QVERIFY(!eventAt(calendar, tuesday, 1));
+    QVERIFY(eventAt(calendar, wednesday, 2));
+    QCOMPARE(eventAt(calendar, wednesday, 2)->uid, ics::eventUid(id, monday, 1));
+    QCOMPARE(eventAt(calendar, wednesday, 2)->subject, u"Ч пн 1"_s);
+    QVERIFY(!uidsOf(calendar).contains(ics::eventUid(id, wednesday, 2)));
+    QCOMPARE(uidsOf(calendar).size(), calendar.events().size());
+    const QString away = ics::eventUid(id, tuesday, 1);
+    QCOMPARE(calendar.movedAway(), QSet<QString>({away, ics::taskUid(away)}));
+
+    // The timetable there edited since: its new lesson takes its own place's
+    // UID, and the moved one that of where it is now.
+    request.schedule.Timetable.at(1, 1, 1).Subject = u"Новый предмет"_s;
+    const ics::Calendar edited(request);
+    QCOMPARE(eventAt(edited, monday, 1)->uid, ics::eventUid(id, monday, 1));
+    QCOMPARE(eventAt(edited, wednesday, 2)->uid, ics::eventUid(id, wednesday, 2));
+    QCOMPARE(uidsOf(edited).size(), edited.events().size());
+}
+
+void CalendarExportTest::homework_asTasksDueAtItsLesson()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 7));
+    request.lessonsPerDay = 2;
+    request.calendar.anchor = {QDate(2025, 9, 1), 1};
+    request.zone = QTimeZone("Europe/Berlin");
+    const QString id = request.timetableId;
+    const auto homework
+        = [](const QDate &date, int row, const QString &subject, const QString &text, bool done) {
+              Homework task;
+              task.date = date;
+              task.row = row;
+              task.subject = subject;
+              task.text = text;
+              task.done = done;
+              task.changed = QDateTime(QDate(2025, 8, 30), QTime(10, 0), Qt::UTC);
+              return task;
+          };
+    TimetableExtras &extras = request.schedule.Extras;
+    extras.homework << homework(QDate(2025, 9, 1), 1, u"Ч пн 1"_s, u"упр. 5–9\r\nзадача 3"_s, false)
+                    << homework(QDate(2025, 9, 2), 2, u"Ч вт 2"_s, u"доклад"_s, true)
+                    << homework(QDate(2025, 9, 3), 1, u"Ч ср 1"_s, u"читать"_s, false);
+    // Wednesday's lesson cancelled: its homework stays a task, due when it would have been.
+    LessonChange cancelled;
+    cancelled.id = 1;
+    cancelled.date = QDate(2025, 9, 3);
+    cancelled.row = 1;
+    cancelled.cancelled = true;
+    cancelled.madeFor = u"Ч ср 1"_s;
+    extras.changes << cancelled;
+    const ics::Calendar calendar(request);
+    QCOMPARE(calendar.tasks().size(), 3);
+    QVERIFY(!calendar.file().contains("VTODO"));
+
+    const QString lesson = ics::eventUid(id, QDate(2025, 9, 1), 1);
+    QCOMPARE(calendar.tasks()[0].uid, ics::taskUid(lesson));
+    QVERIFY(ics::isTaskUid(calendar.tasks()[0].uid));
+    QCOMPARE(ics::placeOfUid(calendar.tasks()[0].uid, id), std::optional(LessonPlace {QDate(2025, 9, 1), 1}));
+    const QByteArray first = calendar.taskObject(0, 0);
+    QCOMPARE(test::calendarRestrictionProblem(first), QString());
+    QCOMPARE(propertyOf(first, ICAL_VTODO_COMPONENT, ICAL_RELATEDTO_PROPERTY), u"RELATED-TO:"_s + lesson);
+    QCOMPARE(propertyOf(first, ICAL_VTODO_COMPONENT, ICAL_DUE_PROPERTY),
+        u"DUE;TZID=Europe/Berlin:20250901T083000"_s);
+    QCOMPARE(propertyOf(first, ICAL_VTODO_COMPONENT, ICAL_SUMMARY_PROPERTY), u"SUMMARY:Ч пн 1: упр. 5–9"_s);
+    QCOMPARE(propertyOf(first, ICAL_VTODO_COMPONENT, ICAL_STATUS_PROPERTY), u"STATUS:NEEDS-ACTION"_s);
+    const std::optional<ics::StoredEvent> read = calendar.read(first);
+    QVERIFY(read && read->task);
+    QCOMPARE(read->description, u"упр. 5–9\nзадача 3"_s);
+    QCOMPARE(read->fields, calendar.tasks()[0].fields);
+
+    const QByteArray done = calendar.taskObject(1, 0);
+    QCOMPARE(propertyOf(done, ICAL_VTODO_COMPONENT, ICAL_STATUS_PROPERTY), u"STATUS:COMPLETED"_s);
+    QCOMPARE(
+        propertyOf(done, ICAL_VTODO_COMPONENT, ICAL_COMPLETED_PROPERTY), u"COMPLETED:20250830T100000Z"_s);
+    QVERIFY(calendar.read(done)->done);
+    QCOMPARE(propertyOf(calendar.taskObject(2, 0), ICAL_VTODO_COMPONENT, ICAL_DUE_PROPERTY),
+        u"DUE;TZID=Europe/Berlin:20250903T083000"_s);
+}
+
+void CalendarExportTest::fields_keptWhereAServerRewritesTheEvent()
+{
+    ics::Request request = oneRowRequest(QDate(2025, 9, 1), QDate(2025, 9, 1));
+    request.zone = QTimeZone("Europe/Berlin");
+    request.schedule.Timetable.at(2, 1, 1).Kind = u"лекция, поток"_s;
+    const ics::Calendar calendar(request);
+    const ics::LessonEvent &event = calendar.events().first();
+    const QByteArray object = calendar.object(0, 0);
+    QVERIFY(object.contains("DTSTART;TZID=Europe/Berlin:20250901T083000\r\n"));
+    QVERIFY(object.contains("CATEGORIES:лекция\\, поток\r\n"));
+
+    // The times in UTC, the category split in two, a property of its own.
+    QByteArray rewritten = object;
+    rewritten.replace("DTSTART;TZID=Europe/Berlin:20250901T083000", "DTSTART:20250901T063000Z");
+    rewritten.replace("DTEND;TZID=Europe/Berlin:20250901T100000", "DTEND:20250901T080000Z");
+    rewritten.replace("CATEGORIES:лекция\\, поток", "CATEGORIES:лекция, поток\r\nX-SERVER:1");
+    const std::optional<ics::StoredEvent> kept = calendar.read(rewritten);
+    QVERIFY(kept);
+    QVERIFY(kept->digest != event.digest);
+    QCOMPARE(kept->fields, event.fields);
+    QCOMPARE(kept->start, QDateTime(QDate(2025, 9, 1), QTime(8, 30), Qt::UTC));
+    QCOMPARE(kept->summary, u"З пн 1"_s);
+    QCOMPARE(kept->location, u"101"_s);
+
+    // Ten minutes later, in another zone: another start, seen in the lessons' zone.
+    QByteArray moved = object;
+    moved.replace("DTSTART;TZID=Europe/Berlin:20250901T083000", "DTSTART;TZID=Europe/Moscow:20250901T094000");
+    const std::optional<ics::StoredEvent> later = calendar.read(moved);
+    QVERIFY(later->fields != event.fields);
+    QCOMPARE(later->start, QDateTime(QDate(2025, 9, 1), QTime(8, 40), Qt::UTC));
+
+    // A client that writes UTC beside the TZID it found: UTC, as the calendar library reads it.
+    QByteArray both = object;
+    both.replace("DTSTART;TZID=Europe/Berlin:20250901T083000", "DTSTART;TZID=Europe/Berlin:20250901T074000Z");
+    QCOMPARE(calendar.read(both)->start, QDateTime(QDate(2025, 9, 1), QTime(9, 40), Qt::UTC));
 }
 
 void CalendarExportTest::term_eventsAsEachDateFollowsIt_data()

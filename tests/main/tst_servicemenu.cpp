@@ -187,6 +187,19 @@ void ServiceMenuTest::syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleIn
     const ProgramSettings::CalendarServer kept = ProgramSettings(f.box.settings).calendarServer();
     QCOMPARE(kept.user, u"bob"_s);
     QCOMPARE(kept.calendar, u"https://other.example.org/c/"_s);
+
+    // What a sync learnt goes into the timetable in use, and its record is read back at the next.
+    TakenBack back;
+    LessonChange cancelled;
+    cancelled.date = range.from;
+    cancelled.row = 1;
+    cancelled.cancelled = true;
+    back.changes << cancelled;
+    const QString calendar = u"https://other.example.org/c/"_s;
+    const caldav::SyncRecord record {{u"uid"_s, {"etag", "digest", "fields"}}};
+    question.learnt(back, {{calendar, record}});
+    QCOMPARE(TimetableDocument::read(f.box.path(u"zlv.zlv"_s)).schedule.Extras.changes.size(), 1);
+    QCOMPARE(question.written(calendar).value(u"uid"_s).fields, QByteArray("fields"));
     QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 

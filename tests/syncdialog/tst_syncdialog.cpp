@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -85,6 +86,7 @@ private slots:
     void newCalendarForTheTimetable_madeAndKept();
     void failedSearch_emptiesTheList_plainHttpAsked();
     void mostEventsRemoved_askedFirst();
+    void taskList_foundChosenAndKept_whatWasLearntHandedOn();
 };
 
 void SyncDialogTest::findPickSync_keepsServerAndPassword_secondOpensReady()
@@ -291,6 +293,99 @@ void SyncDialogTest::mostEventsRemoved_askedFirst()
     QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
     QCOMPARE(status->text(), u"Готово: добавлено 0, изменено 0, удалено 6, без изменений 0."_s);
     QCOMPARE(start->text(), u"&Синхронизировать"_s);
+}
+
+void SyncDialogTest::taskList_foundChosenAndKept_whatWasLearntHandedOn()
+{
+    test::RadicaleServer server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    // The calendar takes events alone; a task list beside it.
+    const QString home = server.storagePath() + u"/collection-root/alice/"_s;
+    QFile props(home + u"term/.Radicale.props"_s);
+    QVERIFY(props.open(QIODevice::WriteOnly));
+    props.write(u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"Учёба\", "
+                u"\"C:supported-calendar-component-set\": \"VEVENT\"}"_s.toUtf8());
+    props.close();
+    QDir().mkpath(home + u"tasks"_s);
+    QFile tasks(home + u"tasks/.Radicale.props"_s);
+    QVERIFY(tasks.open(QIODevice::WriteOnly));
+    tasks.write(u"{\"tag\": \"VCALENDAR\", \"D:displayname\": \"Задачи\", "
+                u"\"C:supported-calendar-component-set\": \"VTODO\"}"_s.toUtf8());
+    tasks.close();
+    const QUrl taskList = server.root().resolved(QUrl(u"alice/tasks/"_s));
+
+    QNetworkAccessManager network;
+    MemoryPasswords passwords;
+    ProgramSettings::CalendarServer kept;
+    SyncQuestion asked = question(kept);
+    const auto lessons = asked.events;
+    asked.events = [lessons](const ExportRequest &range) {
+        ics::Request request = lessons(range);
+        Homework homework;
+        homework.date = QDate(2026, 9, 7);
+        homework.row = 1;
+        homework.subject = u"Физика"_s;
+        homework.text = u"упр. 1"_s;
+        request.schedule.Extras.homework << homework;
+        return request;
+    };
+    QHash<QString, caldav::SyncRecord> records;
+    int learnt = 0;
+    asked.written = [&records](const QString &calendar) { return records.value(calendar); };
+    asked.learnt = [&](const TakenBack &back, const QHash<QString, caldav::SyncRecord> &written) {
+        QVERIFY(back.isEmpty());
+        records.insert(written);
+        ++learnt;
+    };
+    {
+        SyncDialog dialog(asked, network, passwords);
+        dialog.show();
+        test::child<QLineEdit>(&dialog, u"CalDavServer"_s)->setText(server.root().toString());
+        test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
+        test::child<QLineEdit>(&dialog, u"CalDavUser"_s)
+            ->setText(QString::fromLatin1(test::RadicaleServer::User));
+        test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)
+            ->setText(QString::fromLatin1(test::RadicaleServer::Password));
+        auto *lists = test::child<QComboBox>(&dialog, u"TaskLists"_s);
+        QCOMPARE(lists->count(), 1);
+        QCOMPARE(lists->currentText(), u"В календаре, если он принимает задачи"_s);
+        test::click(&dialog, u"FindCalendars"_s);
+        auto *calendars = test::child<QComboBox>(&dialog, u"Calendars"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(calendars->count(), 2, WaitMs);
+        calendars->setCurrentIndex(calendars->findData(server.calendar().toString(QUrl::FullyEncoded)));
+        // The task list is among what was found; the calendar of events alone is not.
+        QCOMPARE(lists->count(), 2);
+        QVERIFY(lists->itemText(1).startsWith(u"Задачи"_s));
+        lists->setCurrentIndex(1);
+
+        test::click(&dialog, u"StartSync"_s);
+        auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
+        QCOMPARE(status->text(),
+            u"Готово: добавлено 6, изменено 0, удалено 0, без изменений 0; задания: добавлено 1, изменено 0, "
+            u"удалено 0, без изменений 0."_s);
+    }
+    QCOMPARE(kept.taskList, taskList.toString());
+    QCOMPARE(learnt, 1);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records.value(taskList.toString()).size(), 1);
+    QCOMPARE(records.value(server.calendar().toString()).size(), 6);
+
+    // Opened again: the task list chosen before, and nothing to write.
+    asked.server = kept;
+    SyncDialog dialog(asked, network, passwords);
+    dialog.show();
+    QCOMPARE(test::child<QComboBox>(&dialog, u"TaskLists"_s)->currentData().toString(), taskList.toString());
+    test::child<QCheckBox>(&dialog, u"AllowPlainHttp"_s)->setChecked(true);
+    test::child<QLineEdit>(&dialog, u"CalDavPassword"_s)
+        ->setText(QString::fromLatin1(test::RadicaleServer::Password));
+    test::click(&dialog, u"StartSync"_s);
+    auto *status = test::child<QLabel>(&dialog, u"SyncStatus"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(u"Готово"_s), WaitMs);
+    QCOMPARE(status->text(),
+        u"Готово: добавлено 0, изменено 0, удалено 0, без изменений 6; задания: добавлено 0, изменено 0, "
+        u"удалено 0, без изменений 1."_s);
+    QCOMPARE(learnt, 2);
 }
 
 QTEST_MAIN(SyncDialogTest)

@@ -41,6 +41,11 @@ void SyncCommand::SyncCalendarClick()
     question.remember = [services](const ProgramSettings::CalendarServer &server) {
         ProgramSettings(*services.settings).setCalendarServer(server);
     };
+    // What another device changed comes back into the timetable in use.
+    question.written = [services](const QString &calendar) { return services.timetable->written(calendar); };
+    question.learnt = [services](const TakenBack &back, const QHash<QString, caldav::SyncRecord> &written) {
+        services.timetable->takeBack(back, written);
+    };
     services.dialogs->ask(m_context.window, question);
 }
 

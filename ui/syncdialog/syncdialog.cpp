@@ -73,6 +73,9 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     m_calendars->setObjectName(u"Calendars"_s);
     if (!question.server.calendar.isEmpty())
         m_calendars->addItem(question.server.calendar, question.server.calendar);
+    m_taskLists = new QComboBox;
+    m_taskLists->setObjectName(u"TaskLists"_s);
+    listTaskLists();
     m_user = new QLineEdit(question.server.user);
     m_user->setObjectName(u"CalDavUser"_s);
     m_password = new QLineEdit;
@@ -126,6 +129,7 @@ SyncDialog::SyncDialog(const SyncQuestion &question, QNetworkAccessManager &netw
     form->addRow(QString(), m_httpWarning);
     form->addRow(QString(), m_plainHttp);
     form->addRow(u"&Календарь:"_s, m_calendars);
+    form->addRow(u"Список &задач:"_s, m_taskLists);
     form->addRow(u"&Пользователь:"_s, m_user);
     form->addRow(u"Па&роль:"_s, m_password);
     form->addRow(QString(), m_keyringState);
@@ -242,6 +246,7 @@ caldav::SyncTarget SyncDialog::target(const QUrl &address) const
     caldav::SyncTarget target {address, m_user->text(), m_password->text(), m_caFile->text().trimmed()};
     target.plainHttpAllowed = m_plainHttp->isChecked();
     target.manyRemovalsAllowed = m_removalsConfirmed;
+    target.taskList = QUrl(m_taskLists->currentData().toString());
     return target;
 }
 
@@ -258,6 +263,22 @@ void SyncDialog::findCalendars()
     setBusy(true);
     showStatus(u"Ищу календари…"_s);
     m_finder->find(target(address));
+}
+
+void SyncDialog::listTaskLists()
+{
+    // The homework goes into the calendar where it takes tasks; else into
+    // the list chosen here, of those found or the one chosen before.
+    const QString chosen
+        = m_taskLists->count() > 0 ? m_taskLists->currentData().toString() : m_question.server.taskList;
+    m_taskLists->clear();
+    m_taskLists->addItem(u"В календаре, если он принимает задачи"_s, QString());
+    for (const caldav::FoundCalendar &list : m_finder->taskLists())
+        m_taskLists->addItem(
+            u"%1 (%2)"_s.arg(list.name, list.url.path()), list.url.toString(QUrl::FullyEncoded));
+    if (!chosen.isEmpty() && m_taskLists->findData(chosen) < 0)
+        m_taskLists->addItem(chosen, chosen);
+    m_taskLists->setCurrentIndex(std::max(0, m_taskLists->findData(chosen)));
 }
 
 void SyncDialog::found(bool ok, const QString &problem)
@@ -280,6 +301,7 @@ void SyncDialog::found(bool ok, const QString &problem)
         m_calendars->setCurrentIndex(before);
     else
         m_calendars->setCurrentIndex(0);
+    listTaskLists();
     showStatus(u"Найдено календарей: %1. Выберите календарь и нажмите «Синхронизировать»."_s.arg(
         m_finder->calendars().size()));
     readStoredPassword();
@@ -330,8 +352,10 @@ void SyncDialog::startSync(const QUrl &calendar)
     const ExportRequest asked = request();
     std::shared_ptr<const ics::Calendar> events;
     try {
+        const QUrl taskList(m_taskLists->currentData().toString());
         m_question.remember({caldav::shownAddress(QUrl::fromUserInput(m_server->text().trimmed())),
-            m_user->text(), caldav::shownAddress(calendar), m_caFile->text().trimmed()});
+            m_user->text(), caldav::shownAddress(calendar), m_caFile->text().trimmed(),
+            taskList.isEmpty() ? QString() : caldav::shownAddress(taskList)});
         events = std::make_shared<const ics::Calendar>(m_question.events(asked));
     } catch (const UserError &error) {
         return showStatus(error.message());
@@ -357,7 +381,13 @@ void SyncDialog::startSync(const QUrl &calendar)
     showStatus(u"Синхронизация…"_s);
     const caldav::SyncTarget to = target(calendar);
     forgetConfirmation();
-    m_sync->start(to, events, m_question.timetableId, {asked.from, asked.to});
+    try {
+        m_sync->start(to, events, m_question.timetableId, {asked.from, asked.to}, m_question.written);
+    } catch (const UserError &error) {
+        setBusy(false);
+        m_progress->setRange(0, 1);
+        return showStatus(error.message());
+    }
     if (const QString notice = ics::unreadStartTimesMessage(events->unreadStartTimes()); !notice.isEmpty())
         showKeyringState(notice);
 }
@@ -367,12 +397,20 @@ void SyncDialog::finished(bool ok, const QString &message)
     setBusy(false);
     if (m_progress->maximum() == 0)
         m_progress->setRange(0, 1);
+    // What another device changed goes into the timetable, done or not.
+    QString notTaken;
+    try {
+        if (m_question.learnt)
+            m_question.learnt(m_sync->takenBack(), m_sync->written());
+    } catch (const UserError &error) {
+        notTaken = u" Изменения с другого устройства не записаны в расписание: "_s + error.message();
+    }
     if (!ok && m_sync->removalsHeldBack() > 0) {
         m_removalsConfirmed = true;
         m_start->setText(ConfirmText);
         return showStatus(message + u" Если так и задумано, нажмите «Удалить и синхронизировать»."_s);
     }
-    showStatus(ok ? u"Готово: "_s + message + u'.' : message);
+    showStatus((ok ? u"Готово: "_s + message + u'.' : message) + notTaken);
 }
 
 void SyncDialog::reject()
@@ -385,7 +423,7 @@ void SyncDialog::reject()
 void SyncDialog::setBusy(bool busy)
 {
     for (QWidget *control : std::initializer_list<QWidget *> {m_server, m_find, m_plainHttp, m_calendars,
-             m_user, m_password, m_caFile, m_from, m_to, m_length, m_reminder, m_start})
+             m_taskLists, m_user, m_password, m_caFile, m_from, m_to, m_length, m_reminder, m_start})
         control->setEnabled(!busy);
     m_buttons->button(QDialogButtonBox::Close)->setText(busy ? u"Отмена"_s : u"Закрыть"_s);
 }

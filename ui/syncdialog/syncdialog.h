@@ -2,6 +2,7 @@
 #pragma once
 
 #include "caldav/davclient.h"
+#include "exporters/syncjob.h"
 #include "storage/programsettings.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/exportrange.h"
@@ -48,6 +49,11 @@ struct SyncQuestion
     std::function<ics::Request(const ExportRequest &)> events;
     // Keeps server, user and calendar in the settings; throws UserError.
     std::function<void(const ProgramSettings::CalendarServer &)> remember;
+    // What the sync last wrote to a calendar collection; throws UserError.
+    caldav::ReadRecord written = {};
+    // Keeps what a sync learnt, another device's changes before what it
+    // wrote (TimetableDocument::takeBack); throws UserError.
+    std::function<void(const TakenBack &, const QHash<QString, caldav::SyncRecord> &)> learnt = {};
     // The timetable as the student knows it: the name of a calendar made for it.
     QString timetableName = {};
 
@@ -55,13 +61,15 @@ struct SyncQuestion
 };
 
 // "Синхронизация с календарём": the server's address, from which the
-// calendars are found to pick one (or a new one made for the timetable), the
+// calendars are found to pick one (or a new one made for the timetable) and
+// a task list for the homework where the calendar takes no tasks, the
 // user and the password (kept in the desktop's keyring, or asked each time
 // where none answers), a certificate authority of the student's own, the
 // dates, the lesson length and the reminder; "Синхронизировать" makes the
 // calendar hold exactly these lessons, with a progress bar and "Отмена". A
 // plain http:// address is refused until the student allows it, and a sync
-// that would delete most of the timetable's events asks first.
+// that would delete most of the timetable's events asks first. What another
+// device changed is taken into the timetable once the sync is done.
 class SyncDialog final : public QDialog
 {
     Q_OBJECT
@@ -79,6 +87,7 @@ public:
 private:
     void readStoredPassword();
     void found(bool ok, const QString &problem);
+    void listTaskLists();
     void created(bool ok, const QString &problem);
     void startSync(const QUrl &calendar);
     void finished(bool ok, const QString &message);
@@ -109,6 +118,7 @@ private:
     QCheckBox *m_plainHttp = nullptr;
     QPushButton *m_find = nullptr;
     QComboBox *m_calendars = nullptr;
+    QComboBox *m_taskLists = nullptr;
     QLineEdit *m_user = nullptr;
     QLineEdit *m_password = nullptr;
     QLabel *m_keyringState = nullptr;
