@@ -440,6 +440,8 @@ void CalendarSync::plan()
     takeEdits(edits);
     // Deletions last, and only once every write has gone through.
     m_work += removals;
+    qCDebug(syncLog) << "to write" << m_work.size() - removals.size() << "to remove" << removals.size()
+                     << "changed elsewhere" << edits.size();
     emit listed(int(m_work.size()));
     emit progress(0, int(m_work.size()));
     if (m_work.isEmpty())
@@ -609,6 +611,7 @@ void CalendarSync::conflict(const Side &side, const ics::LessonEvent &item, cons
         name = u"задание к "_s + name;
     if (!why.isEmpty())
         name += u" — "_s + why;
+    qCDebug(syncLog) << "conflict:" << name;
     m_summary.conflicts << name;
 }
 

@@ -14,6 +14,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::caldav {
+
+Q_LOGGING_CATEGORY(syncLog, "zelovarika.sync", QtWarningMsg)
 namespace {
 
 constexpr const char *AuthTried = "zlvAuthTried";
@@ -298,6 +300,10 @@ void DavClient::send(const QByteArray &verb, const QUrl &url, const QByteArray &
             answer.location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
             answer.error = reply->error();
             answer.errorText = reply->errorString();
+            // Never the password: the address without its user part, the status and the size.
+            qCDebug(syncLog) << verb.constData() << reply->url().toDisplayString(QUrl::RemoveUserInfo)
+                             << status << answer.body.size() << "bytes"
+                             << (answer.error ? answer.errorText : QString());
             answer.sslErrors = *sslErrors;
             const bool aborted = reply->error() == QNetworkReply::OperationCanceledError;
             answer.overDeadline = overDeadline && !answer.tooLarge;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +21,9 @@ class QNetworkAccessManager;
 class QAuthenticator;
 
 namespace zlv::caldav {
+
+// The calendar server's requests and answers, and what the sync made of them.
+Q_DECLARE_LOGGING_CATEGORY(syncLog)
 
 // What came back from one request.
 struct DavReply
