@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command `zelovarika`: the command line's queries and changes on Qt Core
-// and Qt SQL. What needs more (the windows, the printed page, the calendar
-// file, the network) is the window program's beside it, which this start
-// becomes.
+// The command `zelovarika`: the command line on Qt Core, Qt SQL and the
+// calendar library. What needs more (the windows, the printed page, the
+// network) is the window program's beside it, which this start becomes.
 
 #include "buildinfo.h"
 #include "cli/commandline.h"

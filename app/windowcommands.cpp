@@ -2,8 +2,6 @@
 #include "app/windowcommands.h"
 
 #include "caldav/syncnow.h"
-#include "exporters/calendarexport.h"
-#include "importer/calendarimport.h"
 #include "importer/feedsource.h"
 #include "print/timetableprint.h"
 
@@ -11,8 +9,7 @@ namespace zlv {
 
 cli::Capabilities windowProgramCapabilities()
 {
-    return {
-        &print::guiPrinting(), &ics::write, &import::importCalendar, &import::fetchFeed, &caldav::syncNow};
+    return {&print::guiPrinting(), &import::fetchFeed, &caldav::syncNow};
 }
 
 } // namespace zlv

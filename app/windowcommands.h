@@ -6,7 +6,7 @@
 namespace zlv {
 
 // Every command of the command line, as the window program runs them: the
-// printed page, the calendar file, the fetch of an address and the sync.
+// printed page, the fetch of an address and the sync besides the rest.
 cli::Capabilities windowProgramCapabilities();
 
 } // namespace zlv

@@ -135,11 +135,18 @@ bool needsWindowProgram(const QStringList &arguments)
 {
     if (!wanted(arguments))
         return true;
-    static constexpr std::array<QStringView, 4> Handed {u"pdf", u"ics", u"import", u"sync"};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (argument.startsWith(u"--")
-            && std::find(Handed.begin(), Handed.end(), optionName(argument)) != Handed.end())
+        if (!argument.startsWith(u"--"))
+            continue;
+        const QStringView name = optionName(argument);
+        if (name == u"pdf" || name == u"sync")
+            return true;
+        if (name != u"import")
+            continue;
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString source = equals >= 0 ? argument.mid(equals + 1) : arguments.value(i + 1);
+        if (import::feedAddress(source))
             return true;
     }
     return false;
@@ -187,9 +194,7 @@ int exec(int &argc, char **argv, const Capabilities &capabilities)
     std::function<caldav::SyncOutcome(const caldav::SyncJob &)> syncCalendar;
     if (capabilities.sync)
         syncCalendar = capabilities.sync;
-    return run(QCoreApplication::arguments(),
-        {time, settings, output, printing, capabilities.writeCalendar, capabilities.importCalendar, fetchFeed,
-            syncCalendar});
+    return run(QCoreApplication::arguments(), {time, settings, output, printing, fetchFeed, syncCalendar});
 }
 
 int run(const QStringList &arguments, const Environment &environment)

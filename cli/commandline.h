@@ -29,22 +29,20 @@ inline constexpr char16_t MinimizedOption[] = u"minimized";
 // command line.
 bool wanted(const QStringList &arguments);
 
-// What the command line needs beyond Qt Core and Qt SQL: the printed page
-// (on Qt's GUI library), the calendar file written and read (on the calendar
-// library), the fetch of an address and the sync (on Qt Network). The window
-// program gives them all; the command `zelovarika` none, since it hands those
-// commands to the window program.
+// What the command line needs beyond Qt Core, Qt SQL and the calendar
+// library: the printed page (on Qt's GUI library), the fetch of an address
+// and the sync (on Qt Network). The window program gives all three; the
+// command `zelovarika` none, since it hands those commands to the window
+// program.
 struct Capabilities
 {
     const print::Printing *printing = nullptr;
-    ics::Writer writeCalendar = nullptr;
-    import::Importer importCalendar = nullptr;
     import::FeedReaderFunction fetchFeed = nullptr;
     caldav::SyncRunner sync = nullptr;
 };
 
 // Whether the arguments ask for more than Capabilities {}: the windows
-// (no command of the command line), --pdf, --ics, --import or --sync.
+// (no command of the command line), --pdf, --sync, or --import of an address.
 bool needsWindowProgram(const QStringList &arguments);
 
 // Runs the command line as the program: a Qt Core application, or for the
@@ -58,8 +56,6 @@ struct Environment
     const SettingsLocation &settings; // read, never written
     Output &output;
     const print::Printing *printing = nullptr; // none: --pdf fails
-    ics::Writer writeCalendar = nullptr; // none: --ics fails
-    import::Importer importCalendar = nullptr; // none: --import fails
     import::FeedReader fetchFeed = {}; // none: an address cannot be fetched
     std::function<caldav::SyncOutcome(const caldav::SyncJob &)> syncCalendar = {}; // none: --sync fails
 };

@@ -137,10 +137,8 @@ ics::Request calendarRequest(const Context &context)
 int runIcs(const Context &context)
 {
     const QString target = context.commandValue();
-    if (!context.writeCalendar())
-        throw UserError(u"выгрузка в календарь недоступна."_s);
     refuseOwnFile(target, context.scheduleFile(), context.settings());
-    const ics::Result result = context.writeCalendar()(target, calendarRequest(context));
+    const ics::Result result = ics::write(target, calendarRequest(context));
     if (const QString notice = result.notice(); !notice.isEmpty())
         context.output().warn(notice);
     return ExitOk;
@@ -231,8 +229,6 @@ int runPdf(const Context &context)
 
 int runImport(const Context &context)
 {
-    if (!context.importCalendar())
-        throw UserError(u"чтение календаря недоступно."_s);
     if (!context.isSet(Option::Out))
         throw UsageError(u"--import: укажите --out ФАЙЛ.zlv, куда записать расписание."_s);
     const QString out = context.value(Option::Out);
@@ -257,7 +253,7 @@ int runImport(const Context &context)
     if (QFileInfo::exists(inUse))
         request.currentStartTimes = context.schedule().StartTimes;
     request.source = import::readSource(context.commandValue(), context.fetchFeed());
-    const import::Result result = context.importCalendar()(request);
+    const import::Result result = import::importCalendar(request);
     schedulefile::write(out, result.values);
     context.output().line(result.summary.text());
     return ExitOk;

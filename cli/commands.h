@@ -74,12 +74,7 @@ public:
     // The settings as the command reads them: the file read once for it all.
     const ProgramSettings &stored() const { return m_stored; }
     const print::Printing *printing() const { return m_environment.printing; }
-    ics::Writer writeCalendar() const { return m_environment.writeCalendar; }
-    import::Importer importCalendar() const {return m_environment.importCalendar;
-} const import::FeedReader &fetchFeed() const
-{
-    return m_environment.fetchFeed;
-}
+    const import::FeedReader &fetchFeed() const { return m_environment.fetchFeed; }
     const std::function<caldav::SyncOutcome(const caldav::SyncJob &)> &syncCalendar() const
     {
         return m_environment.syncCalendar;

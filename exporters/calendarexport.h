@@ -194,8 +194,5 @@ Result build(const Request &request);
 // Builds the calendar and saves it at path the safe way (the old file stays
 // whole on failure). Throws UserError.
 Result write(const QString &path, const Request &request);
-// write as the command line is given it: only the window program links the
-// calendar library.
-using Writer = Result (*)(const QString &path, const Request &request);
 
 } // namespace zlv::ics

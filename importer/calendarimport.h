@@ -139,9 +139,6 @@ struct Result
 // deeper than calendar programs write, more occurrences than any timetable
 // has) is refused, or the events that would are left out.
 Result importCalendar(const Request &request);
-// importCalendar as the command line is given it: only the window program
-// links the calendar library.
-using Importer = Result (*)(const Request &request);
 
 // The kind that a word in parentheses at the end of a summary stands for
 // ("(лекция)", "(лаб.)", "(практика)"): the editor's "лекция", "лаба" or

@@ -65,8 +65,7 @@ Run run(test::Sandbox &sandbox, const QStringList &arguments)
     cli::Output output(out, err);
     Run result;
     result.code = cli::run(QStringList {u"zelovarika"_s} + arguments,
-        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), &ics::write, &import::importCalendar,
-            import::fetchFeed, caldav::syncNow});
+        {sandbox.time, sandbox.settings, output, &print::guiPrinting(), import::fetchFeed, caldav::syncNow});
     result.out = QString::fromUtf8(out.data());
     result.err = QString::fromUtf8(err.data());
     return result;
@@ -751,7 +750,7 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QCOMPARE(pdf.err, QString());
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    // The calendar file is written and read by the window program, which the command hands it to.
+    // The calendar file is written and read by the command itself.
     const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-07"_s,
         u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(ics.code, 0);
@@ -760,7 +759,7 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QCOMPARE(imported.code, 0);
     QVERIFY2(imported.out.startsWith(u"Промежуток: 01.09.2025–"_s), qPrintable(imported.out));
     QVERIFY(QFile::exists(sandbox.path(u"back.zlv"_s)));
-    // An address is fetched there too.
+    // An address is fetched by the window program, which the command hands it to.
     const Run feed = start({u"--import"_s, u"http://127.0.0.1:1/group.ics"_s, u"--out"_s, u"new.zlv"_s});
     QCOMPARE(feed.code, 1);
     QVERIFY2(feed.err.contains(u"Не удалось загрузить календарь"_s), qPrintable(feed.err));
