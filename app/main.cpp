@@ -44,6 +44,7 @@ int main(int argc, char *argv[])
     QByteArray program = windowProgram();
     argv[0] = program.data();
     execv(program.constData(), argv);
-    std::fprintf(stderr, "zelovarika: не удалось запустить %s: %s\n", program.constData(), std::strerror(errno));
+    std::fprintf(
+        stderr, "zelovarika: не удалось запустить %s: %s\n", program.constData(), std::strerror(errno));
     return 1;
 }

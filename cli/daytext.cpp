@@ -167,7 +167,8 @@ QJsonObject replacementJson(const Replacement &replacement)
 {
     const bool moved = !replacement.isDayOff();
     return QJsonObject {{u"date"_s, replacement.Date.toString(Qt::ISODate)},
-        {u"dayOff"_s, replacement.isDayOff()}, {u"day"_s, moved ? QJsonValue(replacement.DayCode) : QJsonValue()},
+        {u"dayOff"_s, replacement.isDayOff()},
+        {u"day"_s, moved ? QJsonValue(replacement.DayCode) : QJsonValue()},
         {u"dayName"_s, moved ? QJsonValue(replacementDayName(replacement.DayCode)) : QJsonValue()},
         {u"parity"_s, moved ? QJsonValue(replacement.ParityCode) : QJsonValue()},
         {u"parityWord"_s,

@@ -89,7 +89,10 @@ struct DayPlan
     // made before the timetable was edited, they no longer apply.
     QList<LessonChange> staleChanges;
 
-    bool isDayOff() const { return holidays || planDay == Qt::Sunday || (replacement && replacement->isDayOff()); }
+    bool isDayOff() const
+    {
+        return holidays || planDay == Qt::Sunday || (replacement && replacement->isDayOff());
+    }
     bool isMoved() const { return replacement && !replacement->isDayOff(); }
 
     // What kind of day off it is.
@@ -127,7 +130,8 @@ QString changeText(const LessonChange &change, const TimetableExtras &extras);
 
 // The one answer to "what falls on date D", the calendar's term and
 // replacements taken into account when they count.
-DayPlan planFor(const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
+DayPlan planFor(
+    const QDate &date, const Schedule &schedule, int lessonsPerDay, const StudyCalendar &calendar);
 
 // The plan of a weekday (1 Monday .. 6 Saturday) in a week type, whatever the
 // date: what a day button shows. It names no date.

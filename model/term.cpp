@@ -23,7 +23,8 @@ const Replacement *StudyCalendar::replacementOn(const QDate &date) const
     return found == replacements.end() ? nullptr : &found->second;
 }
 
-QList<std::pair<QDate, Replacement>> StudyCalendar::replacementsBetween(const QDate &from, const QDate &to) const
+QList<std::pair<QDate, Replacement>> StudyCalendar::replacementsBetween(
+    const QDate &from, const QDate &to) const
 {
     QList<std::pair<QDate, Replacement>> found;
     if (!followsTerm)

@@ -114,8 +114,9 @@ void SingleInstance::takeRequests()
 bool SingleInstance::tellRunningCopy(bool raise, const QDeadlineTimer &deadline) const
 {
     static int sent = 0;
-    QFile request(QDir(requestsPath()).filePath(QString::number(QCoreApplication::applicationPid()) + u'-'
-        + QString::number(++sent) + (raise ? RaiseRequest : StartedRequest)));
+    QFile request(QDir(requestsPath())
+                      .filePath(QString::number(QCoreApplication::applicationPid()) + u'-'
+                          + QString::number(++sent) + (raise ? RaiseRequest : StartedRequest)));
     if (!request.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false; // no folder yet: the holder is still starting
     request.close();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/settingsfile.h"
 
-#include "storage/codepage.h"
 #include "model/digits.h"
+#include "storage/codepage.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 

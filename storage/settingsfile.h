@@ -38,7 +38,8 @@ public:
     // cut to 2047 characters; the default when the section or key is missing.
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // ReadString for each key in turn, the file read once.
-    QStringList ReadStrings(const QString &section, const QStringList &keys, const QString &defaultValue) const;
+    QStringList ReadStrings(
+        const QString &section, const QStringList &keys, const QString &defaultValue) const;
     // Each key line of the first section of that name in turn, its value as
     // ReadString gives it; a key written twice comes twice.
     void ReadSectionValues(

@@ -751,8 +751,8 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // The calendar file is written and read by the command itself.
-    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-07"_s,
-        u"--schedule"_s, u"week.zlv"_s});
+    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s,
+        u"2025-09-07"_s, u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(ics.code, 0);
     QVERIFY(sandbox.read(u"week.ics"_s).contains("SUMMARY:Физика"));
     const Run imported = start({u"--import"_s, u"week.ics"_s, u"--out"_s, u"back.zlv"_s});

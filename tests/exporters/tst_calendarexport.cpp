@@ -580,12 +580,12 @@ void CalendarExportTest::term_eventsAsEachDateFollowsIt_data()
 
     QTest::newRow("followed") << true
                               << QStringList {u"Ч пн 1"_s, u"Ч вт 1"_s, u"Ч ср 1"_s, {}, u"Ч пт 1"_s,
-                                     u"З пн 1"_s, {}, {}, u"З вт 1"_s, u"З ср 1"_s, u"З чт 1"_s,
-                                     u"З пт 1"_s, u"З вт 1"_s};
+                                     u"З пн 1"_s, {}, {}, u"З вт 1"_s, u"З ср 1"_s, u"З чт 1"_s, u"З пт 1"_s,
+                                     u"З вт 1"_s};
     QTest::newRow("switched off") << false
                                   << QStringList {u"Ч пн 1"_s, u"Ч вт 1"_s, u"Ч ср 1"_s, u"Ч чт 1"_s,
-                                         u"Ч пт 1"_s, u"Ч сб 1"_s, {}, u"З пн 1"_s, u"З вт 1"_s,
-                                         u"З ср 1"_s, u"З чт 1"_s, u"З пт 1"_s, u"З сб 1"_s};
+                                         u"Ч пт 1"_s, u"Ч сб 1"_s, {}, u"З пн 1"_s, u"З вт 1"_s, u"З ср 1"_s,
+                                         u"З чт 1"_s, u"З пт 1"_s, u"З сб 1"_s};
 }
 
 void CalendarExportTest::term_eventsAsEachDateFollowsIt()

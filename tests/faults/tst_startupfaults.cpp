@@ -120,8 +120,8 @@ void StartUpFaultsTest::unwritableSettings_stopsStartUp()
         const QStringList expected {u"Unable to write to "_s + settingsPath + u'.'};
         if (box.dialogs.errors != expected)
             return u"errors shown: "_s + box.dialogs.errors.join(u" | "_s);
-        if (!statusPanel(window, StatusPanel::ScheduleFilePanel).isEmpty() || label(window, u"Label29"_s) == u"v217"_s
-            || window.state().ViewCode != 0)
+        if (!statusPanel(window, StatusPanel::ScheduleFilePanel).isEmpty()
+            || label(window, u"Label29"_s) == u"v217"_s || window.state().ViewCode != 0)
             return u"the start-up went on after the failed write"_s;
         if (!settings.isEmpty() && box.read(u"program/zlv1.ini"_s) != settings)
             return u"the settings file changed"_s;

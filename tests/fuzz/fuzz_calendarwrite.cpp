@@ -12,8 +12,8 @@
 #include "domain/printabletext.h"
 #include "exporters/calendarexport.h"
 #include "fuzz/fuzzsupport.h"
-#include "storage/codepage.h"
 #include "model/usererror.h"
+#include "storage/codepage.h"
 #include "support/calendarcheck.h"
 
 #include <libical/ical.h>

@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cli::Output output(out, err);
     const FixedTime time;
     const ScratchSettings settings;
-    const int code = cli::run(
-        arguments, {time, settings, output, nullptr, {}, {}});
+    const int code = cli::run(arguments, {time, settings, output, nullptr, {}, {}});
     const QString detail = arguments.join(u" | "_s) + u"\nstdout: "_s
         + QString::fromUtf8(out.data().left(400)) + u"\nstderr: "_s + QString::fromUtf8(err.data());
 

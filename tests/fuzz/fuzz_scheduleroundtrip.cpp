@@ -3,8 +3,8 @@
 // line ends and byte 26 come back unchanged; any other text, whatever it holds,
 // still leaves the file with exactly 222 lines.
 #include "fuzz/fuzzsupport.h"
-#include "storage/codepage.h"
 #include "model/usererror.h"
+#include "storage/codepage.h"
 #include "storage/schedulefile.h"
 
 #include <QList>

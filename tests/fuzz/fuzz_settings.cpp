@@ -9,8 +9,8 @@
 //
 // Input: section name, LF, key name, LF, value, LF, then the file's bytes.
 #include "fuzz/fuzzsupport.h"
-#include "storage/codepage.h"
 #include "model/usererror.h"
+#include "storage/codepage.h"
 #include "storage/settingsfile.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "storage/codepage.h"
 #include "model/lesson.h"
+#include "storage/codepage.h"
 
 #include <QByteArray>
 

@@ -163,8 +163,9 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
         names << (action->isSeparator() ? u"-"_s : action->objectName());
     QCOMPARE(names,
         QStringList({u"Before"_s, u"ExportCalendar"_s, u"PrintTimetable"_s, u"SavePdf"_s, u"WeekType"_s,
-            u"TermReplacements"_s, u"TermDates"_s, u"DateChanges"_s, u"HomeworkList"_s, u"ImportCalendar"_s, u"SyncCalendar"_s,
-            u"FollowTerm"_s, u"-"_s, u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s, u"Autostart"_s}));
+            u"TermReplacements"_s, u"TermDates"_s, u"DateChanges"_s, u"HomeworkList"_s, u"ImportCalendar"_s,
+            u"SyncCalendar"_s, u"FollowTerm"_s, u"-"_s, u"RemindMenu"_s, u"LessonLengthItem"_s, u"-"_s,
+            u"Autostart"_s}));
 }
 
 void MainPartsTest::service_tellsWhatChanged()

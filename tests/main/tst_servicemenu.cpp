@@ -270,10 +270,11 @@ void ServiceMenuTest::menu_holdsTheCommandsInOrder()
         QStringList({u"ExportCalendar &Экспорт в календарь…"_s, u"PrintTimetable &Печать…"_s,
             u"SavePdf &Сохранить в PDF…"_s, u"WeekType &Чётность недель…"_s,
             u"TermReplacements Переносы и пра&здники…"_s, u"TermDates Се&местр…"_s,
-            u"DateChanges Изменения &расписания…"_s, u"HomeworkList З&адания…"_s, u"ImportCalendar &Импорт из календаря…"_s,
-            u"SyncCalendar Син&хронизация с календарём…"_s, u"FollowTerm &Учитывать переносы и праздники"_s,
-            u" "_s, u"RemindMenu &Напоминать о занятиях"_s, u"LessonLengthItem &Длительность занятия…"_s,
-            u" "_s, u"Autostart Запускать при &входе в систему"_s}));
+            u"DateChanges Изменения &расписания…"_s, u"HomeworkList З&адания…"_s,
+            u"ImportCalendar &Импорт из календаря…"_s, u"SyncCalendar Син&хронизация с календарём…"_s,
+            u"FollowTerm &Учитывать переносы и праздники"_s, u" "_s, u"RemindMenu &Напоминать о занятиях"_s,
+            u"LessonLengthItem &Длительность занятия…"_s, u" "_s,
+            u"Autostart Запускать при &входе в систему"_s}));
 }
 
 void ServiceMenuTest::autostart_writesAndRemovesTheSessionEntry()

@@ -2,8 +2,8 @@
 // The session's autostart entry: written where the desktop looks for it,
 // valid, starting this program in the notification area, and removed again.
 
-#include "platform/autostart.h"
 #include "model/usererror.h"
+#include "platform/autostart.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,8 @@ void AutostartTest::turnOn_writesAValidEntry_turnOff_removesIt_data()
                            << u"/home/student"_s;
     QTest::newRow("blanks, quotes, dollars and backslashes")
         << u"/home/Мой диск/a\"b$c`d\\e/zelovarika"_s
-        << u"\"/home/Мой диск/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e/zelovarika\" --minimized"_s << u"/home/Мой диск/x\\y"_s;
+        << u"\"/home/Мой диск/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e/zelovarika\" --minimized"_s
+        << u"/home/Мой диск/x\\y"_s;
 }
 
 void AutostartTest::turnOn_writesAValidEntry_turnOff_removesIt()

@@ -54,8 +54,8 @@ void SingleInstanceTest::laterStart_handsOver_andRaisesOnlyWhenAsked()
     // The later starts run in a process of their own, as a second start does.
     const auto start = [&](bool raise) {
         QProcess other;
-        other.start(QCoreApplication::applicationFilePath(),
-            {u"-claim"_s, key, raise ? u"raise"_s : u"quiet"_s});
+        other.start(
+            QCoreApplication::applicationFilePath(), {u"-claim"_s, key, raise ? u"raise"_s : u"quiet"_s});
         // The first copy answers from its event loop while the other waits.
         QDeadlineTimer deadline(10000);
         while (other.state() != QProcess::NotRunning && !deadline.hasExpired())

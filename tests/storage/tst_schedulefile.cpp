@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/codepage.h"
-#include "model/usererror.h"
 #include "model/lesson.h"
+#include "model/usererror.h"
+#include "storage/codepage.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
 

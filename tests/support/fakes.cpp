@@ -65,7 +65,8 @@ void ScriptedDialogs::askQuestion(QWidget *, const std::type_info &type, const v
 
 Sandbox::Sandbox()
     : m_previousCurrent(QDir::currentPath())
-    , m_previousConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? qgetenv("XDG_CONFIG_HOME") : QByteArray())
+    , m_previousConfig(
+          qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? qgetenv("XDG_CONFIG_HOME") : QByteArray())
 {
     QVERIFY(m_dir.isValid());
     settings.setPath(settingsPath());

@@ -38,9 +38,10 @@ QColor searchedReadable(const QColor &wanted, const QColor &background, double r
     const bool lighten = luminance(background) < 0.18;
     const QColor hsl = wanted.toHsl();
     for (int step = 1; step <= 100; ++step) {
-        const double lightness
-            = lighten ? hsl.lightnessF() + (1 - hsl.lightnessF()) * float(step) / 100.0 : hsl.lightnessF() * (1 - step / 100.0);
-        const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
+        const double lightness = lighten ? hsl.lightnessF() + (1 - hsl.lightnessF()) * float(step) / 100.0
+                                         : hsl.lightnessF() * (1 - step / 100.0);
+        const QColor candidate
+            = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
         if (contrastRatio(candidate, background) >= ratio)
             return candidate;
     }

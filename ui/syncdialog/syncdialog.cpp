@@ -197,7 +197,8 @@ void SyncDialog::readStoredPassword()
             if (!self)
                 return;
             --self->m_keyringWaits;
-            if (answer.status == caldav::PasswordAnswer::Status::Found && self->m_password->text().isEmpty()) {
+            if (answer.status == caldav::PasswordAnswer::Status::Found
+                && self->m_password->text().isEmpty()) {
                 self->m_password->setText(answer.password);
                 self->showKeyringState(u"Пароль взят из связки ключей."_s);
             } else if (answer.status == caldav::PasswordAnswer::Status::NoKeyring) {
