@@ -148,7 +148,8 @@ private:
         const auto slot = slotOf(row);
         // No lesson lasts a day; an end before the start, or none, keeps the row's length.
         const qint64 seconds = server->end.isValid() ? server->start.secsTo(server->end) : 0;
-        const int minutes = seconds > 0 && seconds < 24 * 3600 ? int(seconds / 60) : slot->second;
+        constexpr qint64 secondsPerDay = 24LL * 3600;
+        const int minutes = seconds > 0 && seconds < secondsPerDay ? int(seconds / 60) : slot->second;
         std::optional<QString> startField;
         if (start != slot->first || minutes != slot->second)
             startField = startText(start, minutes == slot->second ? std::nullopt : std::optional(minutes));
