@@ -94,6 +94,7 @@ private slots:
     void homework_setDoneListedRemoved();
     void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
+    void import_keepsWeeksTeachersAndChanges_andDayShowsThem();
     void wanted_data();
     void wanted();
     void program_answersWithoutDisplayAndWritesNoSettings();
@@ -249,9 +250,9 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
     sandbox.write(u"zlv1.ini"_s, test::termSettingsFile());
     sandbox.time.set(QDateTime(QDate(2027, 11, 3), QTime(7, 0)));
 
-    const QJsonObject moved = QJsonDocument::fromJson(
-        run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
-                                  .object();
+    const QJsonObject moved
+        = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-06"_s, u"--json"_s}).out.toUtf8())
+              .object();
     QCOMPARE(moved.value(u"parity"_s).toInt(), 2); // the week of the plan shown
     QCOMPARE(moved.value(u"calendarParity"_s).toInt(), 1); // the week's own type
     QCOMPARE(moved.value(u"dayOffKind"_s), QJsonValue());
@@ -260,8 +261,8 @@ void CommandLineTest::term_jsonNamesTheReplacementAndIcsTheTerm()
         (QJsonObject {{u"date"_s, u"2027-11-06"_s}, {u"dayOff"_s, false}, {u"day"_s, 1},
             {u"dayName"_s, u"понедельник"_s}, {u"parity"_s, 2}, {u"parityWord"_s, u"знаменатель"_s},
             {u"text"_s, u"понедельник, знаменатель"_s}}));
-    QCOMPARE(moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(),
-        u"Физика"_s);
+    QCOMPARE(
+        moved.value(u"lessons"_s).toArray().first().toObject().value(u"subject"_s).toString(), u"Физика"_s);
 
     const QJsonObject plain
         = QJsonDocument::fromJson(run(sandbox, {u"--day"_s, u"2027-11-05"_s, u"--json"_s}).out.toUtf8())
@@ -322,8 +323,8 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << 2 << u"Дата «По» раньше даты «С»."_s;
     QTest::newRow("--sync with no calendar chosen")
         << QStringList {u"--sync"_s} << 2 << u"не задан календарь: укажите --caldav"_s;
-    QTest::newRow("--caldav that is no web address")
-        << QStringList {u"--sync"_s, u"--caldav"_s, u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
+    QTest::newRow("--caldav that is no web address") << QStringList {u"--sync"_s, u"--caldav"_s,
+        u"ftp://127.0.0.1/cal/"_s} << 2 << u"не адрес календаря"_s;
     QTest::newRow("--caldav with a password in it, never shown") << QStringList {u"--sync"_s, u"--caldav"_s,
         u"ftp://alice:secret@127.0.0.1/cal/"_s} << 2 << u"«ftp://127.0.0.1/cal/» — не адрес календаря"_s;
     QTest::newRow("plain http not allowed")
@@ -358,8 +359,8 @@ void CommandLineTest::badInput_oneLineNonZeroAndFilesUntouched_data()
         << QStringList {u"--day"_s, u"--room"_s, u"5"_s} << 2 << u"--room не применяется к --day"_s;
     QTest::newRow("--calendar without --sync") << QStringList {u"--day"_s, u"--calendar"_s, u"Учёба"_s} << 2
                                                << u"--calendar не применяется к --day"_s;
-    QTest::newRow("--caldav-user without --sync")
-        << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s} << 2 << u"--caldav-user не применяется к --day"_s;
+    QTest::newRow("--caldav-user without --sync") << QStringList {u"--day"_s, u"--caldav-user"_s, u"alice"_s}
+                                                  << 2 << u"--caldav-user не применяется к --day"_s;
     QTest::newRow("a year past the calendar's")
         << QStringList {u"--ics"_s, u"term.ics"_s, u"--from"_s, u"3001-01-01"_s, u"--to"_s, u"3001-01-31"_s}
         << 2 << u"Выгружаются даты с 2000 по 2500 год."_s;
@@ -676,6 +677,55 @@ void CommandLineTest::import_readsBackWhatTheExportWrote()
     QCOMPARE(sandbox.read(u"back.zlv"_s), sandbox.read(u"zlv.zlv"_s));
 }
 
+void CommandLineTest::import_keepsWeeksTeachersAndChanges_andDayShowsThem()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    // Physics on Tuesdays at 8:30 with its teacher until 20 October, left
+    // out on 15 September and moved from 22 to 24 September, 10:10;
+    // history on Wednesdays all term.
+    sandbox.write(u"group.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//University//RU\r\n"
+        "BEGIN:VEVENT\r\nUID:p@uni\r\nDTSTART:20260901T083000\r\nRRULE:FREQ=WEEKLY;UNTIL=20261020T235900\r\n"
+        "EXDATE:20260915T083000\r\nSUMMARY:Физика\r\nLOCATION:418\r\n"
+        "ATTENDEE;ROLE=CHAIR;CN=Петров П. П.:mailto:petrov@uni.example\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:p@uni\r\nRECURRENCE-ID:20260922T083000\r\nDTSTART:20260924T101000\r\n"
+        "SUMMARY:Физика\r\nLOCATION:418\r\nATTENDEE;ROLE=CHAIR;CN=Петров П. П.:mailto:petrov@uni.example\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:h@uni\r\nDTSTART:20260902T101000\r\nRRULE:FREQ=WEEKLY;UNTIL=20261230T235900\r\n"
+        "SUMMARY:История\r\nLOCATION:5\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QStringList range {u"--from"_s, u"2026-09-01"_s, u"--to"_s, u"2026-12-31"_s};
+    const Run imported
+        = run(sandbox, QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"group.zlv"_s} + range);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.contains(u"Изменения на отдельные даты: перенесено 1, отменено 1.\n"_s),
+        qPrintable(imported.out));
+    QVERIFY(QFile::exists(sandbox.path(u"group.zlv.db"_s)));
+
+    const auto day = [&](const QString &date) {
+        return run(sandbox, {u"--day"_s, date, u"--schedule"_s, u"group.zlv"_s}).out;
+    };
+    QCOMPARE(day(u"08.09.2026"_s),
+        u"Вторник, 08.09.2026, числитель\n1\t8:30\tФизика\t-\t418\tПетров П. П.\n\tнедели: по 20.10.2026\n"_s);
+    QCOMPARE(day(u"15.09.2026"_s), u"Вторник, 15.09.2026, знаменатель\nОтменено: 1. Физика\nЗанятий нет\n"_s);
+    QCOMPARE(day(u"22.09.2026"_s), u"Вторник, 22.09.2026, числитель\nОтменено: 1. Физика\nЗанятий нет\n"_s);
+    QCOMPARE(day(u"24.09.2026"_s),
+        u"Четверг, 24.09.2026, числитель\n2\t10:10\tФизика\t-\t418\tПетров П. П.\n"
+        u"\tПеренесено с 22.09.2026, пара 1\n"_s);
+    // Past its weeks the lesson is no more.
+    QCOMPARE(day(u"27.10.2026"_s), u"Вторник, 27.10.2026, знаменатель\nЗанятий нет\n"_s);
+
+    // The database of a name counts as the name: replaced only when asked to.
+    sandbox.write(u"other.zlv.db"_s, "kept");
+    const Run refused
+        = run(sandbox, QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"other.zlv"_s} + range);
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(u"уже есть база расписания"_s), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(sandbox.path(u"other.zlv"_s)));
+    QCOMPARE(sandbox.read(u"other.zlv.db"_s), QByteArray("kept"));
+}
+
 void CommandLineTest::wanted_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -743,8 +793,8 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     QVERIFY(sandbox.read(u"sheet.pdf"_s).startsWith("%PDF-"));
     QCOMPARE(QDir(sandbox.path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // The calendar file is written and read by the window program, which the command hands it to.
-    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s, u"2025-09-07"_s,
-        u"--schedule"_s, u"week.zlv"_s});
+    const Run ics = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s,
+        u"2025-09-07"_s, u"--schedule"_s, u"week.zlv"_s});
     QCOMPARE(ics.code, 0);
     QVERIFY(sandbox.read(u"week.ics"_s).contains("SUMMARY:Физика"));
     const Run imported = start({u"--import"_s, u"week.ics"_s, u"--out"_s, u"back.zlv"_s});
