@@ -50,8 +50,6 @@ constexpr int MaxZones = 20;
 // today; more days than TermGapDays without a lesson part two terms.
 constexpr int SearchDays = 366;
 constexpr int TermGapDays = 14;
-// A teacher's name is kept to this many characters, as no name is longer.
-constexpr int MaxTeacherLength = 200;
 
 struct ComponentFree
 {

@@ -19,6 +19,8 @@ namespace zlv::import {
 // The longest text an imported field keeps, as the editor's field takes it;
 // a longer one is shortened with "…".
 inline constexpr int MaxFieldLength = schedulefile::MaxValueLength;
+// The longest teacher's name kept, the rest cut off with "…": no name is longer.
+inline constexpr int MaxTeacherLength = 200;
 
 struct Request
 {
