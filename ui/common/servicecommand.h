@@ -24,6 +24,9 @@ class ServiceEvents final : public QObject
 signals:
     // The week type rule changed: Today works the week out again.
     void weekRuleChanged();
+    // Another schedule file is the default one: the window reads it at once,
+    // as "Перезагрузить расписание" does.
+    void scheduleFileChosen();
     // The term, its replacements or whether they count changed: Today again.
     void termChanged();
     void lessonLengthChanged();

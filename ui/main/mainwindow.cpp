@@ -222,6 +222,7 @@ void TForm1::connectHandlers()
         });
     const ServiceEvents *service = &m_service->events();
     wire(service, &ServiceEvents::weekRuleChanged, &TForm1::Button8Click);
+    wire(service, &ServiceEvents::scheduleFileChosen, &TForm1::fsBitBtn1Click);
     wire(service, &ServiceEvents::termChanged, [this] {
         Button8Click();
         m_today->refresh();
