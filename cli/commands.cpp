@@ -5,6 +5,7 @@
 
 #include "cli/daytext.h"
 #include "cli/output.h"
+#include "document/timetabledocument.h"
 #include "domain/changes.h"
 #include "domain/homework.h"
 #include "domain/timesource.h"
@@ -17,7 +18,7 @@
 #include "model/usererror.h"
 #include "storage/ownfiles.h"
 #include "storage/programsettings.h"
-#include "storage/schedulefile.h"
+#include "storage/timetabledatabase.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -234,10 +235,16 @@ int runImport(const Context &context)
     const QString out = context.value(Option::Out);
     const QString inUse = context.scheduleFile();
     refuseOwnFile(out, inUse, context.settings());
-    // A link that leads nowhere yet is a name taken all the same.
+    // A link that leads nowhere yet is a name taken all the same, and so is
+    // a database of that name, which the import would write into.
     const QFileInfo existing(out);
+    const QString database = TimetableDatabase::pathFor(out);
     if (!context.isSet(Option::Force) && (existing.exists() || existing.isSymLink()))
         throw UserError(u"Файл «%1» уже есть; чтобы заменить его, добавьте --force."_s.arg(out));
+    if (!context.isSet(Option::Force) && QFileInfo::exists(database))
+        throw UserError(
+            u"Рядом с «%1» уже есть база расписания «%2»; чтобы заменить их, добавьте --force."_s.arg(
+                out, database));
 
     import::Request request;
     request.calendar = readStudyCalendar(context.stored());
@@ -254,7 +261,7 @@ int runImport(const Context &context)
         request.currentStartTimes = context.schedule().StartTimes;
     request.source = import::readSource(context.commandValue(), context.fetchFeed());
     const import::Result result = import::importCalendar(request);
-    schedulefile::write(out, result.values);
+    TimetableDocument::write(out, result.values, result.extras.details, result.extras.changes);
     context.output().line(result.summary.text());
     return ExitOk;
 }
@@ -474,7 +481,8 @@ const std::array<Modifier, OptionCount> Modifiers {{
     {Option::Length, u"length", u"МИН", u"Длительность пары в минутах (без него из настроек, обычно 90).",
         u"ics sync day tomorrow week"},
     {Option::Remind, u"remind", u"МИН", u"Напоминание за 0, 5, 10, 15 или 30 минут до пары.", u"ics sync"},
-    {Option::Out, u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import.", u"import"},
+    {Option::Out, u"out", u"ФАЙЛ", u"Файл расписания, который записывает --import (и рядом его базу).",
+        u"import"},
     {Option::Force, u"force", nullptr,
         u"С --import заменить уже существующий файл --out; с --sync удалить из календаря больше половины "
         u"событий расписания, если так вышло.",

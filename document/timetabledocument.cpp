@@ -3,11 +3,16 @@
 
 #include "model/usererror.h"
 #include "storage/programsettings.h"
+#include "storage/safewrite.h"
 #include "storage/schedulefile.h"
 #include "storage/timetabledatabase.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace zlv {
 namespace {
@@ -46,14 +51,56 @@ ReadTimetable TimetableDocument::read(const QString &path)
     return read;
 }
 
-void TimetableDocument::write(const QString &path, const ScheduleValues &values, const Details &details)
+void TimetableDocument::write(const QString &path, const ScheduleValues &values, const Details &details,
+    const QList<LessonChange> &changes)
 {
-    schedulefile::write(path, values);
-    const QString database = TimetableDatabase::pathFor(path);
-    const bool any = std::any_of(
-        details.begin(), details.end(), [](const auto &cell) { return !cell.second.isEmpty(); });
-    if (any || QFileInfo::exists(database))
-        TimetableDatabase::openOrCreate(database, pathIdentity(path)).setDetails(details);
+    const QString databasePath = TimetableDatabase::pathFor(path);
+    const bool databaseExisted = QFileInfo::exists(databasePath);
+    const bool any = !changes.isEmpty() || std::any_of(details.begin(), details.end(), [](const auto &cell) {
+        return !cell.second.isEmpty();
+    });
+    if (!any && !databaseExisted)
+        return schedulefile::write(path, values);
+
+    // What the schedule file held, to put back should the database's write
+    // fail once the file is replaced.
+    const QFileInfo file(path);
+    const bool fileExisted = file.exists() || file.isSymLink();
+    std::optional<QByteArray> before;
+    if (QFile old(path);
+        fileExisted && file.size() <= schedulefile::MaxFileSize && old.open(QIODevice::ReadOnly))
+        before = old.readAll();
+    bool fileWritten = false;
+    try {
+        TimetableDatabase database = TimetableDatabase::openOrCreate(databasePath, pathIdentity(path));
+        database.writeTogether([&] {
+            database.setDetails(details);
+            for (const LessonChange &change : changes) {
+                if (change.move == 0) {
+                    database.setChange(change);
+                } else if (change.cancelled) {
+                    const auto given = std::find_if(changes.begin(), changes.end(),
+                        [&](const LessonChange &other) { return other.id == change.move; });
+                    if (given != changes.end())
+                        database.setMove(change, *given);
+                }
+            }
+            // The schedule file last: should it fail, the database's write goes back.
+            schedulefile::write(path, values);
+            fileWritten = true;
+        });
+    } catch (...) {
+        // Both files as they were: a database made for this write goes, and
+        // a schedule file replaced before the database's write failed gets
+        // its old contents back (or goes, when it is new).
+        if (!databaseExisted)
+            QFile::remove(databasePath);
+        if (fileWritten && !fileExisted)
+            QFile::remove(path);
+        else if (QString ignored; fileWritten && before)
+            writeFileAtomically(path, *before, &ignored);
+        throw;
+    }
 }
 
 void TimetableDocument::open(const QString &path)

@@ -100,9 +100,13 @@ public:
     // schedule file cannot be read; a database that cannot be read is told
     // in extrasProblem.
     static ReadTimetable read(const QString &path);
-    // Writes a schedule file of the editor's choosing and its lessons'
-    // details to its database (made only when there are any). Throws UserError.
-    static void write(const QString &path, const ScheduleValues &values, const Details &details);
+    // Writes a schedule file and its lessons' details to its database, with
+    // changes for single dates (a move's halves naming each other by their
+    // ids) in place of any the database had at those places; the database
+    // is made only when there is something to keep in it. The two files go
+    // as a pair: on failure (UserError) both are as they were.
+    static void write(const QString &path, const ScheduleValues &values, const Details &details,
+        const QList<LessonChange> &changes = {});
 
 signals:
     // The timetable in use was read or saved anew, or its extras changed.

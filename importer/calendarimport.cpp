@@ -5,6 +5,7 @@
 #include "domain/printabletext.h"
 #include "domain/weekparity.h"
 #include "exporters/calendartext.h"
+#include "importer/placement.h"
 #include "storage/codepage.h"
 #include "storage/fileerror.h"
 
@@ -378,6 +379,7 @@ struct Event
     QDateTime start;
     QDateTime recurrenceId; // set for an override of one instance
     int lesson = 0; // in the import's list of distinct lessons
+    QString teacher;
     bool kindFromSummary = false;
     QString problem; // set when the event cannot be read: left out whole
 
@@ -412,26 +414,44 @@ QDateTime timeOf(const Zone &zone, icaltimetype value, const QString &what, cons
     return localTime(value, zone, student);
 }
 
-// The import's list of distinct lessons, each fitted once.
+// The import's list of distinct lessons, each fitted once: texts of the feed
+// that fit the same ("Физика" and "Физика ") are one lesson.
 class Lessons
 {
 public:
     int add(const TPara &raw)
     {
-        const QString key = raw.Subject + u'\n' + raw.Kind + u'\n' + raw.Room;
+        const auto keyOf = [](const TPara &texts) -> QString {
+            return texts.Subject + u'\n' + texts.Kind + u'\n' + texts.Room;
+        };
+        const QString key = keyOf(raw);
         auto known = m_index.constFind(key);
         if (known != m_index.cend())
             return *known;
         Lesson lesson;
         lesson.lesson = {fitted(raw.Subject, &lesson), fitted(raw.Kind, &lesson), fitted(raw.Room, &lesson)};
-        m_list << lesson;
-        return *m_index.insert(key, int(m_list.size() - 1));
+        const QString fittedKey = keyOf(lesson.lesson);
+        auto same = m_fitted.constFind(fittedKey);
+        if (same == m_fitted.cend()) {
+            m_list << lesson;
+            same = m_fitted.insert(fittedKey, int(m_list.size() - 1));
+        }
+        return *m_index.insert(key, *same);
     }
     const Lesson &at(int index) const { return m_list.at(index); }
+    QList<TPara> texts() const
+    {
+        QList<TPara> texts;
+        texts.reserve(m_list.size());
+        for (const Lesson &lesson : m_list)
+            texts << lesson.lesson;
+        return texts;
+    }
 
 private:
     QList<Lesson> m_list;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_index; // by the feed's texts
+    QHash<QString, int> m_fitted; // by the texts as fitted
 };
 
 void readTimes(Calendar &calendar, Event &event, icalcomponent *component)
@@ -478,6 +498,45 @@ void readTimes(Calendar &calendar, Event &event, icalcomponent *component)
     }
 }
 
+// A teacher's name as the timetable keeps it: on one line, at most
+// MaxTeacherLength characters.
+QString teacherName(const QString &raw)
+{
+    const QString name = printableText(raw).trimmed();
+    return name.size() > MaxTeacherLength ? name.left(MaxTeacherLength - 1) + u'…' : name;
+}
+
+// The teacher an event names: the chair among its attendees, else a line of
+// its description that starts "Преподаватель:" or "преп.", else its
+// organizer, each by the name (CN) the feed gives; empty when it names none.
+// A description's line names the teacher where an organizer is often the
+// account that publishes the timetable.
+QString teacherOf(icalcomponent *component)
+{
+    const auto nameOf = [](icalproperty *property) {
+        icalparameter *name = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER);
+        return teacherName(name ? fromUtf8(icalparameter_get_cn(name)) : QString());
+    };
+    for (icalproperty *attendee = icalcomponent_get_first_property(component, ICAL_ATTENDEE_PROPERTY);
+         attendee; attendee = icalcomponent_get_next_property(component, ICAL_ATTENDEE_PROPERTY)) {
+        icalparameter *role = icalproperty_get_first_parameter(attendee, ICAL_ROLE_PARAMETER);
+        if (role && icalparameter_get_role(role) == ICAL_ROLE_CHAIR)
+            if (QString name = nameOf(attendee); !name.isEmpty())
+                return name;
+    }
+    const QString description = fromUtf8(icalcomponent_get_description(component));
+    for (QStringView line : QStringTokenizer(description, u'\n')) {
+        line = line.trimmed();
+        for (const QStringView label : {QStringView(u"Преподаватель:"), QStringView(u"преп.")})
+            if (line.startsWith(label, Qt::CaseInsensitive))
+                if (QString name = teacherName(line.sliced(label.size()).toString()); !name.isEmpty())
+                    return name;
+    }
+    if (icalproperty *organizer = icalcomponent_get_first_property(component, ICAL_ORGANIZER_PROPERTY))
+        return nameOf(organizer);
+    return QString();
+}
+
 Event readEvent(Calendar &calendar, Lessons &lessons, int calendarIndex, icalcomponent *component)
 {
     Event event;
@@ -510,6 +569,7 @@ Event readEvent(Calendar &calendar, Lessons &lessons, int calendarIndex, icalcom
     }
     lesson.Room = fromUtf8(icalcomponent_get_location(component));
     event.lesson = lessons.add(lesson);
+    event.teacher = teacherOf(component);
     return event;
 }
 
@@ -519,7 +579,7 @@ Event readEvent(Calendar &calendar, Lessons &lessons, int calendarIndex, icalcom
 bool isRead(const ics::ContentLine &line)
 {
     static const QByteArrayView names[] = {"UID", "SUMMARY", "LOCATION", "CATEGORIES", "STATUS", "DTSTART",
-        "RECURRENCE-ID", "RRULE", "RDATE", "EXDATE"};
+        "RECURRENCE-ID", "RRULE", "RDATE", "EXDATE", "ATTENDEE", "ORGANIZER", "DESCRIPTION"};
     constexpr QByteArrayView Start = "DTSTART";
     return std::any_of(std::begin(names), std::end(names), [&](QByteArrayView name) { return line.is(name); })
         || (line.name().size() > Start.size()
@@ -739,9 +799,9 @@ qint64 stepsOf(const Event &event, const QDate &from, const QDate &to)
 
 // The instances of an event from one date to another, sorted: those of its
 // rules (or its start), with RDATE added and EXDATE and the overridden
-// instances taken out.
+// instances taken out, into removed.
 QList<QDateTime> instancesOf(const Event &event, const QDate &from, const QDate &to,
-    const QSet<QDateTime> &overridden, const QTimeZone &student)
+    const QSet<QDateTime> &overridden, const QTimeZone &student, QList<QDateTime> *removed)
 {
     QList<QDateTime> starts;
     const auto keep = [&](const QDateTime &at) {
@@ -774,12 +834,14 @@ QList<QDateTime> instancesOf(const Event &event, const QDate &from, const QDate 
         keep(event.start);
     for (const QDateTime &at : event.added)
         keep(at);
-    starts.removeIf([&](const QDateTime &at) {
-        return event.excluded.contains(at) || event.excludedDates.contains(at.date())
-            || overridden.contains(at);
-    });
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    const auto taken = std::stable_partition(starts.begin(), starts.end(), [&](const QDateTime &at) {
+        return !event.excluded.contains(at) && !event.excludedDates.contains(at.date())
+            && !overridden.contains(at);
+    });
+    *removed = QList<QDateTime>(taken, starts.end());
+    starts.erase(taken, starts.end());
     return starts;
 }
 
@@ -790,13 +852,13 @@ struct Placed
     int day = 0;
     int lesson = 0;
     bool otherDay = false; // the date follows another day's plan
+    const Event *event = nullptr;
 };
 
 // The six rows' start times: the most frequent times of the placed
 // occurrences, in time order; with fewer than six, each found time takes the
 // row whose current time is nearest and the other rows keep theirs.
-std::array<std::optional<QTime>, LessonCount> chooseRows(
-    const QList<Placed> &placed, const std::array<QString, LessonCount> &current)
+Rows chooseRows(const QList<Placed> &placed, const std::array<QString, LessonCount> &current)
 {
     QMap<QTime, int> frequency;
     for (const Placed &p : placed)
@@ -808,7 +870,7 @@ std::array<std::optional<QTime>, LessonCount> chooseRows(
         found.resize(LessonCount);
     std::sort(found.begin(), found.end());
 
-    std::array<std::optional<QTime>, LessonCount> rows {};
+    Rows rows {};
     if (found.size() == LessonCount) {
         for (int i = 0; i < LessonCount; ++i)
             rows[i] = found[i];
@@ -843,7 +905,7 @@ std::array<std::optional<QTime>, LessonCount> chooseRows(
     return rows;
 }
 
-int nearestRow(const std::array<std::optional<QTime>, LessonCount> &rows, const QTime &time)
+int nearestRow(const Rows &rows, const QTime &time)
 {
     int best = -1;
     for (int i = 0; i < LessonCount; ++i)
@@ -868,8 +930,8 @@ QList<TermDates> termsOf(QList<QDate> dates)
 }
 
 // The cells that get more than one lesson when each week's type is given.
-int crowdedCells(const QList<Placed> &placed, const std::array<std::optional<QTime>, LessonCount> &rows,
-    const std::function<int(const Placed &)> &parityOf)
+int crowdedCells(
+    const QList<Placed> &placed, const Rows &rows, const std::function<int(const Placed &)> &parityOf)
 {
     QHash<int, int> firstLesson; // by cell
     QSet<int> crowded;
@@ -892,8 +954,7 @@ int crowdedCells(const QList<Placed> &placed, const std::array<std::optional<QTi
 // inside a term): the rule that counts every second week from the range's
 // first Monday, when it leaves at most half the conflicts. Of its two types
 // for that week, the one the program gives most of the range's weeks.
-void compareWeeks(const QList<Placed> &placed, const std::array<std::optional<QTime>, LessonCount> &rows,
-    const Request &request, Summary &summary)
+void compareWeeks(const QList<Placed> &placed, const Rows &rows, const Request &request, Summary &summary)
 {
     const QDate firstMonday = mondayOf(summary.from);
     const auto alternating
@@ -1013,8 +1074,10 @@ Result importCalendar(const Request &request)
         if (event->recurrenceId.isValid())
             overridden[event->uid].insert(event->recurrenceId);
 
-    // Each event's instances within the range (or the search's window).
+    // Each event's instances within the range (or the search's window), and
+    // those its EXDATEs and overrides took out.
     QList<QList<QDateTime>> starts(events.size());
+    QList<QList<QDateTime>> removed(events.size());
     QSet<qsizetype> left; // the events given up on, by index
     const auto expand = [&] {
         // The steps of every rule first, so that a feed with too many is
@@ -1026,6 +1089,7 @@ Result importCalendar(const Request &request)
                 left.insert(i);
             }
             starts[i].clear();
+            removed[i].clear();
         };
         for (qsizetype i = 0; i < events.size(); ++i) {
             try {
@@ -1046,12 +1110,12 @@ Result importCalendar(const Request &request)
             try {
                 starts[i] = event.recurrenceId.isValid()
                     ? QList<QDateTime> {event.start}
-                    : instancesOf(
-                        event, summary.from, summary.to, overridden.value(event.uid), feed.calendar.student);
+                    : instancesOf(event, summary.from, summary.to, overridden.value(event.uid),
+                        feed.calendar.student, &removed[i]);
             } catch (const EventProblem &problem) {
                 giveUp(i, problem.problem);
             }
-            occurrences += starts[i].size();
+            occurrences += starts[i].size() + removed[i].size();
             if (occurrences > MaxOccurrences)
                 throw UserError(u"В календаре больше %1 занятий с %2 по %3: это не расписание одной группы — "
                                 u"возьмите календарь своей группы."_s.arg(QString::number(MaxOccurrences),
@@ -1095,9 +1159,24 @@ Result importCalendar(const Request &request)
     }
 
     QList<Placed> placed;
+    // The instances taken out on lesson days: the dates a weekly lesson had
+    // although it does not take place on them.
+    QList<Placed> absent;
     QHash<QDate, DayPlan> plans; // the plan of each date met, asked once
+    const auto planOf = [&](const QDate &date) {
+        auto plan = plans.constFind(date);
+        if (plan == plans.cend())
+            plan = plans.insert(date, planFor(date, Schedule(), 1, request.calendar));
+        return plan;
+    };
     for (qsizetype i = 0; i < events.size(); ++i) {
         const Event &event = *events[i];
+        if (!event.cancelled && !event.allDay)
+            for (const QDateTime &start : removed[i])
+                if (const auto plan = planOf(start.date());
+                    start.date() >= summary.from && start.date() <= summary.to && !plan->isDayOff())
+                    absent << Placed {
+                        start, plan->parity, plan->planDay, event.lesson, plan->isMoved(), &event};
         for (const QDateTime &start : starts[i]) {
             if (start.date() < summary.from || start.date() > summary.to)
                 continue;
@@ -1106,9 +1185,7 @@ Result importCalendar(const Request &request)
                 continue;
             }
             // The cell of the plan that the date follows, as the main window shows that date.
-            auto plan = plans.constFind(start.date());
-            if (plan == plans.cend())
-                plan = plans.insert(start.date(), planFor(start.date(), Schedule(), 1, request.calendar));
+            const auto plan = planOf(start.date());
             if (plan->holidays) {
                 ++summary.outsideTerm;
             } else if (plan->replacement && plan->replacement->isDayOff()) {
@@ -1116,7 +1193,7 @@ Result importCalendar(const Request &request)
             } else if (plan->planDay == Qt::Sunday) {
                 ++summary.sunday;
             } else {
-                placed << Placed {start, plan->parity, plan->planDay, event.lesson, plan->isMoved()};
+                placed << Placed {start, plan->parity, plan->planDay, event.lesson, plan->isMoved(), &event};
                 const Lesson &lesson = lessons.at(event.lesson);
                 summary.lineBreaks += lesson.lineBreaks;
                 summary.unencodable += lesson.unencodable;
@@ -1132,60 +1209,41 @@ Result importCalendar(const Request &request)
             summaryDate(summary.from), summaryDate(summary.to), left.isEmpty() ? QString() : u' ' + left));
     }
 
-    const auto rows = chooseRows(placed, request.currentStartTimes);
+    // A single occurrence moved to another time takes no row of its own.
+    QList<Placed> repeated = placed;
+    repeated.removeIf([](const Placed &p) { return p.event->recurrenceId.isValid(); });
+    const Rows rows = chooseRows(repeated.isEmpty() ? placed : repeated, request.currentStartTimes);
     Result result;
     for (int i = 0; i < LessonCount; ++i) {
         summary.startTimes[i] = rows[i] ? rows[i]->toString(u"H:mm"_s) : request.currentStartTimes[i];
         result.values[startTimeValueIndex(i + 1)] = summary.startTimes[i];
     }
 
-    // Per cell, each different lesson with the dates it fell on, in order of first sight.
-    std::sort(
-        placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.start < b.start; });
-    QMap<int, QList<Conflict::Variant>> cells; // by value index of the subject
-    QHash<std::pair<int, int>, qsizetype> variantOf; // by cell and lesson
+    for (QString &value : result.values)
+        if (value.isNull())
+            value = u"-"_s;
+    QList<Occurrence> occurrences;
+    occurrences.reserve(placed.size());
     for (const Placed &p : placed) {
         const int row = nearestRow(rows, p.start.time());
         const QTime rowTime = *rows[row];
         if (rowTime.hour() != p.start.time().hour() || rowTime.minute() != p.start.time().minute())
             ++summary.moved;
-        const int cell = lessonValueIndex(p.parity, p.day, row + 1, Field::Subject);
-        QList<Conflict::Variant> &variants = cells[cell];
-        const auto same = variantOf.constFind({cell, p.lesson});
-        if (same == variantOf.cend()) {
-            variantOf.insert({cell, p.lesson}, variants.size());
-            variants << Conflict::Variant {lessons.at(p.lesson).lesson, {p.start.date()}};
-        } else {
-            variants[*same].dates << p.start.date();
-        }
         ++summary.placed;
-    }
-    for (QString &value : result.values)
-        if (value.isNull())
-            value = u"-"_s;
-    for (auto cell = cells.begin(); cell != cells.end(); ++cell) {
-        QList<Conflict::Variant> &variants = cell.value();
-        // The most frequent first; among equals the one seen first.
-        std::stable_sort(
-            variants.begin(), variants.end(), [](const Conflict::Variant &a, const Conflict::Variant &b) {
-                return a.dates.size() > b.dates.size();
-            });
-        const TPara &kept = variants.first().lesson;
-        const int index = cell.key();
-        result.values[index] = kept.Subject;
-        result.values[index + 1] = kept.Kind;
-        result.values[index + 2] = kept.Room;
-        if (variants.size() > 1) {
-            const int parity = index / 108 + 1;
-            const int day = index % 108 / 18 + 1;
-            const int lesson = index % 18 / 3 + 1;
-            summary.conflicts << Conflict {parity, day, lesson, variants};
+        Occurrence occurrence {p.start, p.parity, p.day, row + 1, p.lesson, p.event->teacher, {}, 0};
+        if (const QDateTime &from = p.event->recurrenceId; from.isValid()) {
+            occurrence.movedFromDate = from.date();
+            occurrence.movedFromRow = nearestRow(rows, from.time()) + 1;
         }
+        occurrences << occurrence;
     }
-    summary.cells = int(cells.size());
-    if (!summary.conflicts.isEmpty())
-        compareWeeks(placed, rows, request, summary);
+    for (const Placed &p : absent)
+        occurrences << Occurrence {
+            p.start, p.parity, p.day, nearestRow(rows, p.start.time()) + 1, p.lesson, {}, {}, 0, true};
     result.summary = summary;
+    placeLessons(std::move(occurrences), lessons.texts(), rows, request.calendar, result);
+    if (!result.summary.conflicts.isEmpty())
+        compareWeeks(placed, rows, request, result.summary);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "domain/studycalendar.h"
+#include "model/extras.h"
 #include "model/lesson.h"
 #include "storage/schedulefile.h"
 
@@ -18,6 +19,8 @@ namespace zlv::import {
 // The longest text an imported field keeps, as the editor's field takes it;
 // a longer one is shortened with "…".
 inline constexpr int MaxFieldLength = schedulefile::MaxValueLength;
+// The longest teacher's name kept, the rest cut off with "…": no name is longer.
+inline constexpr int MaxTeacherLength = 200;
 
 struct Request
 {
@@ -51,7 +54,8 @@ enum class RangeSource {
     FirstLesson, // one year from the feed's first lesson
 };
 
-// A cell that got different lessons on different dates: the one kept first.
+// A cell whose lessons met on some dates, where the one kept (listed first,
+// with all its dates) left the others no place (listed with those dates).
 struct Conflict
 {
     int parity = 0;
@@ -88,8 +92,17 @@ struct Summary
     QDate from;
     QDate to;
     int placed = 0;
-    int cells = 0;
+    int cells = 0; // with a weekly lesson
     int moved = 0; // placed in the row of the nearest start time
+    int weekRanges = 0; // cells whose lesson runs in some weeks of the term only
+    int teachers = 0; // cells with the teacher the feed names
+    // Changes for single dates: a lesson moved (its old and its new place),
+    // cancelled, given on a date alone in a row without a lesson, or given
+    // another lesson, room or start.
+    int dateMoves = 0;
+    int dateCancellations = 0;
+    int dateLessons = 0;
+    int dateChanges = 0;
     QList<Conflict> conflicts;
     int allDay = 0;
     int cancelled = 0;
@@ -128,10 +141,17 @@ QString quotedText(const QString &text);
 struct Result
 {
     ScheduleValues values; // the schedule file to write: "-" for an empty field
+    // What the timetable's database keeps beside the file: the weeks and
+    // teachers of the lessons, and the changes for single dates, numbered
+    // from 1 in date order, the two halves of a move naming each other.
+    TimetableExtras extras;
     Summary summary;
 };
 
-// Builds a timetable from the calendar's events. Throws UserError naming the
+// Builds a timetable from the calendar's events: each cell its weekly lesson
+// with its weeks and teacher, and what the feed says about single dates
+// (a lesson cancelled, moved, changed or given on a date alone) as changes
+// for those dates. Throws UserError naming the
 // problem when the text is not iCalendar, holds no event, or no event is
 // readable; a bad event among good ones is left out and counted. Whatever the
 // feed, the import ends within seconds and a few hundred megabytes: a feed

@@ -88,6 +88,19 @@ QStringList Summary::lines() const
         if (count)
             lines << what + u": "_s + QString::number(count) + u'.';
     };
+    counted(weekRanges, u"Занятий не на весь семестр (с неделями или датами в клетке)"_s);
+    QStringList dated;
+    const auto datedCount = [&dated](int count, const QString &what) {
+        if (count)
+            dated << what + u' ' + QString::number(count);
+    };
+    datedCount(dateMoves, u"перенесено"_s);
+    datedCount(dateCancellations, u"отменено"_s);
+    datedCount(dateChanges, u"изменено"_s);
+    datedCount(dateLessons, u"занятий только на эту дату"_s);
+    if (!dated.isEmpty())
+        lines << u"Изменения на отдельные даты: "_s + dated.join(u", "_s) + u'.';
+    counted(teachers, u"Преподаватель из календаря у клеток"_s);
     counted(allDay, u"Пропущено событий на весь день"_s);
     counted(cancelled, u"Пропущено отменённых занятий"_s);
     counted(sunday, u"Пропущено занятий в воскресенье"_s);

@@ -126,6 +126,7 @@ TimetableDatabase TimetableDatabase::openOrCreate(const QString &path, const QSt
 TimetableDatabase::TimetableDatabase(TimetableDatabase &&other) noexcept
     : m_path(std::move(other.m_path))
     , m_connection(std::exchange(other.m_connection, QString()))
+    , m_writing(other.m_writing)
 { }
 
 TimetableDatabase::~TimetableDatabase()
@@ -197,16 +198,21 @@ void TimetableDatabase::migrate()
 
 template<typename Write> void TimetableDatabase::transaction(Write write)
 {
+    if (m_writing)
+        return write();
     QSqlDatabase database = QSqlDatabase::database(m_connection);
     if (!database.transaction())
         throw UserError(
             u"Не удалось записать базу расписания «%1»: она занята или только для чтения."_s.arg(m_path));
+    m_writing = true;
     try {
         write();
     } catch (...) {
+        m_writing = false;
         database.rollback();
         throw;
     }
+    m_writing = false;
     if (!database.commit()) {
         qCInfo(databaseLog) << m_path << "commit:" << database.lastError().text();
         database.rollback();
@@ -461,6 +467,14 @@ std::pair<qint64, qint64> TimetableDatabase::setMove(const LessonChange &cancell
             throw UserError(u"Не удалось записать базу расписания «%1»."_s.arg(m_path));
     });
     return ids;
+}
+
+void TimetableDatabase::writeTogether(const std::function<void()> &writes)
+{
+    transaction([&] {
+        migrate();
+        writes();
+    });
 }
 
 void TimetableDatabase::removeChange(qint64 id)

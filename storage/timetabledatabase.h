@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 namespace zlv {
@@ -58,6 +59,9 @@ public:
     std::pair<qint64, qint64> setMove(const LessonChange &cancelled, const LessonChange &given);
     // Takes a change back, with its other half.
     void removeChange(qint64 id);
+    // The writes (of this database, and whatever must succeed with them) as
+    // one transaction: when any of them throws, the database stays as it was.
+    void writeTogether(const std::function<void()> &writes);
 
     // The homework of a date's row, in place of any it had; empty text
     // removes it. Gives its id, 0 when removed.
@@ -81,6 +85,7 @@ private:
 
     QString m_path;
     QString m_connection; // the name of its Qt SQL connection
+    bool m_writing = false; // inside a transaction, which a write joins
 };
 
 // "zelovarika.database": what the timetable's database was asked and why

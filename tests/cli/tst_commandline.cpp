@@ -93,6 +93,7 @@ private slots:
     void homework_setDoneListedRemoved();
     void helpAll_isTheHelp();
     void import_readsBackWhatTheExportWrote();
+    void import_keepsWeeksTeachersAndChanges_andDayShowsThem();
     void wanted_data();
     void wanted();
     void program_answersWithoutDisplayAndWritesNoSettings();
@@ -682,6 +683,55 @@ void CommandLineTest::import_readsBackWhatTheExportWrote()
         sandbox, QStringList {u"--import"_s, u"term.ics"_s, u"--out"_s, u"back.zlv"_s, u"--force"_s} + range);
     QCOMPARE(forced.code, 0);
     QCOMPARE(sandbox.read(u"back.zlv"_s), sandbox.read(u"zlv.zlv"_s));
+}
+
+void CommandLineTest::import_keepsWeeksTeachersAndChanges_andDayShowsThem()
+{
+    test::Sandbox sandbox;
+    writeSchedule(sandbox);
+    // Physics on Tuesdays at 8:30 with its teacher until 20 October, left
+    // out on 15 September and moved from 22 to 24 September, 10:10;
+    // history on Wednesdays all term.
+    sandbox.write(u"group.ics"_s,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//University//RU\r\n"
+        "BEGIN:VEVENT\r\nUID:p@uni\r\nDTSTART:20260901T083000\r\nRRULE:FREQ=WEEKLY;UNTIL=20261020T235900\r\n"
+        "EXDATE:20260915T083000\r\nSUMMARY:Физика\r\nLOCATION:418\r\n"
+        "ATTENDEE;ROLE=CHAIR;CN=Петров П. П.:mailto:petrov@uni.example\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:p@uni\r\nRECURRENCE-ID:20260922T083000\r\nDTSTART:20260924T101000\r\n"
+        "SUMMARY:Физика\r\nLOCATION:418\r\nATTENDEE;ROLE=CHAIR;CN=Петров П. П.:mailto:petrov@uni.example\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:h@uni\r\nDTSTART:20260902T101000\r\nRRULE:FREQ=WEEKLY;UNTIL=20261230T235900\r\n"
+        "SUMMARY:История\r\nLOCATION:5\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QStringList range {u"--from"_s, u"2026-09-01"_s, u"--to"_s, u"2026-12-31"_s};
+    const Run imported
+        = run(sandbox, QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"group.zlv"_s} + range);
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.contains(u"Изменения на отдельные даты: перенесено 1, отменено 1.\n"_s),
+        qPrintable(imported.out));
+    QVERIFY(QFile::exists(sandbox.path(u"group.zlv.db"_s)));
+
+    const auto day = [&](const QString &date) {
+        return run(sandbox, {u"--day"_s, date, u"--schedule"_s, u"group.zlv"_s}).out;
+    };
+    QCOMPARE(day(u"08.09.2026"_s),
+        u"Вторник, 08.09.2026, числитель\n1\t8:30\tФизика\t-\t418\tПетров П. П.\n\tнедели: по 20.10.2026\n"_s);
+    QCOMPARE(day(u"15.09.2026"_s), u"Вторник, 15.09.2026, знаменатель\nОтменено: 1. Физика\nЗанятий нет\n"_s);
+    QCOMPARE(day(u"22.09.2026"_s), u"Вторник, 22.09.2026, числитель\nОтменено: 1. Физика\nЗанятий нет\n"_s);
+    QCOMPARE(day(u"24.09.2026"_s),
+        u"Четверг, 24.09.2026, числитель\n2\t10:10\tФизика\t-\t418\tПетров П. П.\n"
+        u"\tПеренесено с 22.09.2026, пара 1\n"_s);
+    // Past its weeks the lesson is no more.
+    QCOMPARE(day(u"27.10.2026"_s), u"Вторник, 27.10.2026, знаменатель\nЗанятий нет\n"_s);
+
+    // The database of a name counts as the name: replaced only when asked to.
+    sandbox.write(u"other.zlv.db"_s, "kept");
+    const Run refused
+        = run(sandbox, QStringList {u"--import"_s, u"group.ics"_s, u"--out"_s, u"other.zlv"_s} + range);
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(u"уже есть база расписания"_s), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(sandbox.path(u"other.zlv"_s)));
+    QCOMPARE(sandbox.read(u"other.zlv.db"_s), QByteArray("kept"));
 }
 
 void CommandLineTest::wanted_data()

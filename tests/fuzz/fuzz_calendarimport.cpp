@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a feed to import, read as the command line and the window
 // read one: the import either refuses it with a message or gives a
-// timetable that the schedule file can hold, and a summary of a bounded
+// timetable that the schedule file can hold, with details of real cells and
+// changes that each show on their date, and a summary of a bounded
 // number of bounded lines; it never takes the calendar library where it
 // crashes or searches for minutes (libFuzzer's -timeout and -rss_limit_mb
 // catch those).
@@ -10,11 +11,14 @@
 // read for an autumn term given as the range, every third with the term and
 // a moved day in the settings, the rest with neither, searched around a
 // fixed today.
+#include "domain/dayplan.h"
 #include "fuzz/fuzzsupport.h"
 #include "importer/calendarimport.h"
 #include "storage/codepage.h"
 #include "storage/fileerror.h"
 #include "storage/schedulefile.h"
+
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace zlv;
@@ -69,8 +73,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::check(summary.from.isValid() && summary.to.isValid() && summary.from <= summary.to,
         "the range read is no range");
     fuzz::check(summary.from.daysTo(summary.to) < import::MaxRangeDays, "a range longer than a year");
-    fuzz::check(summary.placed > 0 && summary.cells > 0 && summary.cells <= LessonValueCount / FieldCount,
-        "placed lessons without cells", QString::number(summary.cells));
+    const TimetableExtras &extras = result.extras;
+    fuzz::check(summary.placed > 0 && (summary.cells > 0 || !extras.changes.isEmpty())
+            && summary.cells <= LessonValueCount / FieldCount,
+        "placed lessons without cells or changes", QString::number(summary.cells));
+    for (const auto &[cell, details] : extras.details) {
+        const auto &[parity, day, row] = cell;
+        fuzz::check(parity >= 1 && parity <= ParityCount && day >= 1 && day <= DayCount && row >= 1
+                && row <= LessonCount && !details.isEmpty(),
+            "details of no cell");
+        fuzz::check(details.teacher.size() <= import::MaxTeacherLength && !details.teacher.contains(u'\n'),
+            "a teacher's name unkept", details.teacher.left(200));
+        fuzz::check(LessonWeeks::parse(details.weeks.text()).has_value(), "weeks that do not read",
+            details.weeks.text());
+    }
+    // Each change is one of its date and row, within the range, and shows
+    // on its date as the program shows the imported timetable.
+    Schedule schedule = Schedule::fromValues(result.values);
+    schedule.Extras = extras;
+    QSet<std::pair<QDate, int>> places;
+    for (const LessonChange &change : extras.changes) {
+        fuzz::check(change.date >= summary.from && change.date <= summary.to, "a change outside the range",
+            change.date.toString(Qt::ISODate));
+        fuzz::check(!places.contains({change.date, change.row}), "two changes of one place",
+            change.date.toString(Qt::ISODate));
+        places.insert({change.date, change.row});
+        const DayPlan plan = planFor(change.date, schedule, LessonCount, request.calendar);
+        const PlannedRow *row = plan.row(change.row);
+        fuzz::check(row && row->change && row->change->id == change.id, "a change that does not apply",
+            change.date.toString(Qt::ISODate) + u' ' + QString::number(change.row));
+        if (change.move != 0) {
+            const LessonChange *other = extras.changeWithId(change.move);
+            fuzz::check(other && other->move == change.id && other->cancelled != change.cancelled,
+                "half a move", change.date.toString(Qt::ISODate));
+        }
+    }
     int dated = 0;
     for (const import::Conflict &conflict : summary.conflicts) {
         fuzz::check(conflict.variants.size() > 1, "a conflict of one lesson");

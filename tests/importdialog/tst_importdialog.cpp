@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/usererror.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "support/feedserver.h"
@@ -49,28 +50,51 @@ struct Gate
     }
 };
 
+// Physics and chemistry on Mondays in turns through the spring term: the
+// built-in week rule turns the type on 1 April, the feed does not.
+const QByteArray kSpring = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//University//RU\r\n"
+                           "BEGIN:VEVENT\r\nUID:p@uni\r\nDTSTART:20270208T083000\r\n"
+                           "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=9\r\nSUMMARY:Физика\r\nEND:VEVENT\r\n"
+                           "BEGIN:VEVENT\r\nUID:c@uni\r\nDTSTART:20270215T083000\r\n"
+                           "RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=9\r\nSUMMARY:Химия\r\nEND:VEVENT\r\n"
+                           "END:VCALENDAR\r\n";
+
+// The dialog, with what its buttons did kept.
 struct Fixture
 {
     test::Sandbox box;
+    QList<std::pair<QString, import::Result>> saved;
+    QStringList opened;
+    QList<WeekAnchor> weeks;
+    QString refusal; // what a save throws, when set
     ImportDialog dialog;
 
-    explicit Fixture(ImportDialog::Importer importer = import::importCalendar)
-        : dialog(question(), box.dialogs, nullptr, std::move(importer))
+    explicit Fixture(
+        ImportDialog::Importer importer = import::importCalendar, const StudyCalendar &calendar = autumn())
+        : dialog(question(calendar), box.dialogs, nullptr, std::move(importer))
     {
         dialog.show();
     }
-    static ImportQuestion question()
+    static StudyCalendar autumn() { return StudyCalendar(WeekAnchor {QDate(2026, 8, 31), 1}); }
+    ImportQuestion question(const StudyCalendar &calendar)
     {
-        ImportQuestion q {StudyCalendar(WeekAnchor {QDate(2026, 8, 31), 1}), {}};
+        ImportQuestion q {calendar, {}};
         q.startTimes = {u"8:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s};
+        q.offeredPath = box.path(u"zlv-импорт.zlv"_s);
+        q.save = [this](const QString &path, const import::Result &result) {
+            if (!refusal.isEmpty())
+                throw UserError(refusal);
+            saved.append({path, result});
+        };
+        q.open = [this](const QString &path) { opened << path; };
+        q.setWeeks = [this](const WeekAnchor &anchor) { weeks << anchor; };
         return q;
     }
     QLineEdit *source() { return test::child<QLineEdit>(&dialog, u"SourceEdit"_s); }
     QString summary() { return test::child<QPlainTextEdit>(&dialog, u"SummaryText"_s)->toPlainText(); }
-    QPushButton *ok()
-    {
-        return test::child<QDialogButtonBox>(&dialog, u"Buttons"_s)->button(QDialogButtonBox::Ok);
-    }
+    QPushButton *save() { return test::child<QPushButton>(&dialog, u"SaveButton"_s); }
+    QPushButton *open() { return test::child<QPushButton>(&dialog, u"OpenButton"_s); }
+    QPushButton *weekType() { return test::child<QPushButton>(&dialog, u"WeekTypeButton"_s); }
     QPushButton *cancel()
     {
         return test::child<QDialogButtonBox>(&dialog, u"Buttons"_s)->button(QDialogButtonBox::Cancel);
@@ -91,30 +115,40 @@ class ImportDialogTest : public QObject
     Q_OBJECT
 
 private slots:
-    void address_readShowsTheSummary_okGivesTheTimetable();
-    void file_chosenIsReadAtOnce_andAChangedSourceTakesBackOk();
-    void unreadable_showsWhy_andOkStaysOff_data();
-    void unreadable_showsWhy_andOkStaysOff();
+    void address_readShowsTheSummary_saveWritesIt_andOpenMakesItTheProgramsOwn();
+    void aSaveThatFails_saysWhy_andOffersNoOpening();
+    void feedsWeeks_oneClickSetsTheWeekType_andReadsTheFeedAgainByIt();
+    void file_chosenIsReadAtOnce_andAChangedSourceTakesBackSave();
+    void unreadable_showsWhy_andSaveStaysOff_data();
+    void unreadable_showsWhy_andSaveStaysOff();
     void cancelWhileFetching_stopsIt_andASecondCancelCloses();
     void import_runsOffTheWindowsThread_andCancelDropsIt();
     void closingWhileTheImportRuns_dropsIt();
 };
 
-void ImportDialogTest::address_readShowsTheSummary_okGivesTheTimetable()
+void ImportDialogTest::address_readShowsTheSummary_saveWritesIt_andOpenMakesItTheProgramsOwn()
 {
     test::FeedServer server([](const QByteArray &) { return test::httpResponse("200 OK", {}, kFeed); });
     Fixture f;
-    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.save()->isEnabled());
+    QVERIFY(!f.open()->isVisible());
     f.read(server.address(u"http"_s, u"/group.ics"_s));
-    QTRY_VERIFY(f.ok()->isEnabled());
+    QTRY_VERIFY(f.save()->isEnabled());
     QVERIFY2(f.summary().contains(u"Занятий перенесено в расписание: 4, заполнено клеток: 2."_s),
         qPrintable(f.summary()));
     QVERIFY(f.summary().contains(u"Вид занятия взят из названия: 4."_s));
-    f.ok()->click();
-    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-    QVERIFY(f.dialog.imported());
+    QVERIFY(!f.weekType()->isVisible());
+    QVERIFY(!f.open()->isVisible());
+
+    // Saved under the name offered, or the one chosen.
+    const QString path = f.box.path(u"group.zlv"_s);
+    f.box.dialogs.saveAnswers.enqueue(path);
+    f.save()->click();
+    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт.zlv"_s));
+    QCOMPARE(f.saved.size(), 1);
+    QCOMPARE(f.saved[0].first, path);
     // In UTC, Moscow's 8:30 is 5:30, the row of 8:30 nearest; a numerator and a denominator Monday.
-    const ScheduleValues &values = f.dialog.imported()->values;
+    const ScheduleValues &values = f.saved[0].second.values;
     QCOMPARE(values[startTimeValueIndex(1)], u"5:30"_s);
     QCOMPARE(values[startTimeValueIndex(2)], u"10:10"_s);
     for (int parity = 1; parity <= 2; ++parity) {
@@ -123,10 +157,65 @@ void ImportDialogTest::address_readShowsTheSummary_okGivesTheTimetable()
         QCOMPARE(values[lessonValueIndex(parity, 1, 1, Field::Room)], u"418"_s);
     }
     QCOMPARE(values[lessonValueIndex(1, 2, 1, Field::Subject)], u"-"_s);
+    QVERIFY2(f.summary().endsWith(u"Сохранено в «%1»."_s.arg(path)), qPrintable(f.summary()));
+    QVERIFY(f.dialog.isVisible());
+
+    // Then it may become the program's timetable, and the dialog is done.
+    QVERIFY(f.open()->isVisible());
+    f.open()->click();
+    QCOMPARE(f.opened, QStringList {path});
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.box.dialogs.unexpected, 0);
 }
 
-void ImportDialogTest::file_chosenIsReadAtOnce_andAChangedSourceTakesBackOk()
+void ImportDialogTest::aSaveThatFails_saysWhy_andOffersNoOpening()
+{
+    Fixture f;
+    f.box.write(u"group.ics"_s, kFeed);
+    f.read(f.box.path(u"group.ics"_s));
+    QTRY_VERIFY(f.save()->isEnabled());
+    // Cancelled: nothing saved.
+    f.box.dialogs.saveAnswers.enqueue(QString());
+    f.save()->click();
+    QVERIFY(f.saved.isEmpty());
+    f.refusal = u"Файл «zlv.zlv» — файл расписания, который сейчас открыт"_s;
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv.zlv"_s));
+    f.save()->click();
+    QCOMPARE(f.box.dialogs.errors, QStringList {f.refusal + u'.'});
+    QVERIFY(!f.open()->isVisible());
+    QVERIFY(f.save()->isEnabled());
+    QVERIFY(f.dialog.isVisible());
+}
+
+void ImportDialogTest::feedsWeeks_oneClickSetsTheWeekType_andReadsTheFeedAgainByIt()
+{
+    Fixture f(import::importCalendar, StudyCalendar());
+    f.box.write(u"spring.ics"_s, kSpring);
+    f.read(f.box.path(u"spring.ics"_s));
+    QTRY_VERIFY(f.save()->isEnabled());
+    QVERIFY2(f.summary().contains(u"Чётность недель в программе не совпадает"_s), qPrintable(f.summary()));
+    QVERIFY(f.weekType()->isVisible());
+
+    f.weekType()->click();
+    QCOMPARE(f.weeks.size(), 1);
+    QCOMPARE(f.weeks[0].monday, QDate(2027, 2, 8));
+    QTRY_VERIFY(f.save()->isEnabled());
+    // Read again by the week type set: every lesson has its cell, and that is what is saved.
+    QVERIFY2(f.summary().startsWith(u"Чётность недель установлена по календарю: неделя с 08.02.2027 — "_s),
+        qPrintable(f.summary()));
+    QVERIFY(!f.summary().contains(u"Конфликты"_s));
+    QVERIFY(!f.weekType()->isVisible());
+    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"spring.zlv"_s));
+    f.save()->click();
+    QCOMPARE(f.saved.size(), 1);
+    const ScheduleValues &values = f.saved[0].second.values;
+    QCOMPARE(values[lessonValueIndex(f.weeks[0].parity, 1, 1, Field::Subject)], u"Физика"_s);
+    QCOMPARE(values[lessonValueIndex(3 - f.weeks[0].parity, 1, 1, Field::Subject)], u"Химия"_s);
+    QCOMPARE(f.box.dialogs.unexpected, 0);
+}
+
+void ImportDialogTest::file_chosenIsReadAtOnce_andAChangedSourceTakesBackSave()
 {
     Fixture f;
     f.box.write(u"group.ics"_s, kFeed);
@@ -134,13 +223,14 @@ void ImportDialogTest::file_chosenIsReadAtOnce_andAChangedSourceTakesBackOk()
     test::child<QPushButton>(&f.dialog, u"BrowseButton"_s)->click();
     QCOMPARE(f.box.dialogs.openRequests.size(), 1);
     QCOMPARE(f.source()->text(), f.box.path(u"group.ics"_s));
-    QTRY_VERIFY(f.ok()->isEnabled());
+    QTRY_VERIFY(f.save()->isEnabled());
     QTest::keyClick(f.source(), Qt::Key_X);
-    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.save()->isEnabled());
     QVERIFY(!f.dialog.imported());
+    QVERIFY(!f.open()->isVisible());
 }
 
-void ImportDialogTest::unreadable_showsWhy_andOkStaysOff_data()
+void ImportDialogTest::unreadable_showsWhy_andSaveStaysOff_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("message");
@@ -150,7 +240,7 @@ void ImportDialogTest::unreadable_showsWhy_andOkStaysOff_data()
                                   << u"Это не календарь iCalendar"_s;
 }
 
-void ImportDialogTest::unreadable_showsWhy_andOkStaysOff()
+void ImportDialogTest::unreadable_showsWhy_andSaveStaysOff()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, message);
@@ -158,9 +248,9 @@ void ImportDialogTest::unreadable_showsWhy_andOkStaysOff()
     Fixture f;
     f.read(server.address(u"http"_s, u"/group.ics"_s));
     QTRY_VERIFY(f.summary().contains(message));
-    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.save()->isEnabled());
     QTRY_VERIFY(test::child<QPushButton>(&f.dialog, u"ReadButton"_s)->isEnabled());
-    f.ok()->click();
+    f.save()->click();
     QVERIFY(f.dialog.isVisible());
 }
 
@@ -177,7 +267,7 @@ void ImportDialogTest::cancelWhileFetching_stopsIt_andASecondCancelCloses()
     QCOMPARE(f.summary(), u"Чтение календаря отменено."_s);
     QVERIFY(!f.progress()->isVisible());
     QVERIFY(f.readButton()->isEnabled());
-    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.save()->isEnabled());
     QVERIFY(!f.dialog.imported());
     f.cancel()->click();
     QVERIFY(!f.dialog.isVisible());
@@ -209,13 +299,13 @@ void ImportDialogTest::import_runsOffTheWindowsThread_andCancelDropsIt()
     QCoreApplication::processEvents(); // whatever the worker's end posted
     QVERIFY(gate.left);
     QCOMPARE(f.summary(), u"Чтение календаря отменено."_s);
-    QVERIFY(!f.ok()->isEnabled());
+    QVERIFY(!f.save()->isEnabled());
     QVERIFY(!f.dialog.imported());
 
     // Read again, it comes in.
     gate.open.release();
     f.readButton()->click();
-    QTRY_VERIFY(f.ok()->isEnabled());
+    QTRY_VERIFY(f.save()->isEnabled());
     QVERIFY2(f.summary().contains(u"Занятий перенесено в расписание: 4"_s), qPrintable(f.summary()));
     QCOMPARE(f.box.dialogs.unexpected, 0);
 }

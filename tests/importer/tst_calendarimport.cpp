@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "domain/dayplan.h"
 #include "domain/weekparity.h"
 #include "exporters/calendarexport.h"
 #include "importer/calendarimport.h"
@@ -67,6 +68,63 @@ QString vevent(const QString &uid, const QString &body)
 // Week of 31 August 2026 is a numerator week, then every second one.
 const WeekAnchor kAutumn {QDate(2026, 8, 31), 1};
 
+// The lessons' weeks and teachers as lines: "1.2.1 [1–8] Иванов И. И." for
+// numerator, Tuesday, row 1.
+QStringList detailLines(const import::Result &result)
+{
+    QStringList lines;
+    for (const auto &[cell, details] : result.extras.details) {
+        const auto &[parity, day, row] = cell;
+        QStringList parts {u"%1.%2.%3"_s.arg(parity).arg(day).arg(row)};
+        if (!details.weeks.isEmpty())
+            parts << u'[' + details.weeks.text() + u']';
+        if (!details.teacher.isEmpty())
+            parts << details.teacher;
+        lines << parts.join(u' ');
+    }
+    return lines;
+}
+
+// The changes as lines, in their order: "16.09 3 Перенесено с 14.09.2026,
+// пара 2: Матанализ, -, 201", the texts given after the colon ("в 10:30"
+// for a start, "преп. …" for a teacher).
+QStringList changeLines(const import::Result &result)
+{
+    QStringList lines;
+    for (const LessonChange &change : result.extras.changes) {
+        QStringList given;
+        for (const auto &field : {change.subject, change.kind, change.room})
+            if (field)
+                given << *field;
+        if (change.start)
+            given << u"в "_s + *change.start;
+        if (change.teacher)
+            given << u"преп. "_s + *change.teacher;
+        lines << u"%1 %2 %3"_s.arg(change.date.toString(u"dd.MM"_s))
+                     .arg(change.row)
+                     .arg(changeText(change, result.extras))
+                + (given.isEmpty() ? QString() : u": "_s + given.join(u", "_s));
+    }
+    return lines;
+}
+
+// Why a change of the import would not show on its date, as the program
+// shows the imported timetable; empty when every one does.
+QString unappliedChange(const import::Result &result, const StudyCalendar &calendar)
+{
+    Schedule schedule = Schedule::fromValues(result.values);
+    schedule.Extras = result.extras;
+    for (const LessonChange &change : result.extras.changes) {
+        const DayPlan plan = planFor(change.date, schedule, LessonCount, calendar);
+        const PlannedRow *row = plan.row(change.row);
+        if (!row || !row->change || row->change->id != change.id)
+            return u"%1, пара %2, сделано для «%3»"_s.arg(change.date.toString(u"dd.MM.yyyy"_s))
+                .arg(change.row)
+                .arg(change.madeFor);
+    }
+    return QString();
+}
+
 // The summary's counts by name; a count not named is zero.
 using Counts = QMap<QString, int>;
 
@@ -86,7 +144,9 @@ private slots:
     void roundTrip();
     void universityFeeds_data();
     void universityFeeds();
-    void conflictKeepsTheMostFrequentAndListsDates();
+    void conflicts_onlyWhatHasNoPlace_theMostFrequentKept();
+    void datedFacts_data();
+    void datedFacts();
     void summaryNamesEverySkipAndChange();
     void summaryOfADepartmentsFeed_listsConflictsShortAndSaysSo();
     void badCalendar_data();
@@ -211,13 +271,14 @@ void CalendarImportTest::universityFeeds_data()
     QTest::addColumn<Cells>("cells");
     QTest::addColumn<Times>("times");
     QTest::addColumn<Counts>("counts");
+    QTest::addColumn<QStringList>("extras"); // detailLines, then changeLines
 
     // The test runs in UTC: Moscow's 8:30 is 5:30 here.
     const Times moscowRows {u"5:30"_s, u"7:10"_s, u"8:50"_s, u"10:30"_s, u"12:10"_s, u"13:50"_s};
     const TPara physics {u"Физика"_s, u"лекция"_s, u"418"_s};
     const TPara chemistry {u"Химия"_s, u"лаба"_s, u"101"_s};
 
-    QTest::newRow("every other week as INTERVAL=2, a holiday as EXDATE")
+    QTest::newRow("every other week as INTERVAL=2, a day off as EXDATE: cancelled that day")
         << feed({vevent(u"phys@uni"_s,
                      u"DTSTART;TZID=Europe/Moscow:20260901T083000\nDTEND;TZID=Europe/Moscow:20260901T100000\n"
                      u"RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=8\nEXDATE;TZID=Europe/Moscow:20260929T083000\n"
@@ -228,7 +289,8 @@ void CalendarImportTest::universityFeeds_data()
                    u"SUMMARY:Химия\nCATEGORIES:лаба,практикум\nLOCATION:101"_s)})
         << StudyCalendar(kAutumn) << kUsualTimes << Cells {{1, 2, 1, physics}, {2, 2, 1, chemistry}}
         << Times {u"5:30"_s, u"10:10"_s, u"11:50"_s, u"13:30"_s, u"15:10"_s, u"16:50"_s}
-        << Counts {{u"placed"_s, 7 + 7}, {u"cells"_s, 2}};
+        << Counts {{u"placed"_s, 7 + 7}, {u"cells"_s, 2}, {u"dateCancellations"_s, 1}}
+        << QStringList {u"29.09 1 Отменено на эту дату"_s};
 
     QTest::newRow("a moved lesson as a RECURRENCE-ID override")
         << feed({vevent(u"calc@uni"_s,
@@ -240,8 +302,10 @@ void CalendarImportTest::universityFeeds_data()
                    u"SUMMARY:Матанализ\nLOCATION:201"_s)})
         << StudyCalendar(kAutumn) << moscowRows
         << Cells {{2, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}},
-               {1, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}}, {1, 3, 3, {u"Матанализ"_s, u"-"_s, u"201"_s}}}
-        << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 3}};
+               {1, 1, 2, {u"Матанализ"_s, u"-"_s, u"200"_s}}}
+        << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 2}, {u"dateMoves"_s, 1}}
+        << QStringList {u"14.09 2 Перенесено на 16.09.2026, пара 3"_s,
+               u"16.09 3 Перенесено с 14.09.2026, пара 2: Матанализ, -, 201"_s};
 
     QTest::newRow("the file's own VTIMEZONE under a name of its own")
         << feed({u"BEGIN:VTIMEZONE\nTZID:(UTC+03:00) Москва\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
@@ -250,56 +314,54 @@ void CalendarImportTest::universityFeeds_data()
                    u"DTSTART;TZID=\"(UTC+03:00) Москва\":20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
                    u"SUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
         << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}}
-        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
+        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}} << QStringList {};
 
-    QTest::newRow("a zone by its Windows name, a holiday as a whole date")
+    QTest::newRow("a zone by its Windows name, a day off as a whole date")
         << feed({vevent(u"w@uni"_s,
                u"DTSTART;TZID=Russian Standard Time:20260902T115000\nRRULE:FREQ=WEEKLY;COUNT=3\n"
                u"EXDATE;VALUE=DATE:20260916\nSUMMARY:Химия\nCATEGORIES:лаба\nLOCATION:101"_s)})
         << StudyCalendar(kAutumn) << moscowRows << Cells {{1, 3, 3, chemistry}, {2, 3, 3, chemistry}}
-        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}};
+        << moscowRows << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}, {u"dateCancellations"_s, 1}}
+        << QStringList {u"16.09 3 Отменено на эту дату"_s};
 
-    QTest::newRow("the kind in the summary, UTC times, RDATE")
+    QTest::newRow("the kind in the summary, UTC times, RDATE and single events on their dates")
         << feed({vevent(u"a@uni"_s,
-                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Физика (лекция)\n"
+                     u"DTSTART:20260907T053000Z\nRRULE:FREQ=WEEKLY;COUNT=8\nSUMMARY:Физика (лекция)\n"
                      u"LOCATION:418"_s),
                vevent(u"b@uni"_s,
-                   u"DTSTART:20260908T071000Z\nRDATE:20260915T071000Z,20260922T071000Z\n"
+                   u"DTSTART:20260908T071000Z\nRRULE:FREQ=WEEKLY;COUNT=8\nRDATE:20260919T071000Z\n"
                    u"SUMMARY:Химия (лаб.)\nLOCATION:101"_s),
                vevent(u"c@uni"_s, u"DTSTART:20260909T085000Z\nSUMMARY:Английский (практика)"_s),
                vevent(u"d@uni"_s, u"DTSTART:20260910T103000Z\nSUMMARY:Физика (англ.)"_s)})
         << StudyCalendar(kAutumn) << moscowRows
-        << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}, {2, 2, 2, chemistry}, {1, 2, 2, chemistry},
-               {2, 3, 3, {u"Английский"_s, u"упр"_s, u"-"_s}},
-               {2, 4, 4, {u"Физика (англ.)"_s, u"-"_s, u"-"_s}}}
-        << moscowRows << Counts {{u"placed"_s, 7}, {u"cells"_s, 6}, {u"kindFromSummary"_s, 6}};
+        << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}, {2, 2, 2, chemistry}, {1, 2, 2, chemistry}}
+        << moscowRows
+        << Counts {{u"placed"_s, 19}, {u"cells"_s, 4}, {u"kindFromSummary"_s, 18}, {u"dateLessons"_s, 3}}
+        << QStringList {u"09.09 3 Добавлено на эту дату: Английский, упр, -"_s,
+               u"10.09 4 Добавлено на эту дату: Физика (англ.), -, -"_s,
+               u"19.09 2 Добавлено на эту дату: Химия, лаба, 101"_s};
 
-    QTest::newRow("all-day, cancelled, Sunday and an unknown zone skipped") << feed(
-        {vevent(u"good@uni"_s,
-             u"DTSTART;TZID=Europe/Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:Физика\n"
-             u"CATEGORIES:лекция\nLOCATION:418"_s),
-            vevent(u"good@uni"_s,
-                u"RECURRENCE-ID;TZID=Europe/Moscow:20260921T083000\n"
-                u"DTSTART;TZID=Europe/Moscow:20260921T083000\nSTATUS:CANCELLED\nSUMMARY:Физика"_s),
-            vevent(u"day@uni"_s,
-                u"DTSTART;VALUE=DATE:20260908\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:День науки"_s),
-            vevent(u"off@uni"_s,
-                u"DTSTART;TZID=Europe/Moscow:20260909T083000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
-                u"STATUS:CANCELLED\nSUMMARY:Химия"_s),
-            vevent(u"sun@uni"_s,
-                u"DTSTART;TZID=Europe/Moscow:20260913T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Олимпиада"_s),
-            vevent(u"mars@uni"_s, u"DTSTART;TZID=Mars/Olympus:20260910T083000\nSUMMARY:Астрономия"_s)})
-                                                                            << StudyCalendar(kAutumn)
-                                                                            << moscowRows
-                                                                            << Cells {{2, 1, 1, physics},
-                                                                                   {1, 1, 1, physics}}
-                                                                            << moscowRows
-                                                                            << Counts {{u"placed"_s, 2},
-                                                                                   {u"cells"_s, 2},
-                                                                                   {u"allDay"_s, 3},
-                                                                                   {u"cancelled"_s, 3},
-                                                                                   {u"sunday"_s, 2},
-                                                                                   {u"bad"_s, 1}};
+    QTest::newRow("all-day, cancelled, Sunday and an unknown zone skipped")
+        << feed({vevent(u"good@uni"_s,
+                     u"DTSTART;TZID=Europe/"
+                     u"Moscow:20260907T083000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:Физика\n"
+                     u"CATEGORIES:лекция\nLOCATION:418"_s),
+               vevent(u"good@uni"_s,
+                   u"RECURRENCE-ID;TZID=Europe/Moscow:20260921T083000\n"
+                   u"DTSTART;TZID=Europe/Moscow:20260921T083000\nSTATUS:CANCELLED\nSUMMARY:Физика"_s),
+               vevent(u"day@uni"_s,
+                   u"DTSTART;VALUE=DATE:20260908\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:День науки"_s),
+               vevent(u"off@uni"_s,
+                   u"DTSTART;TZID=Europe/Moscow:20260909T083000\nRRULE:FREQ=WEEKLY;COUNT=2\n"
+                   u"STATUS:CANCELLED\nSUMMARY:Химия"_s),
+               vevent(u"sun@uni"_s,
+                   u"DTSTART;TZID=Europe/Moscow:20260913T083000\nRRULE:FREQ=WEEKLY;COUNT=2\nSUMMARY:Олимпиада"_s),
+               vevent(u"mars@uni"_s, u"DTSTART;TZID=Mars/Olympus:20260910T083000\nSUMMARY:Астрономия"_s)})
+        << StudyCalendar(kAutumn) << moscowRows << Cells {{2, 1, 1, physics}, {1, 1, 1, physics}}
+        << moscowRows
+        << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}, {u"allDay"_s, 3}, {u"cancelled"_s, 3}, {u"sunday"_s, 2},
+               {u"bad"_s, 1}, {u"dateCancellations"_s, 1}}
+        << QStringList {u"21.09 1 Отменено на эту дату"_s};
 
     // Six times of two lessons each, and one lesson a little late.
     QStringList sixRows;
@@ -318,7 +380,8 @@ void CalendarImportTest::universityFeeds_data()
     sixCells.first().para.Subject = u"Пара 1"_s; // 7 September, denominator: the late one conflicts
     QTest::newRow("a lesson at another time goes to the nearest row")
         << feed(sixRows) << StudyCalendar(kAutumn) << kUsualTimes << sixCells << moscowRows
-        << Counts {{u"placed"_s, 13}, {u"cells"_s, 12}, {u"moved"_s, 1}, {u"conflicts"_s, 1}};
+        << Counts {{u"placed"_s, 13}, {u"cells"_s, 12}, {u"moved"_s, 1}, {u"conflicts"_s, 1}}
+        << QStringList {};
 
     StudyCalendar term(kAutumn);
     term.term = {QDate(2026, 9, 1), QDate(2026, 10, 9)};
@@ -337,7 +400,8 @@ void CalendarImportTest::universityFeeds_data()
                                                                          << Counts {{u"placed"_s, 5},
                                                                                 {u"cells"_s, 2},
                                                                                 {u"daysOff"_s, 1},
-                                                                                {u"outsideTerm"_s, 1}};
+                                                                                {u"outsideTerm"_s, 1}}
+                                                                         << QStringList {};
 
     QTest::newRow("a mail program's colour category gives way to the kind in the title")
         << feed({vevent(u"o@uni"_s,
@@ -350,7 +414,8 @@ void CalendarImportTest::universityFeeds_data()
         << Cells {{2, 1, 1, physics}, {1, 1, 1, physics},
                {2, 2, 2, {u"Химия (лекция)"_s, u"Лаба"_s, u"101"_s}},
                {1, 2, 2, {u"Химия (лекция)"_s, u"Лаба"_s, u"101"_s}}}
-        << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 4}, {u"kindFromSummary"_s, 2}};
+        << moscowRows << Counts {{u"placed"_s, 4}, {u"cells"_s, 4}, {u"kindFromSummary"_s, 2}}
+        << QStringList {};
 
     const QString longName = QString(zlv::import::MaxFieldLength + 100, u'ж');
     QTest::newRow("line breaks, characters outside the code page, a text too long")
@@ -367,7 +432,8 @@ void CalendarImportTest::universityFeeds_data()
                        longName.left(zlv::import::MaxFieldLength - 1) + u'…'}}}
         << moscowRows
         << Counts {{u"placed"_s, 2}, {u"cells"_s, 2}, {u"lineBreaks"_s, 2}, {u"unencodable"_s, 2},
-               {u"shortened"_s, 2}};
+               {u"shortened"_s, 2}}
+        << QStringList {};
 }
 
 void CalendarImportTest::universityFeeds()
@@ -378,6 +444,7 @@ void CalendarImportTest::universityFeeds()
     QFETCH(Cells, cells);
     QFETCH(Times, times);
     QFETCH(Counts, counts);
+    QFETCH(QStringList, extras);
 
     import::Request request;
     request.source = calendar;
@@ -398,17 +465,24 @@ void CalendarImportTest::universityFeeds()
         {u"daysOff"_s, s.daysOff}, {u"outsideTerm"_s, s.outsideTerm}, {u"bad"_s, int(s.badEvents.size())},
         {u"kindFromSummary"_s, s.kindFromSummary}, {u"lineBreaks"_s, s.lineBreaks},
         {u"unencodable"_s, s.unencodable}, {u"shortened"_s, s.shortened},
-        {u"conflicts"_s, int(s.conflicts.size())}};
+        {u"conflicts"_s, int(s.conflicts.size())}, {u"weekRanges"_s, s.weekRanges},
+        {u"teachers"_s, s.teachers}, {u"dateMoves"_s, s.dateMoves},
+        {u"dateCancellations"_s, s.dateCancellations}, {u"dateLessons"_s, s.dateLessons},
+        {u"dateChanges"_s, s.dateChanges}};
+
     for (auto count = got.begin(); count != got.end(); ++count)
         QVERIFY2(count.value() == counts.value(count.key()),
             qPrintable(
                 u"%1: %2, expected %3"_s.arg(count.key()).arg(count.value()).arg(counts.value(count.key()))));
+    QCOMPARE(detailLines(result) + changeLines(result), extras);
+    QCOMPARE(unappliedChange(result, studyCalendar), QString());
 }
 
-void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
+void CalendarImportTest::conflicts_onlyWhatHasNoPlace_theMostFrequentKept()
 {
-    // Two groups in one feed: Monday 8:30 has physics three times, chemistry
-    // once; Tuesday 8:30 one each, so the earlier one stays.
+    // Two groups in one feed: Monday 8:30 has physics three times and
+    // chemistry once, on a date of physics; Tuesday 8:30 has history and
+    // economics once each, on dates of their own.
     const QByteArray calendar = feed({
         vevent(
             u"p@uni"_s, u"DTSTART:20260907T083000\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=3\nSUMMARY:Физика"_s),
@@ -424,9 +498,13 @@ void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
     const import::Result result = import::importCalendar(request);
 
     QCOMPARE(result.values[lessonValueIndex(2, 1, 1, Field::Subject)], u"Физика"_s);
-    QCOMPARE(result.values[lessonValueIndex(2, 2, 1, Field::Subject)], u"История"_s);
+    // Tuesday's lessons are each a lesson of its date: no weekly one, no phantom every second Tuesday.
+    QCOMPARE(result.values[lessonValueIndex(2, 2, 1, Field::Subject)], u"-"_s);
+    QCOMPARE(changeLines(result),
+        (QStringList {u"08.09 1 Добавлено на эту дату: История, -, -"_s,
+            u"22.09 1 Добавлено на эту дату: Экономика, -, -"_s}));
     const QList<import::Conflict> &conflicts = result.summary.conflicts;
-    QCOMPARE(conflicts.size(), 2);
+    QCOMPARE(conflicts.size(), 1);
     QCOMPARE(conflicts[0].parity, 2);
     QCOMPARE(conflicts[0].day, 1);
     QCOMPARE(conflicts[0].variants[0].dates,
@@ -437,9 +515,161 @@ void CalendarImportTest::conflictKeepsTheMostFrequentAndListsDates()
                  u"знаменатель, понедельник, пара 1: оставлено «Физика» — 07.09.2026, 21.09.2026, "
                  u"05.10.2026; также «Химия» — 21.09.2026."_s),
         qPrintable(result.summary.text()));
+    QVERIFY(result.summary.lines().contains(u"Изменения на отдельные даты: занятий только на эту дату 2."_s));
     // No range asked: the feed's next term, its first lesson to its last.
     QCOMPARE(result.summary.from, QDate(2026, 9, 7));
     QCOMPARE(result.summary.to, QDate(2026, 10, 5));
+}
+
+void CalendarImportTest::datedFacts_data()
+{
+    QTest::addColumn<QByteArray>("calendar");
+    QTest::addColumn<StudyCalendar>("studyCalendar");
+    QTest::addColumn<Cells>("cells"); // both weeks of history on Wednesday, row 4, besides
+    QTest::addColumn<QStringList>("extras"); // detailLines, then changeLines
+    QTest::addColumn<QString>("line"); // one of the summary's
+
+    // The autumn term, 1 September to 30 December 2026: its first week is
+    // the week of 31 August, a numerator week.
+    StudyCalendar term(kAutumn);
+    term.term = {QDate(2026, 9, 1), QDate(2026, 12, 30)};
+    const QString history = vevent(u"h@uni"_s,
+        u"DTSTART:20260902T133000\nRRULE:FREQ=WEEKLY;UNTIL=20261230T235900\nSUMMARY:История\nLOCATION:5"_s);
+    const TPara physics {u"Физика"_s, u"-"_s, u"418"_s};
+    const TPara chemistry {u"Химия"_s, u"-"_s, u"101"_s};
+    const TPara economics {u"Экономика"_s, u"-"_s, u"214"_s};
+    const TPara calculus {u"Матанализ"_s, u"-"_s, u"200"_s};
+    const auto bothWeeks = [](int day, int row, const TPara &lesson) {
+        return Cells {{1, day, row, lesson}, {2, day, row, lesson}};
+    };
+
+    // Physics until the term's 8th week, chemistry from its 9th, economics four times.
+    const QByteArray weeks = feed({history,
+        vevent(u"p@uni"_s,
+            u"DTSTART:20260901T083000\nRRULE:FREQ=WEEKLY;UNTIL=20261020T235900\nSUMMARY:Физика\nLOCATION:418"_s),
+        vevent(u"c@uni"_s,
+            u"DTSTART:20261027T101000\nRRULE:FREQ=WEEKLY;UNTIL=20261229T235900\nSUMMARY:Химия\nLOCATION:101"_s),
+        vevent(u"e@uni"_s,
+            u"DTSTART:20260903T115000\nRRULE:FREQ=WEEKLY;COUNT=4\nSUMMARY:Экономика\nLOCATION:214"_s)});
+    const Cells weekCells
+        = bothWeeks(2, 1, physics) + bothWeeks(2, 2, chemistry) + bothWeeks(4, 3, economics);
+    QTest::newRow("UNTIL and COUNT short of the term: its weeks")
+        << weeks << term << weekCells
+        << QStringList {u"1.2.1 [1–8]"_s, u"1.2.2 [с 9]"_s, u"1.4.3 [1–4]"_s, u"2.2.1 [1–8]"_s,
+               u"2.2.2 [с 9]"_s, u"2.4.3 [1–4]"_s}
+        << u"Занятий не на весь семестр (с неделями или датами в клетке): 6."_s;
+    QTest::newRow("UNTIL without a term: dates")
+        << weeks << StudyCalendar(kAutumn) << weekCells
+        << QStringList {u"1.2.1 [по 20.10.2026]"_s, u"1.2.2 [с 27.10.2026]"_s, u"1.4.3 [по 24.09.2026]"_s,
+               u"2.2.1 [по 20.10.2026]"_s, u"2.2.2 [с 27.10.2026]"_s, u"2.4.3 [по 24.09.2026]"_s}
+        << u"Занятий не на весь семестр (с неделями или датами в клетке): 6."_s;
+
+    // Calculus on Mondays at 10:10: on 14 September moved to Wednesday
+    // 11:50, on 21 September in another room, on 28 September at 10:30.
+    const QString mondays
+        = u"DTSTART:20260907T101000\nRRULE:FREQ=WEEKLY;UNTIL=20261228T235900\nSUMMARY:Матанализ\nLOCATION:200"_s;
+    QTest::newRow("RECURRENCE-ID: moved within the week, another room, another start")
+        << feed({history, vevent(u"m@uni"_s, mondays),
+               vevent(u"m@uni"_s,
+                   u"RECURRENCE-ID:20260914T101000\nDTSTART:20260916T115000\nSUMMARY:Матанализ\nLOCATION:201"_s),
+               vevent(u"m@uni"_s,
+                   u"RECURRENCE-ID:20260921T101000\nDTSTART:20260921T101000\nSUMMARY:Матанализ\nLOCATION:305"_s),
+               vevent(u"m@uni"_s,
+                   u"RECURRENCE-ID:20260928T101000\nDTSTART:20260928T103000\nSUMMARY:Матанализ\nLOCATION:200"_s)})
+        << term << bothWeeks(1, 2, calculus)
+        << QStringList {u"14.09 2 Перенесено на 16.09.2026, пара 3"_s,
+               u"16.09 3 Перенесено с 14.09.2026, пара 2: Матанализ, -, 201"_s,
+               u"21.09 2 Аудитория на эту дату: 305: 305"_s, u"28.09 2 Начало на эту дату: 10:30: в 10:30"_s}
+        << u"Изменения на отдельные даты: перенесено 1, изменено 2."_s;
+    QTest::newRow("RECURRENCE-ID moved to the next week, where the row is free")
+        << feed({history,
+               vevent(u"m@uni"_s,
+                   u"DTSTART:20260907T101000\nRRULE:FREQ=WEEKLY;INTERVAL=2;"
+                   u"UNTIL=20261228T235900\nSUMMARY:Матанализ\nLOCATION:200"_s),
+               vevent(u"m@uni"_s,
+                   u"RECURRENCE-ID:20260921T101000\nDTSTART:20260928T101000\nSUMMARY:Матанализ\nLOCATION:200"_s)})
+        << term << Cells {{2, 1, 2, calculus}}
+        << QStringList {u"21.09 2 Перенесено на 28.09.2026, пара 2"_s,
+               u"28.09 2 Перенесено с 21.09.2026, пара 2: Матанализ, -, 200"_s}
+        << u"Изменения на отдельные даты: перенесено 1."_s;
+
+    // History left out on 23 September, and on 4 November, a holiday the program knows.
+    StudyCalendar holiday = term;
+    holiday.replacements[QDate(2026, 11, 4)] = Replacement {QDate(2026, 11, 4), Replacement::DayOff, 0};
+    QTest::newRow("EXDATE: cancelled that date, nothing on a known holiday")
+        << feed({vevent(u"h@uni"_s,
+               u"DTSTART:20260902T133000\nRRULE:FREQ=WEEKLY;UNTIL=20261230T235900\nEXDATE:20260923T133000\n"
+               u"EXDATE:20261104T133000\nSUMMARY:История\nLOCATION:5"_s)})
+        << holiday << Cells {} << QStringList {u"23.09 4 Отменено на эту дату"_s}
+        << u"Изменения на отдельные даты: отменено 1."_s;
+
+    const auto weekly
+        = [](const QString &uid, const QString &start, const QString &summary, const QString &more) {
+              return vevent(uid,
+                  u"DTSTART:"_s + start + u"\nRRULE:FREQ=WEEKLY;UNTIL=20261230T235900\nSUMMARY:"_s + summary
+                      + u"\nLOCATION:418\n"_s + more);
+          };
+    QTest::newRow("teachers: the chair, a line of the description, the organizer")
+        << feed({history,
+               weekly(u"a"_s, u"20260907T083000"_s, u"Физика"_s,
+                   u"ATTENDEE;ROLE=REQ-PARTICIPANT;CN=Студент С.:mailto:s@uni\n"
+                   u"ATTENDEE;ROLE=CHAIR;CN=\"Петров П. П.\":mailto:petrov@uni\n"
+                   u"ORGANIZER;CN=Расписание:mailto:noreply@uni\nDESCRIPTION:Преподаватель: Сидоров С. С."_s),
+               weekly(u"b"_s, u"20260908T083000"_s, u"Физика"_s,
+                   u"ORGANIZER;CN=Расписание:mailto:noreply@uni\nDESCRIPTION:Группа 101\\nпреп. Иванов И. И."_s),
+               weekly(
+                   u"c"_s, u"20260903T083000"_s, u"Физика"_s, u"ORGANIZER;CN=Кузнецова К. К.:mailto:k@uni"_s),
+               weekly(u"d"_s, u"20260904T083000"_s, u"Физика"_s, u"DESCRIPTION:Лекция"_s)})
+        << term
+        << bothWeeks(1, 1, physics) + bothWeeks(2, 1, physics) + bothWeeks(4, 1, physics)
+            + bothWeeks(5, 1, physics)
+        << QStringList {u"1.1.1 Петров П. П."_s, u"1.2.1 Иванов И. И."_s, u"1.4.1 Кузнецова К. К."_s,
+               u"2.1.1 Петров П. П."_s, u"2.2.1 Иванов И. И."_s, u"2.4.1 Кузнецова К. К."_s}
+        << u"Преподаватель из календаря у клеток: 6."_s;
+
+    // A consultation on two Thursdays, and Monday's lessons on Saturday
+    // 14 November, which follows Monday's plan by the university's
+    // calendar (not entered in the program).
+    QTest::newRow("lessons of one or two dates: for those dates, not weekly")
+        << feed({history, vevent(u"m@uni"_s, mondays),
+               vevent(u"k@uni"_s,
+                   u"DTSTART:20261015T151000\nRDATE:20261029T151000\nSUMMARY:Консультация\nLOCATION:101"_s),
+               vevent(u"s@uni"_s, u"DTSTART:20261114T101000\nSUMMARY:Матанализ\nLOCATION:200"_s)})
+        << term << bothWeeks(1, 2, calculus)
+        << QStringList {u"15.10 5 Добавлено на эту дату: Консультация, -, 101"_s,
+               u"29.10 5 Добавлено на эту дату: Консультация, -, 101"_s,
+               u"14.11 2 Добавлено на эту дату: Матанализ, -, 200"_s}
+        << u"Изменения на отдельные даты: занятий только на эту дату 3."_s;
+}
+
+void CalendarImportTest::datedFacts()
+{
+    QFETCH(QByteArray, calendar);
+    QFETCH(StudyCalendar, studyCalendar);
+    QFETCH(Cells, cells);
+    QFETCH(QStringList, extras);
+    QFETCH(QString, line);
+
+    import::Request request;
+    request.source = calendar;
+    request.calendar = studyCalendar;
+    request.currentStartTimes = kUsualTimes;
+    if (!studyCalendar.exportTerm().isSet()) {
+        request.from = QDate(2026, 9, 1);
+        request.to = QDate(2026, 12, 31);
+    }
+    const import::Result result = import::importCalendar(request);
+
+    const Cells history {
+        {1, 3, 4, {u"История"_s, u"-"_s, u"5"_s}}, {2, 3, 4, {u"История"_s, u"-"_s, u"5"_s}}};
+    const ScheduleValues expected = scheduleOf(cells + history);
+    for (int i = 0; i < LessonValueCount; ++i)
+        QVERIFY2(result.values[i] == expected[i],
+            qPrintable(u"line %1: «%2», expected «%3»"_s.arg(i + 1).arg(result.values[i], expected[i])));
+    QCOMPARE(detailLines(result) + changeLines(result), extras);
+    QCOMPARE(unappliedChange(result, studyCalendar), QString());
+    QVERIFY(result.summary.conflicts.isEmpty());
+    QVERIFY2(result.summary.lines().contains(line), qPrintable(result.summary.text()));
 }
 
 void CalendarImportTest::summaryNamesEverySkipAndChange()
@@ -460,14 +690,22 @@ void CalendarImportTest::summaryNamesEverySkipAndChange()
     summary.lineBreaks = 7;
     summary.unencodable = 8;
     summary.shortened = 9;
+    summary.weekRanges = 4;
+    summary.dateMoves = 1;
+    summary.dateCancellations = 2;
+    summary.dateChanges = 3;
+    summary.dateLessons = 5;
+    summary.teachers = 10;
     summary.startTimes = kUsualTimes;
     QCOMPARE(summary.lines(),
         (QStringList {u"Промежуток: 01.09.2026–31.12.2026."_s,
             u"Занятий перенесено в расписание: 120, заполнено клеток: 30."_s,
             u"Время начала пар: 8:30, 10:10, 11:50, 13:30, 15:10, 16:50."_s,
             u"Начинались в другое время и поставлены в ближайшую пару: 2."_s,
-            u"Пропущено событий на весь день: 3."_s, u"Пропущено отменённых занятий: 4."_s,
-            u"Пропущено занятий в воскресенье: 5."_s,
+            u"Занятий не на весь семестр (с неделями или датами в клетке): 4."_s,
+            u"Изменения на отдельные даты: перенесено 1, отменено 2, изменено 3, занятий только на эту дату 5."_s,
+            u"Преподаватель из календаря у клеток: 10."_s, u"Пропущено событий на весь день: 3."_s,
+            u"Пропущено отменённых занятий: 4."_s, u"Пропущено занятий в воскресенье: 5."_s,
             u"Пропущено занятий в выходные по календарю переносов и праздников: 1."_s,
             u"Пропущено занятий вне семестра: 2."_s, u"Пропущено нечитаемых событий: 1."_s,
             u"  «Астрономия»: неизвестный часовой пояс «Mars/Olympus»."_s,

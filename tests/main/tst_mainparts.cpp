@@ -156,7 +156,7 @@ void MainPartsTest::service_buildsItsCommandsIntoTheMenu()
     QWidget window;
     QMenu service(&window);
     service.addAction(u"до"_s)->setObjectName(u"Before"_s);
-    const ServiceMenu commands({box.services(), &window, {}, nullptr, {}}, &service);
+    const ServiceMenu commands({box.services(), &window, {}, nullptr}, &service);
 
     QStringList names;
     for (const QAction *action : service.actions())
@@ -173,7 +173,7 @@ void MainPartsTest::service_tellsWhatChanged()
     test::Sandbox box;
     QWidget window;
     QMenu service(&window);
-    ServiceMenu commands({box.services(), &window, {}, nullptr, {}}, &service);
+    ServiceMenu commands({box.services(), &window, {}, nullptr}, &service);
     QSignalSpy rule(&commands.events(), &ServiceEvents::weekRuleChanged);
     QSignalSpy length(&commands.events(), &ServiceEvents::lessonLengthChanged);
     QSignalSpy remind(&commands.events(), &ServiceEvents::reminderChanged);

@@ -3,13 +3,13 @@
 
 #include "domain/dayplan.h"
 #include "exporters/calendarexport.h"
+#include "model/usererror.h"
 #include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/calendarcheck.h"
 #include "support/mainwindowfixture.h"
 #include "support/sampletimetable.h"
 #include "support/termfixture.h"
-#include "ui/editor/editorwindow.h"
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/importdialog/importdialog.h"
 #include "ui/paritydialog/paritydialog.h"
@@ -101,62 +101,57 @@ private slots:
     void exports_refuseTheProgramsOwnFiles_data();
     void exports_refuseTheProgramsOwnFiles();
     void weekType_ok_storesTheChoice_andTodayFollowsIt();
-    void importCalendar_opensTheEditorHoldingTheTimetableUnsaved();
+    void importCalendar_savesWithItsDatabase_setsTheWeekType_andOpens();
     void syncCalendar_asksWithTheStoredServer_eventsOfTheScheduleInUse();
     void weekType_cancelOrTheSameChoice_writeNothing_andKeepTheView();
     void termCommands_storeTheChoice_andTodayFollowsIt();
 };
 
-void ServiceMenuTest::importCalendar_opensTheEditorHoldingTheTimetableUnsaved()
+void ServiceMenuTest::importCalendar_savesWithItsDatabase_setsTheWeekType_andOpens()
 {
     Fixture f;
-    TForm2 editor(f.box.services());
-    QWidget about, replacements;
-    ExistingWindows windows(&editor, &about, &replacements);
-    f.window->setSecondaryWindows(&windows);
-    const QStringList filesBefore = QDir(f.box.path(QString())).entryList(QDir::Files);
-
-    // Cancelled: nothing opens.
+    // A name whose database is left there is taken too.
+    f.box.write(u"zlv-импорт.zlv.db"_s, "left behind");
     f.box.dialogs.answer<ImportQuestion>(std::nullopt);
     f.trigger(u"ImportCalendar"_s);
-    QVERIFY(!editor.isVisible());
-
-    const ScheduleValues imported = test::sampleTimetable(1);
-    f.box.dialogs.answer<ImportQuestion>(imported);
-    f.trigger(u"ImportCalendar"_s);
+    QCOMPARE(f.box.dialogs.asked<ImportQuestion>().size(), 1);
+    const ImportQuestion question = f.box.dialogs.asked<ImportQuestion>()[0];
     // The rows the calendar leaves without a time keep the schedule file's.
-    QCOMPARE(f.box.dialogs.asked<ImportQuestion>().size(), 2);
-    QCOMPARE(f.box.dialogs.asked<ImportQuestion>()[1].startTimes[0], u"v217"_s);
-    QCOMPARE(f.box.dialogs.asked<ImportQuestion>()[1].startTimes[5], u"v222"_s);
-    QVERIFY(editor.isVisible());
-    // The imported timetable, not the shown file the first showing loads.
-    QCOMPARE(test::child<QLineEdit>(&editor, u"Edit1"_s)->text(), imported[0]);
-    QCOMPARE(test::child<QLineEdit>(&editor, u"Edit150"_s)->text(), imported[221]);
-    QCOMPARE(QDir(f.box.path(QString())).entryList(QDir::Files), filesBefore);
+    QCOMPARE(question.startTimes[0], u"v217"_s);
+    QCOMPARE(question.startTimes[5], u"v222"_s);
+    QCOMPARE(question.offeredPath, f.box.path(u"zlv-импорт-2.zlv"_s));
 
-    // Saving offers a new name beside the schedule file, never the file itself.
-    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv-импорт.zlv"_s));
-    f.box.dialogs.answer<OpenSavedQuestion>(std::nullopt);
-    test::click(&editor, u"Button1"_s);
-    QCOMPARE(f.box.dialogs.asked<OpenSavedQuestion>().last().path, f.box.path(u"zlv-импорт.zlv"_s));
-    QCOMPARE(f.box.timetable.fileName(), u"zlv.zlv"_s);
-    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт.zlv"_s));
-    QCOMPARE(schedulefile::read(f.box.path(u"zlv-импорт.zlv"_s)), imported);
-    f.box.dialogs.answer<ImportQuestion>(imported);
-    f.trigger(u"ImportCalendar"_s);
-    f.box.dialogs.saveAnswers.enqueue(QString());
-    test::click(&editor, u"Button1"_s);
-    QCOMPARE(f.box.dialogs.saveRequests.last().initialPath, f.box.path(u"zlv-импорт-2.zlv"_s));
+    import::Result imported;
+    imported.values = test::sampleTimetable(1);
+    imported.extras.details[{1, 1, 1}] = {u"Петров П. П."_s, {}};
+    LessonChange cancelled;
+    cancelled.id = 1;
+    cancelled.date = QDate(2024, 1, 15);
+    cancelled.row = 1;
+    cancelled.cancelled = true;
+    cancelled.madeFor = imported.values[0];
+    imported.extras.changes << cancelled;
+    // Never over the schedule file in use.
+    QVERIFY_THROWS_EXCEPTION(UserError, question.save(f.box.path(u"zlv.zlv"_s), imported));
+    const QString path = question.offeredPath;
+    question.save(path, imported);
+    QCOMPARE(schedulefile::read(path), imported.values);
+    const TimetableExtras written = TimetableDocument::read(path).schedule.Extras;
+    QCOMPARE(written.detailsOf(1, 1, 1)->teacher, u"Петров П. П."_s);
+    QCOMPARE(written.changes.size(), 1);
 
-    // Saved and opened, the imported timetable is the one shown at once, and
-    // the one the next start reads.
-    f.box.dialogs.saveAnswers.enqueue(f.box.path(u"zlv-импорт-2.zlv"_s));
-    f.box.dialogs.answer<OpenSavedQuestion>(Shown {});
-    test::click(&editor, u"Button1"_s);
-    QCOMPARE(f.box.timetable.fileName(), f.box.path(u"zlv-импорт-2.zlv"_s));
-    QCOMPARE(ProgramSettings(f.box.settings).scheduleFileName(), f.box.path(u"zlv-импорт-2.zlv"_s));
-    QCOMPARE(f.text(u"Label9"_s), imported[lessonValueIndex(1, 3, 1, Field::Subject)]);
-    QCOMPARE(f.status(), f.box.path(u"zlv-импорт-2.zlv"_s));
+    // The week type the feed implies, in one click; Today follows it.
+    QCOMPARE(f.text(u"Label46"_s), u"числитель"_s);
+    question.setWeeks(WeekAnchor {QDate(2024, 1, 8), 2});
+    QCOMPARE(ProgramSettings(f.box.settings).weekAnchor().monday, QDate(2024, 1, 8));
+    QCOMPARE(f.text(u"Label46"_s), u"знаменатель"_s);
+
+    // Opened: the default schedule file from now on, and the one shown.
+    question.open(path);
+    QCOMPARE(ProgramSettings(f.box.settings).scheduleFileName(), path);
+    QCOMPARE(f.box.timetable.fileName(), path);
+    QCOMPARE(f.box.timetable.schedule().Extras.changes.size(), 1);
+    QCOMPARE(f.status(), path);
     QCOMPARE(f.box.dialogs.unexpected, 0);
     QVERIFY(f.box.dialogs.errors.isEmpty());
 }

@@ -87,6 +87,7 @@ private slots:
     void killedWhileWriting_leavesTheStateBeforeOrAfter();
     void document_keepsItsIdentityWhenTheFilesMove();
     void document_withoutDatabase_readsNothingMore();
+    void document_writesTheFileAndItsChanges_asAPair();
     void folderThatRefusesNewFiles_keepsTheDatabaseInTheDataFolder();
     void version1_isReadAndTakenToVersion2AtTheFirstWrite();
     void homeworkAndWritten_keptPerPlaceAndCalendar();
@@ -268,6 +269,54 @@ void TimetableDatabaseTest::document_withoutDatabase_readsNothingMore()
     // The editor's save without any details makes none either.
     TimetableDocument::write(box.path(u"zlv.zlv"_s), schedulefile::read(box.path(u"zlv.zlv"_s)), {});
     QVERIFY(!QFile::exists(box.path(u"zlv.zlv.db"_s)));
+}
+
+void TimetableDatabaseTest::document_writesTheFileAndItsChanges_asAPair()
+{
+    test::Sandbox box;
+    ScheduleValues values;
+    values.fill(u"-"_s);
+    values[0] = u"Физика"_s;
+    const TimetableDocument::Details details {{{1, 1, 1}, {u"Петров"_s, *LessonWeeks::parse(u"1–8"_s)}}};
+    // As an import gives them: a move's halves name each other by ids of their own.
+    LessonChange cancelled = changeAt(QDate(2027, 3, 1), 1, u"Физика"_s);
+    cancelled.cancelled = true;
+    cancelled.id = 1;
+    cancelled.move = 2;
+    LessonChange given = changeAt(QDate(2027, 3, 3), 3, QString());
+    given.subject = u"Физика"_s;
+    given.id = 2;
+    given.move = 1;
+    LessonChange room = changeAt(QDate(2027, 3, 8), 1, u"Физика"_s);
+    room.room = u"305"_s;
+    room.id = 3;
+    const QString path = box.path(u"group.zlv"_s);
+    TimetableDocument::write(path, values, details, {cancelled, given, room});
+
+    const TimetableExtras written = TimetableDocument::read(path).schedule.Extras;
+    QCOMPARE(TimetableDocument::read(path).schedule.values()[0], u"Физика"_s);
+    QCOMPARE(written.detailsOf(1, 1, 1)->teacher, u"Петров"_s);
+    QCOMPARE(written.changes.size(), 3);
+    const LessonChange &from = written.changes[0];
+    QVERIFY(from.cancelled);
+    QCOMPARE(written.changeWithId(from.move)->date, QDate(2027, 3, 3));
+    QCOMPARE(written.changeWithId(from.move)->move, from.id);
+    QCOMPARE(written.changes[2].room, std::optional(u"305"_s));
+
+    // A schedule file that cannot be written leaves no database beside it ...
+    box.write(u"locked.zlv"_s, "old");
+    QVERIFY(QFile::setPermissions(box.path(u"locked.zlv"_s), QFile::ReadOwner));
+    QVERIFY_THROWS_EXCEPTION(UserError, TimetableDocument::write(box.path(u"locked.zlv"_s), values, details));
+    QVERIFY(!QFile::exists(box.path(u"locked.zlv.db"_s)));
+    QCOMPARE(box.read(u"locked.zlv"_s), QByteArray("old"));
+    // ... and leaves the database of one that has it as it was.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    values[0] = u"Химия"_s;
+    QVERIFY_THROWS_EXCEPTION(UserError, TimetableDocument::write(path, values, {}, {room}));
+    const ReadTimetable kept = TimetableDocument::read(path);
+    QCOMPARE(kept.schedule.values()[0], u"Физика"_s);
+    QCOMPARE(kept.schedule.Extras.changes, written.changes);
+    QCOMPARE(kept.schedule.Extras.details, written.details);
 }
 
 void TimetableDatabaseTest::folderThatRefusesNewFiles_keepsTheDatabaseInTheDataFolder()

@@ -24,6 +24,9 @@ class ServiceEvents final : public QObject
 signals:
     // The week type rule changed: Today works the week out again.
     void weekRuleChanged();
+    // Another schedule file is the default one: the window reads it at once,
+    // as "Перезагрузить расписание" does.
+    void scheduleFileChosen();
     // The term, its replacements or whether they count changed: Today again.
     void termChanged();
     void lessonLengthChanged();
@@ -40,9 +43,6 @@ struct CommandContext
     // Says for a while in the status bar where an export went.
     std::function<void(const QString &message)> tellStatus;
     ServiceEvents *events = nullptr;
-    // Shows the editor holding an imported timetable, unsaved, its Save
-    // offering offeredPath.
-    std::function<void(const ScheduleValues &values, const QString &offeredPath)> holdInEditor;
 };
 
 // One feature's items of the "Сервис" menu. Each lives in its feature's

@@ -5,7 +5,8 @@
 
 namespace zlv {
 
-// "Импорт из календаря…": the editor opens on the timetable read, unsaved.
+// "Импорт из календаря…": the timetable read is saved beside the schedule
+// file in use, and may become the program's.
 class ImportCommand final : public ServiceCommand
 {
 public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/importdialog/importdialog.h"
 
+#include "domain/weekparity.h"
 #include "importer/feedsource.h"
 #include "storage/fileerror.h"
 #include "ui/common/controlkit.h"
@@ -26,7 +27,9 @@ namespace zlv {
 ImportDialog::ImportDialog(
     const ImportQuestion &question, Dialogs &dialogs, QWidget *parent, Importer importer)
     : QDialog(parent)
+    , m_asked(question)
     , m_dialogs(dialogs)
+    , m_services {nullptr, nullptr, &dialogs, nullptr, nullptr}
     , m_importer(std::move(importer))
 {
     m_question.calendar = question.calendar;
@@ -55,8 +58,20 @@ ImportDialog::ImportDialog(
         u"Вставьте адрес календаря группы (ссылку «добавить в календарь») или выберите файл .ics "
         u"и нажмите «Прочитать»."_s);
     m_buttons = makeOkCancelButtons(this);
-    m_buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_save = m_buttons->button(QDialogButtonBox::Ok);
+    m_save->setObjectName(u"SaveButton"_s);
+    m_save->setText(u"&Сохранить…"_s);
+    m_save->setAutoDefault(false);
+    m_save->setEnabled(false);
+    // The offers come and go beside the box, which would show its buttons again.
+    m_open = new QPushButton(u"Открыть это &расписание"_s, this);
+    m_open->setObjectName(u"OpenButton"_s);
+    m_open->setAutoDefault(false);
+    m_open->hide();
+    m_weeks = new QPushButton(u"&Чётность недель по календарю"_s, this);
+    m_weeks->setObjectName(u"WeekTypeButton"_s);
+    m_weeks->setAutoDefault(false);
+    m_weeks->hide();
 
     auto *label = new QLabel(u"&Адрес календаря или файл iCalendar:"_s, this);
     label->setBuddy(m_source);
@@ -69,20 +84,20 @@ ImportDialog::ImportDialog(
     layout->addLayout(sourceRow);
     layout->addWidget(m_progress);
     layout->addWidget(m_summary, 1);
-    layout->addWidget(m_buttons);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_weeks);
+    buttonRow->addWidget(m_open);
+    buttonRow->addWidget(m_buttons, 1);
+    layout->addLayout(buttonRow);
 
     connect(m_read, &QPushButton::clicked, this, &ImportDialog::read);
     connect(m_source, &QLineEdit::returnPressed, this, &ImportDialog::read);
     connect(m_browse, &QPushButton::clicked, this, &ImportDialog::browse);
     // A summary stands for the source it was read from.
-    connect(m_source, &QLineEdit::textEdited, this, [this] {
-        m_result.reset();
-        m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
-    });
-    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (m_result)
-            accept();
-    });
+    connect(m_source, &QLineEdit::textEdited, this, &ImportDialog::dropResult);
+    connectHandler(m_services, this, m_save, &QPushButton::clicked, &ImportDialog::save);
+    connectHandler(m_services, this, m_open, &QPushButton::clicked, &ImportDialog::openSaved);
+    connectHandler(m_services, this, m_weeks, &QPushButton::clicked, &ImportDialog::takeFeedWeeks);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &ImportDialog::reject);
 }
 
@@ -112,8 +127,8 @@ void ImportDialog::read()
 {
     stopReading();
     const QString source = m_source->text().trimmed();
-    m_result.reset();
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    dropResult();
+    m_notice.clear();
     if (source.isEmpty()) {
         showText(u"Укажите адрес календаря или файл .ics."_s, false);
         return;
@@ -171,6 +186,7 @@ void ImportDialog::startImport(const QString &path, const QByteArray &text)
                 request.source = import::readSource(path, import::FeedReader());
             if (!*stopped)
                 outcome.result = importer(request);
+            outcome.source = request.source;
         } catch (...) {
             outcome.error = describeFailure(std::current_exception());
         }
@@ -187,12 +203,64 @@ void ImportDialog::importDone(const Outcome &outcome)
         return;
     }
     m_result = outcome.result;
-    showText(m_result->summary.text()
-            + u"\n\n«ОК» откроет редактор с этим расписанием; оно не сохранено, "
-              u"пока вы не нажмёте там «Сохранить»."_s,
+    m_sourceText = outcome.source;
+    showText(m_notice + m_result->summary.text()
+            + u"\n\n«Сохранить…» запишет это расписание в новый файл, с неделями занятий, "
+              u"преподавателями и изменениями на отдельные даты; после этого его можно открыть."_s,
         false);
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(true);
-    m_buttons->button(QDialogButtonBox::Ok)->setFocus();
+    m_weeks->setVisible(m_result->summary.feedWeeks.isSet() && m_asked.setWeeks);
+    m_save->setEnabled(true);
+    m_save->setFocus();
+}
+
+void ImportDialog::dropResult()
+{
+    m_result.reset();
+    m_sourceText.clear();
+    m_savedPath.clear();
+    m_save->setEnabled(false);
+    m_open->hide();
+    m_weeks->hide();
+}
+
+void ImportDialog::save()
+{
+    if (!m_result || !m_asked.save)
+        return;
+    const QString path = m_dialogs.saveFileName(this,
+        {u"Сохранить расписание"_s, u"Расписание|*.zlv"_s,
+            m_savedPath.isEmpty() ? m_asked.offeredPath : m_savedPath});
+    if (path.isEmpty())
+        return;
+    m_asked.save(path, *m_result);
+    m_savedPath = path;
+    m_summary->appendPlainText(u"\nСохранено в «%1»."_s.arg(path));
+    m_open->setVisible(bool(m_asked.open));
+    m_open->setFocus();
+}
+
+void ImportDialog::openSaved()
+{
+    if (m_savedPath.isEmpty() || !m_asked.open)
+        return;
+    m_asked.open(m_savedPath);
+    accept();
+}
+
+// The lessons go into the two weeks by the week type: read again by the
+// one just set, so that what is saved is what the window will show.
+void ImportDialog::takeFeedWeeks()
+{
+    if (!m_result || !m_result->summary.feedWeeks.isSet() || !m_asked.setWeeks)
+        return;
+    const WeekAnchor weeks = m_result->summary.feedWeeks;
+    m_asked.setWeeks(weeks);
+    m_question.calendar.anchor = weeks;
+    m_notice = u"Чётность недель установлена по календарю: неделя с %1 — %2.\n\n"_s.arg(
+        import::summaryDate(weeks.monday), QString::fromUtf16(parityWord(weeks.parity)));
+    const QByteArray source = m_sourceText;
+    dropResult();
+    startImport({}, source);
 }
 
 void ImportDialog::reject()
@@ -228,12 +296,12 @@ void ImportDialog::showText(const QString &text, bool reading)
     m_source->setReadOnly(reading);
 }
 
-std::optional<ScheduleValues> askImport(QWidget *parent, const ImportQuestion &question, Dialogs &files)
+std::optional<Shown> askImport(QWidget *parent, const ImportQuestion &question, Dialogs &dialogs)
 {
-    ImportDialog dialog(question, files, parent);
-    if (dialog.exec() != QDialog::Accepted || !dialog.imported())
+    ImportDialog dialog(question, dialogs, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.imported()->values;
+    return Shown {};
 }
 
 } // namespace zlv

@@ -131,14 +131,6 @@ TForm1::TForm1(const Services &services, QWidget *parent)
             [this](const QString &message) {
                 m_controls.StBar1->showMessage(
                     static_cast<int>(StatusPanel::ScheduleFilePanel), message, SavedMessageMs);
-            },
-            nullptr,
-            [this](const ScheduleValues &values, const QString &offeredPath) {
-                QWidget *editor = m_secondary ? m_secondary->window(SecondaryWindow::Editor) : nullptr;
-                if (auto *holder = dynamic_cast<UnsavedTimetable *>(editor)) {
-                    holder->holdUnsaved(values, {}, offeredPath);
-                    bringToFront(SecondaryWindow::Editor);
-                }
             }},
         m_menu.service);
     centreOnScreen(this);
@@ -247,6 +239,7 @@ void TForm1::connectHandlers()
         });
     const ServiceEvents *service = &m_service->events();
     wire(service, &ServiceEvents::weekRuleChanged, &TForm1::Button8Click);
+    wire(service, &ServiceEvents::scheduleFileChosen, &TForm1::fsBitBtn1Click);
     wire(service, &ServiceEvents::termChanged, [this] {
         Button8Click();
         m_today->refresh();
