@@ -27,6 +27,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv::import {
+
+Q_LOGGING_CATEGORY(importLog, "zelovarika.import", QtWarningMsg)
+
 namespace {
 
 // What the import takes on, whatever the feed: within these a feed of the
@@ -1009,6 +1012,8 @@ Result importCalendar(const Request &request)
     Lessons lessons;
     Feed feed;
     readFeed(request.source, lessons, feed);
+    qCDebug(importLog) << "read" << request.source.size() << "bytes:" << feed.eventCount << "events in"
+                       << feed.calendars << "calendars" << (feed.endsEarlyAt ? "cut short" : "");
     if (feed.eventCount == 0)
         throw UserError(feed.endsEarlyAt
                 ? u"Календарь обрывается на строке %1, и до обрыва в нём нет ни одного события (VEVENT)."_s
@@ -1123,6 +1128,7 @@ Result importCalendar(const Request &request)
         }
     };
     expand();
+    qCDebug(importLog) << "range" << summary.from << summary.to << "searching" << searching;
     if (searching) {
         QList<QDate> dates;
         for (qsizetype i = 0; i < events.size(); ++i)
@@ -1203,6 +1209,11 @@ Result importCalendar(const Request &request)
         }
     }
     summary.systemZones = feed.calendar.systemZones;
+    qCDebug(importLog) << "range taken" << summary.from << summary.to << "source" << int(summary.rangeSource)
+                       << "placed" << placed.size() << "absent" << absent.size() << "given up"
+                       << summary.badEvents.size();
+    for (const BadEvent &bad : std::as_const(summary.badEvents))
+        qCDebug(importLog) << "event given up:" << bad.event << bad.problem;
     if (placed.isEmpty()) {
         const QString left = summary.lines().mid(3).join(u' ');
         throw UserError(u"В календаре нет занятий с %1 по %2, которые можно перенести в расписание.%3"_s.arg(
@@ -1244,6 +1255,9 @@ Result importCalendar(const Request &request)
     placeLessons(std::move(occurrences), lessons.texts(), rows, request.calendar, result);
     if (!result.summary.conflicts.isEmpty())
         compareWeeks(placed, rows, request, result.summary);
+    qCDebug(importLog) << "rows" << QStringList(summary.startTimes.begin(), summary.startTimes.end())
+                       << "conflicts" << result.summary.conflicts.size() << "changes"
+                       << result.extras.changes.size();
     return result;
 }
 

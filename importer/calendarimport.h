@@ -9,12 +9,16 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 
 namespace zlv::import {
+
+// What was read, which range was taken and what became of the events.
+Q_DECLARE_LOGGING_CATEGORY(importLog)
 
 // The longest text an imported field keeps, as the editor's field takes it;
 // a longer one is shortened with "…".

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "importer/feedsource.h"
 
+#include "importer/calendarimport.h"
 #include "storage/fileerror.h"
 #include "storage/safewrite.h"
 
@@ -185,6 +186,8 @@ void FeedFetch::done()
                 m_failure = u"календарь больше %1 МБ"_s.arg(megabytes(m_limits.bytes));
                 break;
             }
+            qCDebug(importLog) << "fetched" << m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                               << m_body.size() << "bytes";
             emit finished(m_body, QString());
             return;
         case QNetworkReply::SslHandshakeFailedError:
@@ -197,6 +200,8 @@ void FeedFetch::done()
         }
     }
     m_body.clear();
+    qCDebug(importLog) << "fetch failed" << m_url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
+                       << m_failure;
     emit finished({}, u"Не удалось загрузить календарь «%1»: %2."_s.arg(m_url.toDisplayString(), m_failure));
 }
 
