@@ -5,8 +5,7 @@
 // the end is their first frame: "editor", "about" or "replacements" prints
 // the milliseconds from that window's command to its first frame, "all"
 // opens the three and prints the time since the start; "print", "import" or
-// "sync" the same for the dialog of that "Сервис" command, whose module is
-// opened by it. With ZLV_BENCH_STAY it runs on as a student's copy would,
+// "sync" the same for the dialog of that "Сервис" command. With ZLV_BENCH_STAY it runs on as a student's copy would,
 // "shown", or "tray" once the main window's "Свернуть" has put it into the
 // notification area.
 
