@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ LessonChange changeAt(const QDate &date, int row, const QString &madeFor)
 int keepWriting(const QString &path)
 {
     TimetableDatabase database = TimetableDatabase::openOrCreate(path, u"id"_s);
+    // The test kills it only once the file exists, however slowly it started.
+    std::fputs("writing\n", stdout);
+    std::fflush(stdout);
     for (int i = 0;; ++i) {
         const QDate date = QDate(2027, 3, 1).addDays(i % 60);
         LessonChange given = changeAt(date.addDays(1), 2, QString());
@@ -223,7 +227,8 @@ void TimetableDatabaseTest::killedWhileWriting_leavesTheStateBeforeOrAfter()
         QProcess writer;
         writer.start(QCoreApplication::applicationFilePath(), {u"--keep-writing"_s, path});
         QVERIFY(writer.waitForStarted());
-        QTest::qWait(20 + QRandomGenerator::global()->bounded(60));
+        QVERIFY(writer.waitForReadyRead());
+        QTest::qWait(QRandomGenerator::global()->bounded(60));
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished());
         // Every move that is there has both its halves.
