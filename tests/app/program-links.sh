@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The two programs: the command `zelovarika` names no GUI or network library,
 # so that a query costs little more than Qt Core, Qt SQL and the calendar
-# library; the
-# window program names everything, so that it works copied alone.
+# library; the window program names everything, so that it works copied alone.
 set -euo pipefail
 command=$1 window=$2
 

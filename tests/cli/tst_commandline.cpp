@@ -781,11 +781,11 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     environment.insert(u"TMPDIR"_s, sandbox.path(u"tmp"_s));
     environment.insert(u"LC_ALL"_s, u"C"_s);
     environment.insert(u"LANG"_s, u"C"_s);
-    const auto start = [&](const QStringList &arguments) {
+    const auto start = [&](const QStringList &arguments, const QString &executable = QString()) {
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(sandbox.path(QString()));
-        process.start(program, arguments);
+        process.setWorkingDirectory(QFileInfo(executable.isEmpty() ? program : executable).path());
+        process.start(executable.isEmpty() ? program : executable, arguments);
         [&] { QVERIFY(process.waitForFinished(60000)); }();
         return Run {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -847,6 +847,21 @@ void CommandLineTest::program_answersWithoutDisplayAndWritesNoSettings()
     const Run stored = start({u"--day"_s, u"2025-09-01"_s});
     QCOMPARE(stored.out, u"Понедельник, 01.09.2025, знаменатель\n1\t8:30\tФизика\tпрактика\t-\n"_s);
     QCOMPARE(sandbox.read(u"zlv1.ini"_s), settings);
+
+    // The window program copied alone into a folder is the whole program.
+    QVERIFY(QDir().mkpath(sandbox.path(u"alone"_s)));
+    const QString alone = sandbox.path(u"alone/zelovarika-window"_s);
+    QVERIFY(QFile::copy(built.filePath(u"zelovarika-window"_s), alone));
+    writeSchedule(sandbox, u"alone/week.zlv"_s);
+    const Run aloneDay = start({u"--day"_s, u"2025-09-01"_s, u"--schedule"_s, u"week.zlv"_s}, alone);
+    QCOMPARE(aloneDay.out, day.out);
+    const Run aloneIcs = start({u"--ics"_s, u"week.ics"_s, u"--from"_s, u"2025-09-01"_s, u"--to"_s,
+                                   u"2025-09-07"_s, u"--schedule"_s, u"week.zlv"_s},
+        alone);
+    QCOMPARE(aloneIcs.code, 0);
+    const Run alonePdf = start({u"--pdf"_s, u"sheet.pdf"_s, u"--schedule"_s, u"week.zlv"_s}, alone);
+    QCOMPARE(alonePdf.code, 0);
+    QVERIFY(sandbox.read(u"alone/sheet.pdf"_s).startsWith("%PDF-"));
 }
 
 QTEST_MAIN(CommandLineTest)
