@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real file dialogs and the print preview, answered by closing them as
-// soon as they show.
+// The real file dialogs, the print preview and the questions about an unsaved
+// timetable, answered as soon as they show.
 
 #include "app/widgetdialogs.h"
 #include "language/russian.h"
 #include "model/usererror.h"
 #include "support/fakes.h"
+#include "ui/common/unsavedtimetable.h"
 #include "ui/exportdialog/exportdialog.h"
 #include "ui/paritydialog/paritydialog.h"
 #include "ui/printpreview/printpreview.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -42,6 +44,8 @@ private slots:
     void exportAndWeekType_answerOk_orNothingWhenCancelled();
     void printPreview_paintsItsPages();
     void printPreview_failingPainter_closesIt_andThrows();
+    void timetableQuestions_answerByTheButtonPressed_data();
+    void timetableQuestions_answerByTheButtonPressed();
 };
 
 namespace {
@@ -244,6 +248,57 @@ void DialogsTest::printPreview_failingPainter_closesIt_andThrows()
     }
     QVERIFY(thrown);
     QVERIFY(!closedByTimer);
+}
+
+void DialogsTest::timetableQuestions_answerByTheButtonPressed_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("pressed"); // a button's text; none for Escape
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("unsaved, save") << u"unsaved"_s << u"Сохранить"_s << u"save"_s;
+    QTest::newRow("unsaved, discard") << u"unsaved"_s << u"Не сохранять"_s << u"discard"_s;
+    QTest::newRow("unsaved, cancel") << u"unsaved"_s << u"Отмена"_s << u"none"_s;
+    QTest::newRow("unsaved, Escape") << u"unsaved"_s << QString() << u"none"_s;
+    QTest::newRow("saved, open") << u"saved"_s << u"Открыть это расписание"_s << u"open"_s;
+    QTest::newRow("saved, Escape") << u"saved"_s << QString() << u"none"_s;
+    QTest::newRow("recovery, open") << u"recovery"_s << u"Открыть в редакторе"_s << u"open"_s;
+    QTest::newRow("recovery, remove") << u"recovery"_s << u"Удалить"_s << u"remove"_s;
+    QTest::newRow("recovery, Escape") << u"recovery"_s << QString() << u"none"_s;
+}
+
+void DialogsTest::timetableQuestions_answerByTheButtonPressed()
+{
+    QFETCH(QString, question);
+    QFETCH(QString, pressed);
+    QFETCH(QString, answer);
+
+    const auto ask = [&]() -> QString {
+        if (question == u"unsaved"_s) {
+            const auto choice = askUnsavedChanges(nullptr, {});
+            return !choice ? u"none"_s : *choice == UnsavedChoice::Save ? u"save"_s : u"discard"_s;
+        }
+        if (question == u"saved"_s)
+            return askOpenSaved(nullptr, {u"/tmp/a.zlv"_s}) ? u"open"_s : u"none"_s;
+        const auto choice
+            = askRecovery(nullptr, {u"/tmp/a.zlv"_s, QDateTime(QDate(2027, 3, 1), QTime(9, 0))});
+        return !choice ? u"none"_s : *choice == RecoveryChoice::Open ? u"open"_s : u"remove"_s;
+    };
+    const QString given = answerModal(ask, [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        if (pressed.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == pressed) {
+                button->click();
+                return;
+            }
+        QFAIL("no such button");
+    });
+    QCOMPARE(given, answer);
 }
 
 QTEST_MAIN(DialogsTest)

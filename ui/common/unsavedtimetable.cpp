@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <initializer_list>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
@@ -19,56 +21,70 @@ QString recoveryFileOf(const QString &scheduleFile)
     return schedule.absoluteDir().filePath(schedule.completeBaseName() + u"-несохранённое.zlv"_s);
 }
 
+namespace {
+
+struct Answer
+{
+    QString text;
+    QMessageBox::ButtonRole role;
+};
+
+// Asks with the answers given, the first the default and the last the one
+// Escape and closing the box give; returns the index of the one taken.
+qsizetype askWith(QWidget *parent, const QString &text, std::initializer_list<Answer> answers)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    for (const Answer &answer : answers)
+        buttons << box.addButton(answer.text, answer.role);
+    box.setDefaultButton(buttons.first());
+    box.setEscapeButton(buttons.last());
+    box.exec();
+    const qsizetype taken = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+    return taken < 0 ? buttons.size() - 1 : taken;
+}
+
+} // namespace
+
 std::optional<UnsavedChoice> askUnsavedChanges(QWidget *parent, const UnsavedChangesQuestion &)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(), u"Сохранить изменения в расписании?"_s,
-        QMessageBox::NoButton, parent);
-    QPushButton *save = box.addButton(u"Сохранить"_s, QMessageBox::AcceptRole);
-    QPushButton *discard = box.addButton(u"Не сохранять"_s, QMessageBox::DestructiveRole);
-    QPushButton *cancel = box.addButton(u"Отмена"_s, QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
+    switch (askWith(parent, u"Сохранить изменения в расписании?"_s,
+        {{u"Сохранить"_s, QMessageBox::AcceptRole}, {u"Не сохранять"_s, QMessageBox::DestructiveRole},
+            {u"Отмена"_s, QMessageBox::RejectRole}})) {
+    case 0:
         return UnsavedChoice::Save;
-    if (box.clickedButton() == discard)
+    case 1:
         return UnsavedChoice::Discard;
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<Shown> askOpenSaved(QWidget *parent, const OpenSavedQuestion &question)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(),
+    const qsizetype taken = askWith(parent,
         u"Расписание сохранено в файл %1. Открыть его в главном окне?"_s.arg(
             QDir::toNativeSeparators(question.path)),
-        QMessageBox::NoButton, parent);
-    QPushButton *open = box.addButton(u"Открыть это расписание"_s, QMessageBox::AcceptRole);
-    QPushButton *later = box.addButton(u"Не сейчас"_s, QMessageBox::RejectRole);
-    box.setDefaultButton(open);
-    box.setEscapeButton(later);
-    box.exec();
-    return box.clickedButton() == open ? std::optional(Shown {}) : std::nullopt;
+        {{u"Открыть это расписание"_s, QMessageBox::AcceptRole}, {u"Не сейчас"_s, QMessageBox::RejectRole}});
+    return taken == 0 ? std::optional(Shown {}) : std::nullopt;
 }
 
 std::optional<RecoveryChoice> askRecovery(QWidget *parent, const RecoveryQuestion &question)
 {
-    QMessageBox box(QMessageBox::Question, applicationTitle(),
+    switch (askWith(parent,
         u"Когда сеанс завершался %1, в редакторе оставались несохранённые изменения расписания. "
         u"Они сохранены в файл %2. Открыть их в редакторе?"_s.arg(
             QLocale().toString(question.saved, u"dd.MM.yyyy HH:mm"_s),
             QDir::toNativeSeparators(question.path)),
-        QMessageBox::NoButton, parent);
-    QPushButton *open = box.addButton(u"Открыть в редакторе"_s, QMessageBox::AcceptRole);
-    QPushButton *remove = box.addButton(u"Удалить"_s, QMessageBox::DestructiveRole);
-    QPushButton *later = box.addButton(u"Позже"_s, QMessageBox::RejectRole);
-    box.setDefaultButton(open);
-    box.setEscapeButton(later);
-    box.exec();
-    if (box.clickedButton() == open)
+        {{u"Открыть в редакторе"_s, QMessageBox::AcceptRole}, {u"Удалить"_s, QMessageBox::DestructiveRole},
+            {u"Позже"_s, QMessageBox::RejectRole}})) {
+    case 0:
         return RecoveryChoice::Open;
-    if (box.clickedButton() == remove)
+    case 1:
         return RecoveryChoice::Remove;
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace zlv
