@@ -34,9 +34,7 @@ QByteArray windowProgram()
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = zlv::cli::argumentsOf(argc, argv);
     if (!zlv::cli::needsWindowProgram(arguments))
         return zlv::cli::exec(argc, argv, {});
 

@@ -91,9 +91,7 @@ int runWindows(int &argc, char **argv)
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = zlv::cli::argumentsOf(argc, argv);
     if (zlv::cli::wanted(arguments))
         return zlv::cli::exec(argc, argv, zlv::windowProgramCapabilities());
     return runWindows(argc, argv);

@@ -131,6 +131,15 @@ bool wanted(const QStringList &arguments)
     return false;
 }
 
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 bool needsWindowProgram(const QStringList &arguments)
 {
     if (!wanted(arguments))

@@ -24,6 +24,9 @@ class Output;
 // shown, as the session's autostart entry starts the program.
 inline constexpr char16_t MinimizedOption[] = u"minimized";
 
+// The program's arguments as main() is given them, its own name first.
+QStringList argumentsOf(int argc, char **argv);
+
 // True when the arguments, once Qt's own window-system ones ("-style",
 // "-session" and the like) and the windows' own are set aside, ask for the
 // command line.
