@@ -109,8 +109,16 @@ int rowsShown(int lessonsPerDay)
 
 bool isPlaceholder(const QString &text)
 {
-    const QString trimmed = printableText(text).trimmed();
-    return trimmed.isEmpty() || trimmed == u"-"_s;
+    // As printableText(text).trimmed() is empty or "-", without a copy: every
+    // cell of every day shown asks.
+    const auto blank = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSpace(); };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return last == first || (last - first == 1 && text[first] == u'-');
 }
 
 namespace {
@@ -168,6 +176,7 @@ std::optional<Homework> homeworkIn(const PlannedRow &row, const QDate &date, con
 // for a date, its changes.
 void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay, const TermDates &term)
 {
+    plan.rows.reserve(rowsShown(lessonsPerDay));
     for (int number = 1; number <= rowsShown(lessonsPerDay); ++number) {
         PlannedRow row;
         row.number = number;
@@ -326,7 +335,7 @@ QString shownSubject(const PlannedRow &row)
 {
     if (row.cancelled)
         return u"Отменено: "_s + row.lesson.Subject;
-    if (!row.isLesson())
+    if (!row.isLesson() || (row.weeks.isEmpty() && !row.change && !row.homework))
         return row.lesson.Subject;
     QStringList marks;
     if (!row.weeks.isEmpty())

@@ -127,6 +127,12 @@ void DayPlanTest::plan_lessonOrNot_data()
     QTest::newRow("dash") << u"-"_s << false;
     QTest::newRow("dash with blanks") << u" - "_s << false;
     QTest::newRow("two dashes") << u"--"_s << true;
+    QTest::newRow("dash and a letter") << u"-a"_s << true;
+    // Control characters count as blanks, as the printed text shows them.
+    QTest::newRow("control characters") << u"\x01\x7f"_s << false;
+    QTest::newRow("dash between control characters") << u"\x01-\x1f"_s << false;
+    QTest::newRow("dash between no-break spaces") << u"\u00a0-\u00a0"_s << false;
+    QTest::newRow("letter after a control character") << u"\x01Ф"_s << true;
 }
 
 void DayPlanTest::plan_lessonOrNot()

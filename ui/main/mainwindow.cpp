@@ -94,10 +94,15 @@ QString longTimeFormat()
 // short enough for the header.
 QString dateText(const QDate &date, const TermDates &term)
 {
+    // As QLocale writes "d MMM" and "d MMMM yyyy", without reading a format
+    // at every day button.
     static const QLocale russian(QLocale::Russian);
+    const QString day = QString::number(date.day()) + u' ';
     if (const int week = LessonWeeks::termWeek(date, term); week > 0 && term.contains(date))
-        return russian.toString(date, u"d MMM"_s) + u", "_s + QString::number(week) + u"-я неделя"_s;
-    return russian.toString(date, u"d MMMM yyyy г."_s);
+        return day + russian.monthName(date.month(), QLocale::ShortFormat) + u", "_s + QString::number(week)
+            + u"-я неделя"_s;
+    return day + russian.monthName(date.month(), QLocale::LongFormat) + u' '
+        + QString::number(date.year()).rightJustified(4, u'0') + u" г."_s;
 }
 
 // The line under the day: a moved day's, or the holiday's own name.
