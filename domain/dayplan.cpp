@@ -6,6 +6,8 @@
 #include "domain/weekparity.h"
 #include "model/digits.h"
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace zlv {
@@ -197,7 +199,7 @@ void fillRows(DayPlan &plan, const Schedule &schedule, int lessonsPerDay, const 
                 plan.staleChanges.append(*change);
         if (plan.date.isValid())
             row.homework = homeworkIn(row, plan.date, schedule.Extras);
-        plan.rows.append(row);
+        plan.rows.append(std::move(row));
     }
 }
 
