@@ -209,6 +209,8 @@ void ImportDialogTest::feedsWeeks_oneClickSetsTheWeekType_andReadsTheFeedAgainBy
     f.box.dialogs.saveAnswers.enqueue(f.box.path(u"spring.zlv"_s));
     f.save()->click();
     QCOMPARE(f.saved.size(), 1);
+    QCOMPARE(
+        f.dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(), u"Закрыть"_s);
     const ScheduleValues &values = f.saved[0].second.values;
     QCOMPARE(values[lessonValueIndex(f.weeks[0].parity, 1, 1, Field::Subject)], u"Физика"_s);
     QCOMPARE(values[lessonValueIndex(3 - f.weeks[0].parity, 1, 1, Field::Subject)], u"Химия"_s);

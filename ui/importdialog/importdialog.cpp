@@ -235,6 +235,8 @@ void ImportDialog::save()
     m_asked.save(path, *m_result);
     m_savedPath = path;
     m_summary->appendPlainText(u"\nСохранено в «%1»."_s.arg(path));
+    // Nothing is left to cancel once the file is written.
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(u"Закрыть"_s);
     m_open->setVisible(bool(m_asked.open));
     m_open->setFocus();
 }
