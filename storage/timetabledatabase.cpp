@@ -157,6 +157,7 @@ void TimetableDatabase::open(bool create)
         throw unreadable(m_path);
     }
     const int found = version.value(0).toInt();
+    qCDebug(databaseLog) << "opened" << m_path << "at version" << found;
     if (found > SchemaVersion)
         throw UserError(
             u"База расписания «%1» записана более новой версией программы; она оставлена как есть, "
