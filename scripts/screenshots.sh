@@ -20,6 +20,7 @@ shot() { # window, date and time, picture
 shot main "2026-09-08 10:20:00" main-weekday.png # a Tuesday
 shot main "2026-09-13 12:00:00" main-sunday.png
 shot main-wide "2026-09-08 10:20:00" main-wide.png
+shot main-dated "2026-09-08 10:20:00" main-dated.png
 shot welcome "2026-09-08 10:20:00" welcome.png
 shot editor "2026-09-08 10:20:00" editor.png
 shot about "2026-09-08 10:20:00" about.png

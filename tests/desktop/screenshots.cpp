@@ -4,10 +4,12 @@
 // scripts/screenshots.sh runs it under a virtual display and a fixed date.
 
 #include "document/timetabledocument.h"
+#include "domain/dayplan.h"
 #include "domain/timesource.h"
 #include "model/usererror.h"
 #include "platform/fonts.h"
 #include "print/timetableprint.h"
+#include "storage/programsettings.h"
 #include "storage/schedulefile.h"
 #include "support/fakes.h"
 #include "support/sampletimetable.h"
@@ -73,12 +75,12 @@ int main(int argc, char *argv[])
     zlv::installFontSubstitutes();
     zlv::useWindowStyle();
 
-    const QStringList windows
-        = {u"main"_s, u"main-wide"_s, u"welcome"_s, u"editor"_s, u"about"_s, u"replacements"_s, u"printed"_s};
+    const QStringList windows = {u"main"_s, u"main-wide"_s, u"main-dated"_s, u"welcome"_s, u"editor"_s,
+        u"about"_s, u"replacements"_s, u"printed"_s};
     const QStringList args = QApplication::arguments();
     if (args.size() != 3 || !windows.contains(args[1])) {
         std::fprintf(stderr,
-            "usage: zlv_screenshots main|main-wide|welcome|editor|about|replacements FILE.png\n"
+            "usage: zlv_screenshots main|main-wide|main-dated|welcome|editor|about|replacements FILE.png\n"
             "       zlv_screenshots printed FILE.pdf\n");
         return 2;
     }
@@ -116,6 +118,26 @@ int main(int argc, char *argv[])
 
     const zlv::SystemTimeSource time;
     const zlv::test::FixedSettingsLocation settings(folder.filePath(u"zlv1.ini"_s));
+    if (window == u"main-dated") { // today in the term: a lesson of some weeks, a room moved, homework
+        const QDate today = time.now().date();
+        const zlv::ProgramSettings stored(settings);
+        stored.setTermDates({today.addDays(1 - today.dayOfWeek() - 7), today.addDays(110)});
+        const zlv::DayPlan plan = zlv::planFor(
+            today, zlv::Schedule::fromValues(values), zlv::LessonCount, zlv::readStudyCalendar(stored));
+        const auto subjectOf = [&](int row) { return plan.rows[row - 1].lesson.Subject; };
+        zlv::TimetableDocument::Details details;
+        for (int parity = 1; parity <= zlv::ParityCount; ++parity)
+            details[{parity, today.dayOfWeek(), 2}] = {u"Петров П. П."_s, *zlv::LessonWeeks::parse(u"1–8"_s)};
+        zlv::LessonChange room;
+        room.date = today;
+        room.row = 1;
+        room.room = u"305"_s;
+        room.madeFor = subjectOf(1);
+        zlv::TimetableDocument::write(schedule, values, details, {room});
+        zlv::TimetableDocument written(settings);
+        written.open(schedule);
+        written.setHomework({0, today, 3, subjectOf(3), u"Задачи 4.1–4.7"_s, false, {}});
+    }
     SampleDialogs dialogs(schedule);
     zlv::TimetableDocument timetable(settings);
     const zlv::Services services {&time, &settings, &dialogs, nullptr, &timetable};
@@ -130,7 +152,7 @@ int main(int argc, char *argv[])
 
     QWidget *shown = &main;
     zlv::WelcomeDialog welcome(time.now().date(), &main);
-    if (window == u"main-wide") { // made wider: the rooms read whole
+    if (window == u"main-wide" || window == u"main-dated") { // made wider: the rooms read whole
         main.resize(main.size() + QSize(320, 0));
     } else if (window == u"welcome") {
         shown = &welcome;
