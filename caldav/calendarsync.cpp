@@ -71,10 +71,6 @@ struct CalendarSync::Edit
 
 namespace {
 
-// No calendar nests deeper than a zone's or an alarm's parts (3); the
-// calendar library's own walks recurse, so a deeper object is never given to it.
-constexpr int MaxNesting = 8;
-
 // The name a new event gets in the collection: its UID, made safe for a path.
 QString resourceName(const QString &uid)
 {
@@ -87,25 +83,6 @@ QString resourceName(const QString &uid)
 QString recordKey(const QUrl &collection)
 {
     return asCollection(collection.adjusted(QUrl::RemoveUserInfo)).toString(QUrl::FullyEncoded);
-}
-
-bool nestsTooDeep(const QByteArray &object)
-{
-    int depth = 0;
-    for (qsizetype at = 0; at < object.size();) {
-        qsizetype end = object.indexOf('\n', at);
-        if (end < 0)
-            end = object.size();
-        const QByteArrayView line(object.constData() + at, end - at);
-        if (line.size() >= 6 && qstrnicmp(line.data(), "BEGIN:", 6) == 0) {
-            if (++depth > MaxNesting)
-                return true;
-        } else if (line.size() >= 4 && qstrnicmp(line.data(), "END:", 4) == 0) {
-            --depth;
-        }
-        at = end + 1;
-    }
-    return false;
 }
 
 QString rangeText(const ics::Range &range)
@@ -237,11 +214,6 @@ void CalendarSync::cancel()
     finishIfDone();
 }
 
-std::optional<ics::StoredEvent> CalendarSync::readItem(const QByteArray &object) const
-{
-    return nestsTooDeep(object) ? std::nullopt : m_calendar->read(object);
-}
-
 bool CalendarSync::inScope(const Side &side, const QString &uid) const
 {
     if (side.made.contains(uid))
@@ -293,7 +265,7 @@ void CalendarSync::listedAnswer(Side &side, const DavReply &reply, Listing listi
         const PropValue *etag = response.prop(DavNs, u"getetag");
         if (!data || !etag)
             continue;
-        const std::optional<ics::StoredEvent> item = readItem(data->text.toUtf8());
+        const std::optional<ics::StoredEvent> item = m_calendar->read(data->text.toUtf8());
         if (!item) {
             // The range's listing holds every event of the first again.
             if (!side.listedUrls.contains(response.href))
@@ -411,7 +383,7 @@ void CalendarSync::confirmMissing()
             if (!m_running)
                 return;
             if (reply.succeeded()) {
-                const std::optional<ics::StoredEvent> item = readItem(reply.body);
+                const std::optional<ics::StoredEvent> item = m_calendar->read(reply.body);
                 if (item && item->uid == uid && !item->task)
                     m_events->stored.insert(uid, {url, reply.etag, item->sequence, *item});
             } else if (reply.status != 404 && reply.status != 410) {
@@ -798,7 +770,7 @@ void CalendarSync::refetched(int index, const DavReply &reply)
         issue(index);
         return;
     }
-    const std::optional<ics::StoredEvent> stored = reply.succeeded() ? readItem(reply.body) : std::nullopt;
+    const std::optional<ics::StoredEvent> stored = reply.succeeded() ? m_calendar->read(reply.body) : std::nullopt;
     if (!reply.succeeded() || !stored || !ics::placeOfUid(stored->uid, m_timetableId)
         || stored->task != work.task) {
         fail(reply.succeeded() ? u"На сервере по адресу «%1» лежит чужое событие; оно не тронуто."_s.arg(

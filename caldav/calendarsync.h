@@ -147,7 +147,6 @@ private:
     void refetched(int index, const DavReply &reply);
     void completed(int index);
     void wrote(const Work &work, const QByteArray &etag);
-    std::optional<ics::StoredEvent> readItem(const QByteArray &object) const;
     const ics::LessonEvent &itemOf(const Work &work) const;
     Side &sideOf(const Work &work);
     bool inScope(const Side &side, const QString &uid) const;
