@@ -71,10 +71,6 @@ struct CalendarSync::Edit
 
 namespace {
 
-// No calendar nests deeper than a zone's or an alarm's parts (3); the
-// calendar library's own walks recurse, so a deeper object is never given to it.
-constexpr int MaxNesting = 8;
-
 // The name a new event gets in the collection: its UID, made safe for a path.
 QString resourceName(const QString &uid)
 {
@@ -89,31 +85,36 @@ QString recordKey(const QUrl &collection)
     return asCollection(collection.adjusted(QUrl::RemoveUserInfo)).toString(QUrl::FullyEncoded);
 }
 
-bool nestsTooDeep(const QByteArray &object)
-{
-    int depth = 0;
-    for (qsizetype at = 0; at < object.size();) {
-        qsizetype end = object.indexOf('\n', at);
-        if (end < 0)
-            end = object.size();
-        const QByteArrayView line(object.constData() + at, end - at);
-        if (line.size() >= 6 && qstrnicmp(line.data(), "BEGIN:", 6) == 0) {
-            if (++depth > MaxNesting)
-                return true;
-        } else if (line.size() >= 4 && qstrnicmp(line.data(), "END:", 4) == 0) {
-            --depth;
-        }
-        at = end + 1;
-    }
-    return false;
-}
-
 QString rangeText(const ics::Range &range)
 {
     return range.from.toString(u"dd.MM.yyyy"_s) + u"–"_s + range.to.toString(u"dd.MM.yyyy"_s);
 }
 
 } // namespace
+
+ListedItem readListed(const DavResponse &response, const ics::Calendar &calendar, const QString &timetableId,
+    const QUrl &collection, bool tasks)
+{
+    ListedItem listed;
+    const PropValue *data = response.prop(CalDavNs, u"calendar-data");
+    const PropValue *etag = response.prop(DavNs, u"getetag");
+    if (!data || !etag)
+        return listed;
+    listed.item = calendar.read(data->text.toUtf8());
+    if (!listed.item) {
+        listed.kind = ListedItem::Kind::Unreadable;
+        return listed;
+    }
+    if (!ics::placeOfUid(listed.item->uid, timetableId) || listed.item->task != tasks
+        || ics::isTaskUid(listed.item->uid) != tasks) {
+        listed.kind = ListedItem::Kind::Foreign;
+        return listed;
+    }
+    listed.kind = ListedItem::Kind::Ours;
+    listed.url = memberOf(collection, response.href);
+    listed.etag = etag->text.trimmed().toUtf8();
+    return listed;
+}
 
 QString SyncSummary::text() const
 {
@@ -237,11 +238,6 @@ void CalendarSync::cancel()
     finishIfDone();
 }
 
-std::optional<ics::StoredEvent> CalendarSync::readItem(const QByteArray &object) const
-{
-    return nestsTooDeep(object) ? std::nullopt : m_calendar->read(object);
-}
-
 bool CalendarSync::inScope(const Side &side, const QString &uid) const
 {
     if (side.made.contains(uid))
@@ -289,26 +285,24 @@ void CalendarSync::listedAnswer(Side &side, const DavReply &reply, Listing listi
     // This timetable's events (or tasks) in the range, as the server has
     // them; each UID is checked here whatever the server's filter did.
     for (const DavResponse &response : responses) {
-        const PropValue *data = response.prop(CalDavNs, u"calendar-data");
-        const PropValue *etag = response.prop(DavNs, u"getetag");
-        if (!data || !etag)
+        const ListedItem listed = readListed(response, *m_calendar, m_timetableId, side.url, side.tasks);
+        if (listed.kind == ListedItem::Kind::Skipped)
             continue;
-        const std::optional<ics::StoredEvent> item = readItem(data->text.toUtf8());
-        if (!item) {
+        if (listed.kind == ListedItem::Kind::Unreadable) {
             // The range's listing holds every event of the first again.
             if (!side.listedUrls.contains(response.href))
                 ++m_summary.unreadable;
             side.listedUrls.insert(response.href);
             continue;
         }
-        if (!ics::placeOfUid(item->uid, m_timetableId) || item->task != side.tasks
-            || ics::isTaskUid(item->uid) != side.tasks) {
+        if (listed.kind == ListedItem::Kind::Foreign) {
             side.foreignListed += listing == Listing::ByUid;
             continue;
         }
-        if (!inScope(side, item->uid))
+        const ics::StoredEvent &item = *listed.item;
+        if (!inScope(side, item.uid))
             continue;
-        const std::optional<QUrl> url = memberOf(side.url, response.href);
+        const std::optional<QUrl> &url = listed.url;
         if (!url) {
             m_summary.outside += !side.listedUrls.contains(response.href);
             side.listedUrls.insert(response.href);
@@ -318,11 +312,11 @@ void CalendarSync::listedAnswer(Side &side, const DavReply &reply, Listing listi
         if (side.listedUrls.contains(key) || side.listedUrls.contains(response.href))
             continue; // listed already, by this answer or the first
         side.listedUrls << key << response.href;
-        const ServerEvent found {*url, etag->text.trimmed().toUtf8(), item->sequence, *item};
-        if (side.stored.contains(item->uid))
+        const ServerEvent found {*url, listed.etag, item.sequence, item};
+        if (side.stored.contains(item.uid))
             side.copies.append(Work::of(Work::Kind::Remove, side.tasks, -1, {}, found.url, found.etag));
         else
-            side.stored.insert(item->uid, found);
+            side.stored.insert(item.uid, found);
     }
 
     // A filter that let others' items through, or found none of this
@@ -411,7 +405,7 @@ void CalendarSync::confirmMissing()
             if (!m_running)
                 return;
             if (reply.succeeded()) {
-                const std::optional<ics::StoredEvent> item = readItem(reply.body);
+                const std::optional<ics::StoredEvent> item = m_calendar->read(reply.body);
                 if (item && item->uid == uid && !item->task)
                     m_events->stored.insert(uid, {url, reply.etag, item->sequence, *item});
             } else if (reply.status != 404 && reply.status != 410) {
@@ -798,7 +792,8 @@ void CalendarSync::refetched(int index, const DavReply &reply)
         issue(index);
         return;
     }
-    const std::optional<ics::StoredEvent> stored = reply.succeeded() ? readItem(reply.body) : std::nullopt;
+    const std::optional<ics::StoredEvent> stored
+        = reply.succeeded() ? m_calendar->read(reply.body) : std::nullopt;
     if (!reply.succeeded() || !stored || !ics::placeOfUid(stored->uid, m_timetableId)
         || stored->task != work.task) {
         fail(reply.succeeded() ? u"На сервере по адресу «%1» лежит чужое событие; оно не тронуто."_s.arg(

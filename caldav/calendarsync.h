@@ -3,6 +3,7 @@
 
 #include "caldav/calendarfinder.h"
 #include "caldav/davclient.h"
+#include "caldav/davxml.h"
 #include "exporters/calendarexport.h"
 #include "exporters/syncjob.h"
 
@@ -53,6 +54,26 @@ struct SyncSummary
     // where there is any.
     QString text() const;
 };
+
+// One response of a calendar's listing as the sync reads it, whatever the
+// server's filter did: the event or task its calendar-data holds when that
+// is this timetable's, with its address when the href lies inside the
+// collection (memberOf).
+struct ListedItem
+{
+    enum class Kind {
+        Skipped, // no calendar-data or no ETag
+        Unreadable, // calendar-data that holds no event or task
+        Foreign, // another UID's, or an event where tasks are listed or the other way round
+        Ours,
+    };
+    Kind kind = Kind::Skipped;
+    std::optional<ics::StoredEvent> item; // of an unreadable response, nothing
+    std::optional<QUrl> url; // nothing for an href outside the collection
+    QByteArray etag;
+};
+ListedItem readListed(const DavResponse &response, const ics::Calendar &calendar, const QString &timetableId,
+    const QUrl &collection, bool tasks);
 
 // Makes a calendar collection hold exactly this timetable's events for the
 // range: new ones are created where nothing is, changed ones replaced only
@@ -147,7 +168,6 @@ private:
     void refetched(int index, const DavReply &reply);
     void completed(int index);
     void wrote(const Work &work, const QByteArray &etag);
-    std::optional<ics::StoredEvent> readItem(const QByteArray &object) const;
     const ics::LessonEvent &itemOf(const Work &work) const;
     Side &sideOf(const Work &work);
     bool inScope(const Side &side, const QString &uid) const;

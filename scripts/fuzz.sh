@@ -31,7 +31,7 @@ export TMPDIR="$scratch/tmp"
 # input that took it there.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 for target in fuzz_scheduleread fuzz_scheduleroundtrip fuzz_settings fuzz_commandline fuzz_calendarwrite \
-  fuzz_calendarimport; do
+  fuzz_calendarimport fuzz_serverlisting; do
   echo "== $target: ${seconds}s"
   mkdir "$scratch/$target"
   build-fuzz/tests/fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
