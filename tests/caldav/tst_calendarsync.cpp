@@ -249,6 +249,9 @@ private:
     QMap<QString, Stored> stored(const QUrl &calendar = {});
     void putRaw(const QUrl &url, const QByteArray &object, const QByteArray &etag = {});
     caldav::SyncTarget target() const;
+    // Radicale's calendar, or Xandikos's once second has started.
+    caldav::SyncTarget targetOn(bool xandikos, test::XandikosServer &second) const;
+    static void onBothServers();
     static QMap<QString, QByteArray> planned(const ics::Request &request);
     static QMap<QString, QByteArray> digests(const QMap<QString, Stored> &all, const QString &timetableId);
     QUrl addCalendar(const QString &name, const QString &shown, const QString &components = {});
@@ -279,6 +282,23 @@ caldav::SyncTarget CalendarSyncTest::target() const
         QString::fromLatin1(test::RadicaleServer::Password)};
     to.plainHttpAllowed = true; // the test's own server on this machine
     return to;
+}
+
+caldav::SyncTarget CalendarSyncTest::targetOn(bool xandikos, test::XandikosServer &second) const
+{
+    caldav::SyncTarget to = target();
+    if (xandikos)
+        to.calendar = second.start() ? second.calendar() : QUrl();
+    return to;
+}
+
+void CalendarSyncTest::onBothServers()
+{
+    QTest::addColumn<bool>("xandikos");
+    QTest::newRow("Radicale") << false;
+    // Its UID filter finds nothing, and it writes a category with a comma
+    // back as two categories: a rewrite that is no one's change.
+    QTest::newRow("Xandikos") << true;
 }
 
 Outcome CalendarSyncTest::sync(const ics::Request &request, caldav::SyncTarget to,
@@ -933,22 +953,15 @@ void CalendarSyncTest::ownCertificateAuthority_trusted()
 
 void CalendarSyncTest::anotherDevice_changesTakenBack_data()
 {
-    QTest::addColumn<bool>("xandikos");
-    QTest::newRow("Radicale") << false;
-    // Its UID filter finds nothing, and it writes a category with a comma
-    // back as two categories: a rewrite that is no one's change.
-    QTest::newRow("Xandikos") << true;
+    onBothServers();
 }
 
 void CalendarSyncTest::anotherDevice_changesTakenBack()
 {
     QFETCH(bool, xandikos);
     test::XandikosServer second;
-    caldav::SyncTarget to = target();
-    if (xandikos) {
-        QVERIFY2(second.start(), qPrintable(second.log()));
-        to.calendar = second.calendar();
-    }
+    const caldav::SyncTarget to = targetOn(xandikos, second);
+    QVERIFY2(!to.calendar.isEmpty(), qPrintable(second.log()));
     const int listing = xandikos ? 2 : 1;
     TimetableInUse timetable;
     QVERIFY2(syncKept(timetable, to).ok, "first sync");
@@ -1044,20 +1057,15 @@ void CalendarSyncTest::calendarEmptiedElsewhere_writtenAgainNotCancelled()
 
 void CalendarSyncTest::homework_asTasks_takenBackFromAnotherDevice_data()
 {
-    QTest::addColumn<bool>("xandikos");
-    QTest::newRow("Radicale") << false;
-    QTest::newRow("Xandikos") << true;
+    onBothServers();
 }
 
 void CalendarSyncTest::homework_asTasks_takenBackFromAnotherDevice()
 {
     QFETCH(bool, xandikos);
     test::XandikosServer second;
-    caldav::SyncTarget to = target();
-    if (xandikos) {
-        QVERIFY2(second.start(), qPrintable(second.log()));
-        to.calendar = second.calendar();
-    }
+    const caldav::SyncTarget to = targetOn(xandikos, second);
+    QVERIFY2(!to.calendar.isEmpty(), qPrintable(second.log()));
     TimetableInUse timetable;
     const auto setHomework = [&timetable](const QDate &date, int row, const QString &text) {
         timetable.document.setHomework(homeworkFor(timetable.plan(date), row, text, false));
