@@ -341,23 +341,36 @@ int runRestore(const Context &context)
     return ExitOk;
 }
 
-int runChanges(const Context &context)
+// A list the command prints: a JSON array of its entries with --json, else
+// a line each, or the text that says there is none.
+template<typename Entry, typename ToJson, typename ToLine>
+int printList(
+    const Context &context, const QList<Entry> &listed, ToJson toJson, ToLine toLine, const QString &none)
 {
-    const QList<ListedChange> listed = listChanges(context.schedule(), readStudyCalendar(context.stored()));
     if (context.isSet(Option::Json)) {
         QJsonArray array;
-        for (const ListedChange &entry : listed)
-            array.append(changeJson(entry));
+        for (const Entry &entry : listed)
+            array.append(toJson(entry));
         context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
         return ExitOk;
     }
     QStringList lines;
-    for (const ListedChange &entry : listed)
-        lines << QStringList {entry.change.date.toString(u"dd.MM.yyyy"_s), QString::number(entry.change.row),
-            entry.lesson.trimmed(), entry.text}
-                     .join(u'\t');
-    context.output().line(lines.isEmpty() ? u"Изменений нет"_s : lines.join(u'\n'));
+    for (const Entry &entry : listed)
+        lines << toLine(entry);
+    context.output().line(lines.isEmpty() ? none : lines.join(u'\n'));
     return ExitOk;
+}
+
+int runChanges(const Context &context)
+{
+    return printList(
+        context, listChanges(context.schedule(), readStudyCalendar(context.stored())), &changeJson,
+        [](const ListedChange &entry) {
+            return QStringList {entry.change.date.toString(u"dd.MM.yyyy"_s),
+                QString::number(entry.change.row), entry.lesson.trimmed(), entry.text}
+                .join(u'\t');
+        },
+        u"Изменений нет"_s);
 }
 
 // The homework of a date's lesson, or the reason there is none to change.
@@ -372,24 +385,20 @@ const Homework &homeworkAt(const DatedRow &place)
 
 int runHomework(const Context &context)
 {
-    const QList<ListedHomework> listed = listHomework(
-        context.schedule(), readStudyCalendar(context.stored()), context.today(), context.isSet(Option::All));
-    if (context.isSet(Option::Json)) {
-        QJsonArray array;
-        for (const ListedHomework &entry : listed)
-            array.append(homeworkListJson(entry));
-        context.output().bytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
-        return ExitOk;
-    }
-    QStringList lines;
-    for (const ListedHomework &entry : listed)
-        lines << QStringList {entry.place.date.toString(u"dd.MM.yyyy"_s), QString::number(entry.place.row),
-            entry.task.subject.trimmed(), (entry.task.done ? u"✓ "_s : QString()) + entry.task.text.trimmed(),
-            entry.takesPlace ? QString() : entry.where}
-                     .join(u'\t')
-                     .trimmed();
-    context.output().line(lines.isEmpty() ? u"Заданий нет"_s : lines.join(u'\n'));
-    return ExitOk;
+    return printList(
+        context,
+        listHomework(context.schedule(), readStudyCalendar(context.stored()), context.today(),
+            context.isSet(Option::All)),
+        &homeworkListJson,
+        [](const ListedHomework &entry) {
+            return QStringList {entry.place.date.toString(u"dd.MM.yyyy"_s), QString::number(entry.place.row),
+                entry.task.subject.trimmed(),
+                (entry.task.done ? u"✓ "_s : QString()) + entry.task.text.trimmed(),
+                entry.takesPlace ? QString() : entry.where}
+                .join(u'\t')
+                .trimmed();
+        },
+        u"Заданий нет"_s);
 }
 
 int runHomeworkSet(const Context &context)
